@@ -1,0 +1,9 @@
+#include "frame/game.h"
+
+namespace kv {
+
+void register_vars(Game& game);
+
+void register_frame(Game& game) { register_vars(game); }
+
+} // namespace kv

@@ -1,0 +1,47 @@
+#include "frame/game.h"
+
+#include "platform/digest.h"
+
+namespace kv {
+
+Game::Game(Runtime& runtime, std::string data, std::string save)
+    : rt(runtime), data_dir(std::move(data)), save_dir(std::move(save)) {
+    settings = Settings::load(data_dir + "/settings.ini");
+    rt.images().load(data_dir + "/images/images.txt");
+    rt.sound().load(data_dir + "/sounds/sounds.txt");
+    register_frame(*this);
+    register_board(*this);
+    register_powerups(*this);
+    register_level(*this);
+    register_screens(*this);
+    rt.load_scenes(data_dir + "/scenes");
+    rt.validate_scenes();
+}
+
+void Game::burst(int k, int n, double x, double y) {
+    if (k < 1 || k > 4 || effect_emitter[static_cast<std::size_t>(k)] < 0) return;
+    auto& p = rt.particles();
+    p.emitter_region(effect_emitter[static_cast<std::size_t>(k)], x, x, y, y);
+    p.burst(effect_emitter[static_cast<std::size_t>(k)], effect_type[static_cast<std::size_t>(k)], n);
+}
+
+std::string Game::save_path() const {
+    // The save file's name is a plain file name inside the save folder.
+    std::string name = g.kuki;
+    if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+        name == "." || name == "..")
+        name = "kivaro.ini";
+    return save_dir + "/" + name;
+}
+
+IniFile Game::open_save() const {
+    IniFile f;
+    f.open(save_path());
+    return f;
+}
+
+std::string save_digest(long long total_points, long long integrity_offset) {
+    return md5_hex(std::to_string(total_points - integrity_offset));
+}
+
+} // namespace kv

@@ -1,0 +1,119 @@
+#include "frame/session.h"
+
+#include "platform/data_error.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+namespace kv {
+
+Session::Session(const Options& o, std::string data_dir, std::string save_dir) : opts(o) {
+    if (!opts.script.empty()) script_ = load_script(opts.script);
+    if (opts.seed) rt.random().fix_seed(*opts.seed);
+    rt.services = Services{&null_ads, &null_games, &null_share, &null_power};
+    game = std::make_unique<Game>(rt, std::move(data_dir), std::move(save_dir));
+    game->boot_target = opts.scene;
+    if (!opts.scene.empty() && !rt.has_scene(opts.scene))
+        throw UsageError("there is no scene '" + opts.scene + "'");
+    if (opts.autoplay) autopilot_ = make_autoplay(*game);
+}
+
+void Session::start() { rt.start_scene_now("init"); }
+
+void Session::step() {
+    const long long next = rt.frame() + 1;
+    while (next_event_ < script_.size() && script_[next_event_].frame <= next) {
+        const ScriptEvent& ev = script_[next_event_++];
+        switch (ev.type) {
+        case ScriptEvent::Type::press: rt.press(ev.x, ev.y); break;
+        case ScriptEvent::Type::move: rt.move(ev.x, ev.y); break;
+        case ScriptEvent::Type::release: rt.release(ev.x, ev.y); break;
+        case ScriptEvent::Type::back: rt.back(); break;
+        }
+    }
+    if (autopilot_) autopilot_->before_frame();
+    rt.step();
+}
+
+bool Session::finished() const {
+    return rt.quit_requested() || (opts.frames >= 0 && rt.frame() >= opts.frames);
+}
+
+nlohmann::json Session::dump() const {
+    using nlohmann::json;
+    json j;
+    j["frame"] = rt.frame();
+    j["scene"] = rt.scene();
+    j["score"] = rt.score;
+    j["globals"] = game->g.to_json();
+    j["mapa"] = game->g.mapa;
+    json ents = json::array();
+    for (const Entity* e : rt.live())
+        ents.push_back({{"kind", rt.kind_name(e->kind)}, {"x", e->x}, {"y", e->y},
+                        {"frame", e->display_frame()}, {"depth", e->depth}, {"visible", e->visible}});
+    j["entities"] = ents;
+    json snd = json::array();
+    for (const SoundEvent& s : const_cast<Runtime&>(rt).sound().log()) {
+        json one = {{"frame", s.frame}, {"name", s.name}, {"event", s.event}};
+        if (s.event == "fade") one["gain"] = s.gain, one["ms"] = s.ms;
+        snd.push_back(one);
+    }
+    j["sounds"] = snd;
+    return j;
+}
+
+void Session::write_dump(const std::string& path) const {
+    std::ofstream out(path);
+    out << dump().dump(1) << "\n";
+    if (!out) throw UsageError("cannot write the dump '" + path + "'");
+}
+
+std::string find_data_dir(const Options& opts) {
+    namespace fs = std::filesystem;
+    if (!opts.data_dir.empty()) return opts.data_dir;
+    if (const char* env = std::getenv("KIVARO_DATA_DIR"); env && *env) return env;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (const fs::path& cand : {exe.parent_path() / "data", exe.parent_path().parent_path() / "data",
+                                     exe.parent_path().parent_path() / "share" / "kivaro" / "data"})
+            if (fs::exists(cand / "settings.ini", ec)) return cand.string();
+    }
+    return KIVARO_SOURCE_DATA_DIR;
+}
+
+int run_headless(const Options& opts) {
+    namespace fs = std::filesystem;
+    // Without --save-dir a headless run keeps its save in a folder of its own that it
+    // removes at the end, so that automation never touches a player's progress.
+    std::string save_dir = opts.save_dir;
+    std::string temp;
+    if (save_dir.empty()) {
+        std::string tmpl = (fs::temp_directory_path() / "kivaro-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) throw UsageError("cannot make a folder for the save file");
+        save_dir = temp = tmpl;
+    } else {
+        std::error_code ec;
+        fs::create_directories(save_dir, ec);
+        if (!fs::is_directory(save_dir)) throw UsageError("--save-dir '" + save_dir + "' is not a folder");
+    }
+    Options o = opts;
+    if (o.frames < 0) o.frames = 600;
+    int rc = 0;
+    try {
+        Session s(o, find_data_dir(o), save_dir);
+        s.start();
+        while (!s.finished()) s.step();
+        if (!o.dump.empty()) s.write_dump(o.dump);
+    } catch (...) {
+        if (!temp.empty()) fs::remove_all(temp);
+        throw;
+    }
+    if (!temp.empty()) fs::remove_all(temp);
+    return rc;
+}
+
+} // namespace kv

@@ -1,0 +1,9 @@
+#pragma once
+#include "frame/shared.h"
+
+namespace kv {
+
+// Fills the goals of levels 1 to 100: points, jelly and gold.
+void fill_goals(Shared& g);
+
+} // namespace kv

@@ -1,0 +1,24 @@
+// kivaro: the program. Everything but the choice of loop lives in the libraries.
+#include "frame/session.h"
+#include "platform/data_error.h"
+#include "platform/sdl/app.h"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    try {
+        kv::Options opts = kv::parse_options(argc, argv);
+        if (opts.help) {
+            std::cout << kv::usage_text();
+            return 0;
+        }
+        if (opts.headless && opts.screenshot.empty()) return kv::run_headless(opts);
+        return kv::sdl::run(opts);
+    } catch (const kv::UsageError& e) {
+        std::cerr << "kivaro: " << e.what() << "\n" << kv::usage_text();
+        return 2;
+    } catch (const kv::DataError& e) {
+        std::cerr << "kivaro: data: " << e.what() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,134 @@
+#include "platform/cli.h"
+
+#include "platform/data_error.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace kv {
+
+std::string usage_text() {
+    return "usage: kivaro [options]\n"
+           "  --headless          run without a window (for tests and automation)\n"
+           "  --seed S            a fixed random seed, for reproducible runs\n"
+           "  --save-dir DIR      keep the save file in DIR\n"
+           "  --data-dir DIR      read the game's data from DIR\n"
+           "  --scene NAME        after boot, go to NAME instead of the next scene\n"
+           "  --frames N          run N frames, then stop\n"
+           "  --script FILE       timed input: FRAME press|move|release X Y, FRAME back\n"
+           "  --autoplay          play the board's longest chains by itself\n"
+           "  --dump FILE         write the state at the end as JSON\n"
+           "  --screenshot FILE   write a PNG of frame --at (default: the last)\n"
+           "  --at FRAME          the frame of the screenshot\n"
+           "  --scale K           window size as K times 512 x 910\n"
+           "  --fullscreen        fill the screen\n";
+}
+
+namespace {
+
+double number_arg(const std::string& opt, const std::string& v) {
+    try {
+        std::size_t used = 0;
+        double d = std::stod(v, &used);
+        if (used != v.size() || !std::isfinite(d)) throw std::invalid_argument(v);
+        return d;
+    } catch (const std::exception&) {
+        throw UsageError(opt + " takes a number, not '" + v + "'");
+    }
+}
+
+long long whole_arg(const std::string& opt, const std::string& v, long long min) {
+    double d = number_arg(opt, v);
+    if (d != std::floor(d) || d < double(min) || d > 9e15)
+        throw UsageError(opt + " takes a whole number of at least " + std::to_string(min) +
+                         ", not '" + v + "'");
+    return static_cast<long long>(d);
+}
+
+} // namespace
+
+Options parse_options(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) throw UsageError(a + " needs a value");
+            return argv[++i];
+        };
+        if (a == "--headless") o.headless = true;
+        else if (a == "--seed") o.seed = static_cast<std::uint64_t>(whole_arg(a, value(), 0));
+        else if (a == "--save-dir") o.save_dir = value();
+        else if (a == "--data-dir") o.data_dir = value();
+        else if (a == "--scene") o.scene = value();
+        else if (a == "--frames") o.frames = whole_arg(a, value(), 0);
+        else if (a == "--script") o.script = value();
+        else if (a == "--dump") o.dump = value();
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--screenshot") o.screenshot = value();
+        else if (a == "--at") o.at = whole_arg(a, value(), 0);
+        else if (a == "--scale") {
+            o.scale = number_arg(a, value());
+            if (o.scale <= 0 || o.scale > 16) throw UsageError("--scale takes a number above 0 and up to 16");
+        } else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else throw UsageError("unknown option '" + a + "'");
+    }
+    if (o.scene.find('/') != std::string::npos) throw UsageError("--scene takes a scene name");
+    return o;
+}
+
+std::vector<ScriptEvent> parse_script(const std::string& name, const std::string& text) {
+    std::vector<ScriptEvent> out;
+    std::istringstream in(text);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        ++n;
+        auto w = split_words(line);
+        if (w.empty()) continue;
+        auto fail = [&](const std::string& why) {
+            throw UsageError(name + ":" + std::to_string(n) + ": " + why + " (in '" + line + "')");
+        };
+        ScriptEvent ev;
+        ev.line = n;
+        try {
+            ev.frame = whole_arg("the frame", w[0], 1);
+        } catch (const UsageError&) {
+            fail("a line starts with the frame, a whole number of at least 1");
+        }
+        if (w.size() < 2) fail("expected press, move, release or back after the frame");
+        const std::string& what = w[1];
+        if (what == "back") {
+            if (w.size() != 2) fail("back takes nothing more");
+            ev.type = ScriptEvent::Type::back;
+        } else if (what == "press" || what == "move" || what == "release") {
+            if (w.size() != 4) fail(what + " takes X and Y");
+            ev.type = what == "press" ? ScriptEvent::Type::press
+                      : what == "move" ? ScriptEvent::Type::move : ScriptEvent::Type::release;
+            try {
+                ev.x = number_arg("X", w[2]);
+                ev.y = number_arg("Y", w[3]);
+            } catch (const UsageError&) {
+                fail("X and Y are numbers");
+            }
+        } else {
+            fail("unknown event '" + what + "'");
+        }
+        out.push_back(ev);
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    return out;
+}
+
+std::vector<ScriptEvent> load_script(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw UsageError("cannot read the script '" + path + "'");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return parse_script(path, ss.str());
+}
+
+} // namespace kv

@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kv {
+
+// A fault in the command line or a script, with the message to show.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Options {
+    bool headless = false;
+    std::optional<std::uint64_t> seed;
+    std::string save_dir;   // empty: the default place
+    std::string data_dir;   // empty: found next to the program or in the source tree
+    std::string scene;      // go here instead of the scene after boot
+    long long frames = -1;  // frames to run; -1: until the game ends (a window) or 600 (headless)
+    std::string script;
+    std::string dump;
+    bool autoplay = false;
+    std::string screenshot;
+    long long at = -1;      // frame of the screenshot; -1: the last frame
+    double scale = 0;       // window scale; 0: fit the desktop
+    bool fullscreen = false;
+    bool help = false;
+};
+
+Options parse_options(int argc, char** argv); // throws UsageError
+std::string usage_text();
+
+// One timed input of a script: "FRAME press X Y", "FRAME move X Y", "FRAME release X Y",
+// "FRAME back". FRAME is the frame in which the input arrives, counted from 1 as the
+// dump's "frame" counts: frame 1 is the boot scene's, frame 2 the first of the next scene.
+struct ScriptEvent {
+    long long frame = 0;
+    enum class Type { press, move, release, back } type = Type::press;
+    double x = 0, y = 0;
+    int line = 0;
+};
+
+// Reads a script; throws UsageError naming the file and line of a malformed line.
+std::vector<ScriptEvent> load_script(const std::string& path);
+std::vector<ScriptEvent> parse_script(const std::string& name, const std::string& text);
+
+} // namespace kv

@@ -1,0 +1,27 @@
+#pragma once
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kv {
+
+// A fault in one of the game's data files, named by file and line.
+class DataError : public std::runtime_error {
+public:
+    DataError(const std::string& file, int line, const std::string& what)
+        : std::runtime_error(file + ":" + std::to_string(line) + ": " + what),
+          file_(file), line_(line) {}
+    const std::string& file() const { return file_; }
+    int line() const { return line_; }
+
+private:
+    std::string file_;
+    int line_;
+};
+
+
+
+// Splits a data line into words. A '#' standing alone as a word starts a comment.
+std::vector<std::string> split_words(const std::string& line);
+
+} // namespace kv

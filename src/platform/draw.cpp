@@ -1,0 +1,75 @@
+#include "platform/draw.h"
+
+namespace kv {
+
+int Draw::add_font(FontInfo f) {
+    fonts_.push_back(f);
+    return static_cast<int>(fonts_.size()) - 1;
+}
+
+const FontInfo* Draw::font_info(int font) const {
+    if (font < 0 || font >= static_cast<int>(fonts_.size())) return nullptr;
+    return &fonts_[static_cast<std::size_t>(font)];
+}
+
+void Draw::image(int image, int frame, double x, double y, double xscale, double yscale,
+                 double angle, Colour tint, double alpha) {
+    DrawCmd c;
+    c.type = DrawCmd::Type::image;
+    c.blend = blend_;
+    c.image = image;
+    c.frame = frame;
+    c.x = x;
+    c.y = y;
+    c.xscale = xscale;
+    c.yscale = yscale;
+    c.angle = angle;
+    c.colour = tint;
+    c.alpha = alpha;
+    cmds_.push_back(std::move(c));
+}
+
+void Draw::text(double x, double y, std::string_view s) {
+    DrawCmd c;
+    c.type = DrawCmd::Type::text;
+    c.blend = blend_;
+    c.x = x;
+    c.y = y;
+    c.font = font_;
+    c.text = std::string(s);
+    c.colour = colour_;
+    c.alpha = alpha_;
+    c.halign = halign_;
+    c.valign = valign_;
+    cmds_.push_back(std::move(c));
+}
+
+void Draw::strip_begin() { strip_.clear(); }
+
+void Draw::strip_vertex(double x, double y, Colour col, double alpha) {
+    strip_.push_back(Vertex{x, y, col, alpha});
+}
+
+void Draw::strip_end() {
+    DrawCmd c;
+    c.type = DrawCmd::Type::strip;
+    c.blend = blend_;
+    c.vertices = std::move(strip_);
+    strip_.clear();
+    cmds_.push_back(std::move(c));
+}
+
+void Draw::disc(double cx, double cy, double radius, Colour centre, Colour rim, double alpha) {
+    DrawCmd c;
+    c.type = DrawCmd::Type::disc;
+    c.blend = blend_;
+    c.x = cx;
+    c.y = cy;
+    c.radius = radius;
+    c.colour = centre;
+    c.rim = rim;
+    c.alpha = alpha;
+    cmds_.push_back(std::move(c));
+}
+
+} // namespace kv

@@ -1,0 +1,111 @@
+#include "platform/sound.h"
+
+#include "platform/data_error.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace kv {
+
+void Sound::load(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw DataError(path, 0, "cannot read the sound list");
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        ++n;
+        auto w = split_words(line);
+        if (w.empty()) continue;
+        if (w.size() < 2 || w.size() > 3) throw DataError(path, n, "a sound is NAME LENGTH_MS [FILE]");
+        SoundInfo info;
+        info.name = w[0];
+        try {
+            info.length_ms = std::stoi(w[1]);
+        } catch (const std::exception&) {
+            throw DataError(path, n, "'" + w[1] + "' is not a length in milliseconds");
+        }
+        if (info.length_ms <= 0) throw DataError(path, n, "a sound lasts at least 1 ms");
+        if (w.size() == 3) info.file = w[2];
+        if (known(info.name)) throw DataError(path, n, "sound '" + info.name + "' is listed twice");
+        add(std::move(info));
+    }
+}
+
+void Sound::add(SoundInfo info) {
+    index_[info.name] = list_.size();
+    list_.push_back(std::move(info));
+}
+
+bool Sound::known(std::string_view name) const { return index_.count(std::string(name)) > 0; }
+
+void Sound::set_frame(std::int64_t frame) {
+    frame_ = frame;
+    for (auto it = playing_.begin(); it != playing_.end();) {
+        if (it->second.end >= 0 && frame_ >= it->second.end)
+            it = playing_.erase(it);
+        else
+            ++it;
+    }
+}
+
+std::int64_t Sound::length_frames(std::string_view name) const {
+    auto it = index_.find(std::string(name));
+    int ms = it == index_.end() ? 500 : list_[it->second].length_ms;
+    return std::max<std::int64_t>(1, (ms * 60 + 999) / 1000);
+}
+
+void Sound::start(std::string_view name, bool looping) {
+    Playing p;
+    p.start = frame_;
+    p.end = looping ? -1 : frame_ + length_frames(name);
+    playing_[std::string(name)] = p;
+    log_.push_back({frame_, std::string(name), looping ? "loop" : "play"});
+    if (out_) out_->play(std::string(name), looping, 1.0);
+}
+
+void Sound::play(std::string_view name) { start(name, false); }
+void Sound::loop(std::string_view name) { start(name, true); }
+
+bool Sound::is_playing(std::string_view name) const {
+    auto it = playing_.find(std::string(name));
+    if (it == playing_.end()) return false;
+    return it->second.end < 0 || frame_ < it->second.end;
+}
+
+void Sound::stop(std::string_view name) {
+    playing_.erase(std::string(name));
+    log_.push_back({frame_, std::string(name), "stop"});
+    if (out_) out_->stop(std::string(name));
+}
+
+void Sound::stop_all() {
+    playing_.clear();
+    log_.push_back({frame_, "all", "stop"});
+    if (out_) out_->stop_all();
+}
+
+double Sound::gain(std::string_view name) const {
+    auto it = playing_.find(std::string(name));
+    if (it == playing_.end()) return 1;
+    const Playing& p = it->second;
+    if (p.fade_frames <= 0 || frame_ >= p.fade_start + p.fade_frames) return p.gain_to;
+    double u = double(frame_ - p.fade_start) / double(p.fade_frames);
+    return p.gain_from + (p.gain_to - p.gain_from) * u;
+}
+
+void Sound::fade(std::string_view name, double gain_to, int ms) {
+    gain_to = std::clamp(gain_to, 0.0, 1.0);
+    log_.push_back({frame_, std::string(name), "fade", gain_to, ms});
+    auto it = playing_.find(std::string(name));
+    if (it != playing_.end()) {
+        double now = gain(name);
+        Playing& p = it->second;
+        p.gain_from = now;
+        p.gain_to = gain_to;
+        p.fade_start = frame_;
+        p.fade_frames = std::max<std::int64_t>(0, (std::int64_t(ms) * 60 + 999) / 1000);
+    }
+    if (out_) out_->fade(std::string(name), gain_to, ms);
+}
+
+} // namespace kv
