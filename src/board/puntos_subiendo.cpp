@@ -1,0 +1,86 @@
+// The floating number of an award, its outlined text and the win test it applies.
+#include "board/board.h"
+
+#include <cmath>
+
+namespace kv {
+
+void reset_chain_state(Shared& g) {
+    g.punto_control_x = -1000;
+    g.punto_control_y = -1000;
+    g.ficha_inicial = -5000;
+}
+
+void suena_click_ficha(Game& game) {
+    Shared& g = game.g;
+    game.rt.sound().play("snd_combo" + std::to_string(static_cast<int>(g.sonidoficha)));
+    g.sonidoficha += 1;
+    if (g.sonidoficha >= 13) g.sonidoficha = 1;
+}
+
+bool power_at_work(Game& game) {
+    for (const char* k : kPowerKinds)
+        if (game.rt.exists(k)) return true;
+    return false;
+}
+
+bool board_moving(Game& game) {
+    bool moving = false;
+    game.rt.each("moviles", [&](Entity& t) {
+        moving |= std::fmod(t.x, kCell) != 0 || std::fmod(t.y, kCell) != 0;
+    });
+    return moving;
+}
+
+bool goals_met(Game& game) {
+    const Shared& g = game.g;
+    return game.rt.score >= g.goal_points(g.vect(g.nivel)) && !game.rt.exists("gelatina") &&
+           g.objetivo_oro_tmp == 0 && !game.rt.exists("oro") && g.jugando == 1;
+}
+
+void award(Game& game, double points, double x, double y) {
+    game.g.puntos = points;
+    Entity& e = game.rt.create("puntos_subiendo", x, y);
+    // The colour is drawn after creation, as the award gives it to the number it made.
+    e.v["color"] = static_cast<double>(game.rt.random().integer(0, 7));
+}
+
+void text_outline_pequena(Game& game, double x, double y, double w, const std::string& text,
+                          Colour colour, double alpha) {
+    Draw& d = game.rt.draw();
+    d.set_font(game.g.font1);
+    d.set_colour(Colour::hex(0x333333));
+    d.set_alpha(alpha);
+    for (double i = x - w; i <= x + w; i += 1)
+        for (double n = y - w; n <= y + w; n += 1) d.text(i, n, text);
+    d.set_colour(colour);
+    d.text(x, y, text);
+    d.set_alpha(1);
+}
+
+void register_puntos_subiendo(Game& game) {
+    Kind& k = game.rt.kind("puntos_subiendo");
+    k.depth = -20;
+    k.create = [&game](Entity& e) {
+        e.vspeed = -8;
+        game.rt.set_timer(e, 0, 30);
+        e.v["amount"] = game.g.puntos;
+        game.rt.score += game.g.puntos;
+    };
+    k.draw = [&game](Entity& e) {
+        const int c = static_cast<int>(e.v.get("color"));
+        const Colour colour = game.g.colores[static_cast<std::size_t>(c >= 0 && c < 8 ? c : 0)];
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.0f", e.v.get("amount"));
+        text_outline_pequena(game, e.x, e.y, 1, buf, colour, 1);
+    };
+    k.timer[0] = [&game](Entity& e) {
+        if (goals_met(game)) {
+            game.rt.each("barra", [&](Entity& b) { game.rt.set_timer(b, 0, 0); });
+            game.rt.each("cartel_superado", [&](Entity& s) { game.rt.set_timer(s, 0, 30); });
+        }
+        game.rt.remove(e);
+    };
+}
+
+} // namespace kv
