@@ -1,0 +1,164 @@
+#include "frame/game.h"
+#include "platform/digest.h"
+#include "support/game_fixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace kv;
+using kv::testing::GameFixture;
+
+namespace {
+
+std::string slurp(const std::string& path) {
+    std::stringstream ss;
+    ss << std::ifstream(path).rdbuf();
+    return ss.str();
+}
+
+struct Boot : GameFixture {};
+
+} // namespace
+
+TEST_F(Boot, FirstStartWithoutASaveFile) {
+    ASSERT_FALSE(std::filesystem::exists(save_path()));
+    boot();
+    EXPECT_EQ(g->nivel, 1);
+    EXPECT_EQ(g->nivcookie, 1);
+    EXPECT_EQ(g->hay_musica, 1);
+    EXPECT_EQ(g->eula, 0);
+    EXPECT_EQ(g->kuki, "kivaro.ini");
+    // The file holds the digest of a total of 0 points, alone.
+    const std::string digest = md5_hex(std::to_string(0 - game->settings.integrity_offset));
+    EXPECT_EQ(slurp(save_path()), "[data1]\nmd5=\"" + digest + "\"\n");
+    EXPECT_EQ(digest, save_digest(0, game->settings.integrity_offset));
+    EXPECT_EQ(rt.scene(), "test");
+    // The services were started in order, the phone kept awake.
+    EXPECT_EQ(games.calls, (std::vector<std::string>{"sign_in"}));
+    EXPECT_EQ(ads.calls, (std::vector<std::string>{"start " + game->settings.ad_unit}));
+    EXPECT_EQ(power.times, 1);
+}
+
+TEST_F(Boot, ASavedGameIsReadAndItsDigestLeftAlone) {
+    const std::string saved = "[data1]\neula=1\nnivel=30\nhay_musica=0\nmd5=\"something\"\nscore_nivel_4=900\n";
+    std::ofstream(save_path()) << saved;
+    boot();
+    EXPECT_EQ(g->eula, 1);
+    EXPECT_EQ(g->nivel, 30);
+    EXPECT_EQ(g->nivcookie, 30);
+    EXPECT_EQ(g->hay_musica, 0);
+    EXPECT_EQ(slurp(save_path()), saved); // not written
+}
+
+TEST_F(Boot, ABootAfterTheFinalSceneStartsFromLevelOneAndKeepsTheRest) {
+    const std::string saved = "[data1]\nnivel=1\nmd5=\"x\"\nestrellas_nivel_100=3\nscore_nivel_100=15000\nachiv100=1\n";
+    std::ofstream(save_path()) << saved;
+    boot();
+    g->nivel = 57; // whatever the run had reached
+    g->jugando = 1;
+    g->fiesta = 6;
+    g->colores[3] = kBlack;
+    rt.start_scene_now("init");
+    rt.step();
+    EXPECT_EQ(g->nivel, 1);
+    EXPECT_EQ(g->nivcookie, 1);
+    EXPECT_EQ(g->jugando, 0);
+    EXPECT_EQ(g->fiesta, 1);
+    EXPECT_EQ(g->colores[3], Colour::hex(0xC0C0C0));
+    EXPECT_EQ(slurp(save_path()), saved);
+}
+
+TEST_F(Boot, StartValuesTablesAndGoals) {
+    boot();
+    EXPECT_EQ(g->jugando, 0);
+    EXPECT_EQ(g->fiesta, 1);
+    EXPECT_EQ(g->sonidoficha, 1);
+    EXPECT_EQ(g->iz_o_der, 0);
+    EXPECT_EQ(g->sonidocaida, (std::array<std::string, 5>{"", "snd_caida1", "snd_caida2", "snd_caida3", "snd_caida4"}));
+    const std::uint32_t colours[8] = {0x00FFFF, 0xFF00FF, 0x00FF00, 0xC0C0C0, 0xFFA040, 0xFF0000, 0xFFFFFF, 0xFFFF00};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(g->colores[static_cast<std::size_t>(i)], Colour::hex(colours[i])) << i;
+    for (int n = 1; n <= 100; ++n) EXPECT_EQ(g->vect(n), n);
+    // The drawing defaults.
+    EXPECT_EQ(rt.draw().font(), g->font);
+    EXPECT_EQ(rt.draw().halign(), HAlign::left);
+    EXPECT_EQ(rt.draw().valign(), VAlign::middle);
+    EXPECT_EQ(rt.draw().colour(), kWhite);
+    const FontInfo* f = rt.draw().font_info(g->font);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->first, 32);
+    EXPECT_EQ(f->gap, -8);
+    EXPECT_EQ(rt.draw().font_info(g->font_peq)->gap, -8);
+
+    // Goals: {level, points, jelly, gold}.
+    const int goals[][4] = {{1, 10000, 0, 0},  {24, 10000, 0, 0}, {25, 10000, 1, 0}, {49, 10000, 1, 0},
+                            {50, 15000, 1, 2}, {52, 15000, 1, 0}, {56, 15000, 0, 3}, {65, 15000, 1, 5},
+                            {66, 15000, 0, 4}, {73, 15000, 0, 3}, {79, 15000, 1, 1}, {90, 15000, 1, 9},
+                            {97, 15000, 1, 8}, {100, 15000, 1, 0}};
+    for (const auto& row : goals) {
+        EXPECT_EQ(g->goal_points(row[0]), row[1]) << row[0];
+        EXPECT_EQ(g->goal_jelly(row[0]), row[2]) << row[0];
+        EXPECT_EQ(g->goal_gold(row[0]), row[3]) << row[0];
+    }
+    int gold_levels = 0, no_jelly_from_25 = 0;
+    for (int n = 1; n <= 100; ++n) {
+        gold_levels += g->goal_gold(n) > 0;
+        no_jelly_from_25 += n >= 25 && g->goal_jelly(n) == 0;
+    }
+    EXPECT_EQ(gold_levels, 16);
+    EXPECT_EQ(no_jelly_from_25, 3); // 56, 66 and 73
+}
+
+TEST_F(Boot, TablesAreNeverReadOutsideTheirRowsWhateverTheLevel) {
+    boot();
+    for (double level : {0.0, -3.0, 101.0, 1e9, 2.5, std::nan("")}) {
+        EXPECT_EQ(g->vect(level), 0) << level;
+        EXPECT_EQ(g->goal_gold(level), 0) << level;
+        EXPECT_GT(g->goal_points(level), 1e300) << level; // a goal no score reaches
+    }
+    EXPECT_EQ(g->cell(-1, 0), kFree);
+    EXPECT_EQ(g->cell(8, 0), kFree);
+    EXPECT_EQ(g->cell(0, 10), kFree);
+    g->set_cell(8, 10, 3); // ignored
+}
+
+TEST_F(Boot, TheListenerTurnsOnlyALoadNoticeIntoLoaded) {
+    boot();
+    ASSERT_EQ(rt.count("social_event"), 1);
+    ads.pending.push_back(ServiceEvent{{{"type", "interstitial_closed"}}});
+    step();
+    EXPECT_EQ(g->loaded, 0);
+    ads.pending.push_back(ServiceEvent{{{"type", "interstitial_load"}}});
+    step();
+    EXPECT_EQ(g->loaded, 1);
+    ads.pending.push_back(ServiceEvent{{{"type", "reward"}}});
+    step();
+    EXPECT_EQ(g->loaded, 1);
+    // The one listener outlives its scene and a second boot does not add another.
+    boot();
+    EXPECT_EQ(rt.count("social_event"), 1);
+    EXPECT_EQ(g->loaded, 1);
+}
+
+TEST_F(Boot, ParticleEffectsBurstAndARepeatedBootReplacesThem) {
+    boot();
+    auto& p = rt.particles();
+    ASSERT_EQ(p.system_count(), 4);
+    game->burst(3, 4, 120, 300);
+    const int sys3 = 2; // effects 1..4 own systems 0..3
+    ASSERT_EQ(p.particles(sys3).size(), 4u);
+    for (const Particle& q : p.particles(sys3)) {
+        EXPECT_EQ(q.x, 120);
+        EXPECT_EQ(q.y, 300);
+        EXPECT_EQ(p.type(q.type).image, rt.images().find("particula3"));
+        EXPECT_GE(q.size, 0.8);
+        EXPECT_LE(q.size, 1.0);
+    }
+    EXPECT_EQ(p.system_depth(sys3), -5);
+    boot();
+    EXPECT_EQ(p.system_count(), 4);
+    EXPECT_EQ(p.type_count(), 4);
+    EXPECT_EQ(p.emitter_count(), 4);
+    game->burst(0, 4, 0, 0); // no effect 0 or 5: nothing happens
+    game->burst(5, 4, 0, 0);
+}

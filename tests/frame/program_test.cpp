@@ -1,0 +1,74 @@
+// The program as automation uses it: options, scripts and the dump.
+#include "support/game_fixture.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Program : ::testing::Test {
+    std::string dir = kv::testing::make_temp_dir();
+    ~Program() override { fs::remove_all(dir); }
+    int run(const std::string& args) {
+        std::string cmd = std::string(KIVARO_BINARY) + " " + args + " >" + dir + "/out.txt 2>&1";
+        int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string output() {
+        std::stringstream ss;
+        ss << std::ifstream(dir + "/out.txt").rdbuf();
+        return ss.str();
+    }
+    nlohmann::json dump() { return nlohmann::json::parse(std::ifstream(dir + "/d.json")); }
+};
+
+} // namespace
+
+TEST_F(Program, HeadlessRunDumpsTheBootAndItsScene) {
+    ASSERT_EQ(run("--headless --frames 5 --save-dir " + dir + "/save --dump " + dir + "/d.json"), 0) << output();
+    auto d = dump();
+    EXPECT_EQ(d["frame"], 5);
+    EXPECT_EQ(d["scene"], "menu");
+    EXPECT_EQ(d["globals"]["nivel"], 1);
+    EXPECT_EQ(d["globals"]["kuki"], "kivaro.ini");
+    EXPECT_EQ(d["globals"]["colores"].size(), 8u);
+    EXPECT_EQ(d["globals"]["objetivo_puntos"][50], 15000);
+    EXPECT_EQ(d["mapa"].size(), 8u);
+    EXPECT_EQ(d["mapa"][0].size(), 10u);
+    EXPECT_TRUE(d["entities"].is_array());
+    EXPECT_TRUE(d["sounds"].is_array());
+    EXPECT_TRUE(fs::exists(dir + "/save/kivaro.ini"));
+}
+
+TEST_F(Program, FaultsInOptionsOrScriptsExitWithTwoAndTouchNoSave) {
+    std::ofstream(dir + "/bad.txt") << "10 press 1 2\n11 wiggle 3 4\n";
+    struct Case {
+        std::string args, says;
+    } cases[] = {
+        {"--headless --frames x", "--frames"},
+        {"--headless --unknown", "unknown option"},
+        {"--headless --scene nowhere", "no scene 'nowhere'"},
+        {"--headless --script " + dir + "/bad.txt", "bad.txt:2:"},
+        {"--headless --script " + dir + "/missing.txt", "cannot read the script"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run(c.args + " --save-dir " + dir + "/save"), 2) << c.args;
+        EXPECT_NE(output().find(c.says), std::string::npos) << output();
+        EXPECT_FALSE(fs::exists(dir + "/save/kivaro.ini")) << c.args;
+    }
+}
+
+TEST_F(Program, TheSameSeedAndScriptGiveTheSameRun) {
+    std::ofstream(dir + "/s.txt") << "3 press 100 300\n5 move 160 300\n7 release 160 300\n9 back\n";
+    const std::string args = "--headless --seed 9 --frames 40 --script " + dir + "/s.txt --dump " + dir + "/d.json";
+    ASSERT_EQ(run(args), 0) << output();
+    auto a = dump();
+    ASSERT_EQ(run(args), 0) << output();
+    EXPECT_EQ(a, dump());
+}

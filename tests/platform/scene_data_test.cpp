@@ -1,0 +1,105 @@
+#include "platform/cli.h"
+#include "platform/data_error.h"
+#include "platform/images.h"
+#include "platform/scene_data.h"
+#include "platform/sound.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+TEST(SceneData, PlacementsAndGridsKeepTheirOrder) {
+    SceneData s = parse_scene("r", "r.scene",
+                              "# a level\n"
+                              "background #2E1A47\n"
+                              "legend T moviles\n"
+                              "legend J jaula1\n"
+                              "init_nivel 0 0\n"
+                              "grid 0 64\n"
+                              "T .  TJ\n"
+                              "end\n"
+                              "cursor 5 6 frame=2 scale=0.5 depth=-3\n");
+    EXPECT_EQ(s.background, Colour::hex(0x2E1A47));
+    ASSERT_EQ(s.placements.size(), 5u);
+    EXPECT_EQ(s.placements[0].kind, "init_nivel");
+    EXPECT_EQ(s.placements[1].kind, "moviles");
+    EXPECT_EQ(s.placements[2].x, 128);
+    EXPECT_EQ(s.placements[2].y, 64);
+    EXPECT_EQ(s.placements[3].kind, "jaula1");
+    EXPECT_EQ(s.placements[3].x, 128);
+    EXPECT_EQ(s.placements[4].frame, 2);
+    EXPECT_EQ(s.placements[4].xscale, 0.5);
+    EXPECT_EQ(s.placements[4].depth, -3);
+}
+
+TEST(SceneData, FaultsNameTheirLine) {
+    struct Case {
+        const char* text;
+        int line;
+        const char* says;
+    } cases[] = {
+        {"moviles 0\n", 1, "KIND X Y"},
+        {"\n\nmoviles 0 y\n", 3, "not a number"},
+        {"grid 0 0\nZ\nend\n", 2, "no legend"},
+        {"legend T moviles\ngrid 0 0\nT\n", 3, "end"},
+        {"size 0 910\n", 1, "size"},
+        {"moviles 0 0 speed=3\n", 1, "unknown setting"},
+        {"background red\n", 1, "#RRGGBB"},
+    };
+    for (const auto& c : cases) {
+        try {
+            parse_scene("r", "r.scene", c.text);
+            ADD_FAILURE() << "no fault found in: " << c.text;
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.line(), c.line) << c.text;
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("r.scene:"), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(Script, TimedInputAndItsFaults) {
+    auto events = parse_script("s.txt", "# a drag\n10 press 32 96\n12 move 96.5 96\n14 release 96 96\n3 back\n");
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].type, ScriptEvent::Type::back); // in frame order
+    EXPECT_EQ(events[2].x, 96.5);
+    const char* bad[] = {"press 1 2\n", "0 press 1 2\n", "5 jump 1 2\n", "5 press 1\n", "5 back now\n", "5 move x 2\n",
+                         "1.5 back\n"};
+    for (const char* text : bad) {
+        try {
+            parse_script("s.txt", std::string("1 back\n") + text);
+            ADD_FAILURE() << text;
+        } catch (const UsageError& e) {
+            EXPECT_NE(std::string(e.what()).find("s.txt:2:"), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(Options, BadOptionsAreRefused) {
+    auto parse = [](std::vector<std::string> args) {
+        std::vector<char*> argv{const_cast<char*>("kivaro")};
+        for (auto& a : args) argv.push_back(a.data());
+        return parse_options(static_cast<int>(argv.size()), argv.data());
+    };
+    Options o = parse({"--headless", "--seed", "3", "--frames", "20", "--scene", "room1"});
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(*o.seed, 3u);
+    EXPECT_EQ(o.frames, 20);
+    for (auto args : std::vector<std::vector<std::string>>{
+             {"--frames"}, {"--frames", "-1"}, {"--frames", "2.5"}, {"--seed", "x"}, {"--nope"},
+             {"--scene", "../etc"}, {"--scale", "0"}})
+        EXPECT_THROW(parse(args), UsageError) << args[0];
+}
+
+TEST(DataLists, ImageAndSoundListsReportTheirFaults) {
+    ImageBank bank;
+    EXPECT_THROW(bank.load("/nonexistent/images.txt"), DataError);
+    Sound sound;
+    EXPECT_THROW(sound.load("/nonexistent/sounds.txt"), DataError);
+    // The game's own lists load.
+    bank.load(std::string(KIVARO_SOURCE_DATA_DIR) + "/images/images.txt");
+    sound.load(std::string(KIVARO_SOURCE_DATA_DIR) + "/sounds/sounds.txt");
+    EXPECT_GE(bank.find("ficha"), 0);
+    EXPECT_EQ(bank.get(bank.find("ficha")).frames, 18);
+    EXPECT_TRUE(sound.known("snd_combo12"));
+}
