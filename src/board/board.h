@@ -22,6 +22,10 @@ int hay_movimientos(Shared& g);
 void reset_chain_state(Shared& g);
 // Plays snd_combo + `sonidoficha`, then moves `sonidoficha` on (13 goes back to 1).
 void suena_click_ficha(Game& game);
+// A jagged stroke from (x1, y1) to (x2, y2): two passes of a triangle strip with a vertex every
+// `step` pixels, each pushed up to `jitter` pixels off the line (the connector lines' look).
+void electricidad(Game& game, double x1, double y1, double x2, double y2, double step, int primitive,
+                  Colour colour, double jitter, double alpha);
 
 // ---- Awards and the win test ---------------------------------------------------------
 

@@ -414,6 +414,7 @@ void Runtime::begin_scene(const std::string& name) {
         e.yscale = p.yscale;
         e.angle = p.angle;
         if (p.has_depth) e.depth = p.depth;
+        if (p.has_visible) e.visible = p.visible;
         placed.push_back(&e);
     }
     {

@@ -43,6 +43,10 @@ void options(const std::string& file, int line, const std::vector<std::string>& 
         else if (key == "scale") p.xscale = p.yscale = v;
         else if (key == "angle") p.angle = v;
         else if (key == "depth") p.has_depth = true, p.depth = static_cast<int>(v);
+        else if (key == "visible") {
+            if (v != 0 && v != 1) throw DataError(file, line, "visible is 0 or 1");
+            p.has_visible = true, p.visible = v == 1;
+        }
         else throw DataError(file, line, "unknown setting '" + key + "'");
     }
 }
@@ -53,7 +57,7 @@ SceneData parse_scene(const std::string& name, const std::string& file, const st
     SceneData s;
     s.name = name;
     s.file = file;
-    std::map<char, std::string> legend;
+    std::map<char, Placement> legend;
     std::istringstream in(text);
     std::string line;
     int n = 0;
@@ -78,9 +82,12 @@ SceneData parse_scene(const std::string& name, const std::string& file, const st
             if (w.size() != 2) throw DataError(file, n, "backdrop IMAGE");
             s.backdrop = w[1];
         } else if (head == "legend") {
-            if (w.size() != 3 || w[1].size() != 1) throw DataError(file, n, "legend C KIND");
+            if (w.size() < 3 || w[1].size() != 1) throw DataError(file, n, "legend C KIND [SETTINGS]");
             if (w[1] == ".") throw DataError(file, n, "'.' is the empty cell");
-            legend[w[1][0]] = w[2];
+            Placement p;
+            p.kind = w[2];
+            options(file, n, w, 3, p);
+            legend[w[1][0]] = p;
         } else if (head == "grid") {
             if (w.size() != 3 && w.size() != 4) throw DataError(file, n, "grid X0 Y0 [CELL]");
             double x0 = num(file, n, w[1]), y0 = num(file, n, w[2]);
@@ -101,8 +108,7 @@ SceneData parse_scene(const std::string& name, const std::string& file, const st
                         auto it = legend.find(ch);
                         if (it == legend.end())
                             throw DataError(file, n, std::string("'") + ch + "' has no legend line");
-                        Placement p;
-                        p.kind = it->second;
+                        Placement p = it->second;
                         p.x = x0 + cell * double(c);
                         p.y = y0 + cell * double(row);
                         p.line = n;

@@ -17,6 +17,8 @@ struct Placement {
     double xscale = 1, yscale = 1, angle = 0;
     bool has_depth = false;
     int depth = 0;
+    bool has_visible = false;
+    bool visible = true;
 };
 
 // The text form of a scene:
@@ -24,8 +26,9 @@ struct Placement {
 //   camera X Y               the camera's top-left corner (default 0 0)
 //   background #RRGGBB       the colour behind everything
 //   backdrop IMAGE           an image drawn behind every entity at (0, 0)
-//   KIND X Y [frame=F] [xscale=S] [yscale=S] [angle=A] [depth=D]
-//   legend C KIND            a character of the grid blocks that stands for a kind
+//   KIND X Y [frame=F] [scale=S] [xscale=S] [yscale=S] [angle=A] [depth=D] [visible=0|1]
+//   legend C KIND [SETTINGS] a character of the grid blocks that stands for a kind, placed
+//                            with the settings that follow (as on a placement line)
 //   grid X0 Y0 [CELL]        then rows of cells up to "end": one word per cell, "." for an
 //                            empty cell, otherwise legend characters placed in that order
 // A lone '#' starts a comment. Every fault is reported with its file and line.

@@ -13,7 +13,7 @@ TEST(SceneData, PlacementsAndGridsKeepTheirOrder) {
                               "# a level\n"
                               "background #2E1A47\n"
                               "legend T moviles\n"
-                              "legend J jaula1\n"
+                              "legend J jaula1 visible=0 depth=-2\n"
                               "init_nivel 0 0\n"
                               "grid 0 64\n"
                               "T .  TJ\n"
@@ -27,6 +27,9 @@ TEST(SceneData, PlacementsAndGridsKeepTheirOrder) {
     EXPECT_EQ(s.placements[2].y, 64);
     EXPECT_EQ(s.placements[3].kind, "jaula1");
     EXPECT_EQ(s.placements[3].x, 128);
+    EXPECT_FALSE(s.placements[3].visible); // the legend's settings go with every placement
+    EXPECT_EQ(s.placements[3].depth, -2);
+    EXPECT_TRUE(s.placements[2].visible);
     EXPECT_EQ(s.placements[4].frame, 2);
     EXPECT_EQ(s.placements[4].xscale, 0.5);
     EXPECT_EQ(s.placements[4].depth, -3);
