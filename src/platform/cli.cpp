@@ -23,7 +23,10 @@ std::string usage_text() {
            "  --screenshot FILE   write a PNG of frame --at (default: the last)\n"
            "  --at FRAME          the frame of the screenshot\n"
            "  --scale K           window size as K times 512 x 910\n"
-           "  --fullscreen        fill the screen\n";
+           "  --fullscreen        fill the screen (F11 or Alt+Enter toggles it)\n"
+           "In a window, Escape, Backspace and a phone's back key are the game's back key.\n"
+           "KIVARO_FONT names the TrueType font of the text (default: DejaVu Sans through\n"
+           "fontconfig); KIVARO_DATA_DIR the data folder.\n";
 }
 
 namespace {

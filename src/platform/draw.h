@@ -86,6 +86,10 @@ public:
     const std::vector<DrawCmd>& commands() const { return cmds_; }
     void clear_commands() { cmds_.clear(); }
 
+    // The camera the commands were drawn for: the scene's top-left corner on the screen.
+    // (A scene change after the drawing moves the runtime's camera, not this one.)
+    double camera_x = 0, camera_y = 0;
+
 private:
     std::vector<DrawCmd> cmds_;
     std::vector<FontInfo> fonts_;

@@ -639,6 +639,8 @@ void Runtime::draw_self(Entity& e) {
 
 void Runtime::phase_draw() {
     draw_.clear_commands();
+    draw_.camera_x = camera_left;
+    draw_.camera_y = camera_top;
     if (backdrop_ >= 0) draw_.image(backdrop_, 0, 0, 0);
     // Entities and particle systems by depth: higher depth first, lower drawn on top;
     // at equal depth in the order of entities, systems after entities.

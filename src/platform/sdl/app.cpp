@@ -1,16 +1,360 @@
 #include "platform/sdl/app.h"
 
 #include "frame/session.h"
+#include "platform/data_error.h"
+#include "platform/sdl/audio.h"
+#include "platform/sdl/canvas.h"
+#include "platform/sdl/clock.h"
+#include "platform/sdl/desktop_services.h"
+#include "platform/sdl/fonts.h"
+#include "platform/sdl/input.h"
+#include "platform/sdl/libraries.h"
+#include "platform/sdl/offscreen.h"
 
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <stdexcept>
 
 namespace kv::sdl {
 
+namespace {
+
+// The input of the window: to the overlays first while one is shown, else to the game.
+class GameInput : public InputSink {
+public:
+    GameInput(Runtime& rt, Overlays& o) : rt_(rt), o_(o) {}
+    void press(double x, double y) override {
+        if (!o_.press()) rt_.press(x, y);
+    }
+    void move(double x, double y) override { rt_.move(x, y); }
+    void release(double x, double y) override { rt_.release(x, y); }
+    void back() override {
+        if (!o_.back()) rt_.back();
+    }
+
+private:
+    Runtime& rt_;
+    Overlays& o_;
+};
+
+bool verbose() {
+    const char* v = std::getenv("KIVARO_VERBOSE");
+    return v && *v && std::string(v) != "0";
+}
+
+std::string save_folder(const Options& opts) {
+    namespace fs = std::filesystem;
+    std::string dir = opts.save_dir;
+    if (dir.empty()) {
+        // An empty XDG_DATA_HOME means "not set"; SDL would put the folder at the root.
+        if (const char* x = std::getenv("XDG_DATA_HOME"); x && !*x) unsetenv("XDG_DATA_HOME");
+        char* pref = SDL_GetPrefPath("", "kivaro");
+        if (!pref) throw std::runtime_error(std::string("no folder for the save file: ") + SDL_GetError());
+        dir = pref;
+        SDL_free(pref);
+        while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    }
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (!fs::is_directory(dir)) throw UsageError("the save folder '" + dir + "' cannot be made");
+    return dir;
+}
+
+} // namespace
+
+struct WindowDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct RendererDeleter {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+
+// The members go in reverse order: the sink and the audio before the session they serve,
+// the textures before the renderer, the renderer before the window, SDL last.
+struct App::Impl {
+    Options opts;
+    Libraries libs{SDL_INIT_VIDEO | SDL_INIT_EVENTS};
+    std::unique_ptr<SDL_Window, WindowDeleter> window_owner;
+    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_owner;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    bool vsync = false;
+    std::string data_dir, save_dir;
+    std::unique_ptr<Session> session;
+    Overlays overlays;
+    std::unique_ptr<DesktopAdvertising> ads;
+    std::unique_ptr<DesktopGameServices> games;
+    std::unique_ptr<DesktopShare> share;
+    std::unique_ptr<DesktopPower> power;
+    Typefaces faces;
+    std::unique_ptr<Canvas> canvas;
+    std::unique_ptr<MixerAudio> audio;
+    std::unique_ptr<GameInput> sink;
+    PointerInput pointer;
+    FrameClock clock;
+    Uint64 last = 0;
+    bool first = true, quit = false, dirty = true, paused = false, shot = false;
+    int ran = 0;         // frames run in the last turn
+    Uint64 born = SDL_GetPerformanceCounter(), first_frame = 0; // for KIVARO_VERBOSE's timing
+    Uint64 resized = 0;  // when the window was last resized (0: settled)
+
+    explicit Impl(const Options& o);
+    ~Impl();
+    void open_window();
+    Viewport pixel_viewport() const;
+    InputGeometry input_geometry() const;
+    void event(const SDL_Event& e);
+    void render();
+    void capture();
+    void rescale_if_settled();
+};
+
+App::Impl::Impl(const Options& o) : opts(o) {
+    open_window();
+    data_dir = find_data_dir(opts);
+    save_dir = save_folder(opts);
+    session = std::make_unique<Session>(opts, data_dir, save_dir);
+    const Settings& st = session->game->settings;
+    ads = std::make_unique<DesktopAdvertising>(overlays);
+    games = std::make_unique<DesktopGameServices>(save_dir + "/kivaro-services.ini",
+                                                  std::vector<std::string>(st.achievements.begin() + 1, st.achievements.end()),
+                                                  overlays);
+    share = std::make_unique<DesktopShare>(overlays, [](const std::string& text) {
+        return SDL_SetClipboardText(text.c_str()) == 0;
+    });
+    power = std::make_unique<DesktopPower>([] { SDL_DisableScreenSaver(); });
+    session->rt.services = Services{ads.get(), games.get(), share.get(), power.get()};
+    sink = std::make_unique<GameInput>(session->rt, overlays);
+
+    faces = Typefaces::find();
+    canvas = std::make_unique<Canvas>(renderer, session->rt.images(), data_dir + "/images", pixel_viewport().scale, faces);
+    if (verbose())
+        for (const std::string& name : canvas->textures().missing()) std::cerr << "kivaro: no art yet: " << name << "\n";
+    for (const std::string& f : canvas->textures().faults()) std::cerr << "kivaro: cannot load " << f << "\n";
+
+    audio = std::make_unique<MixerAudio>(session->rt.sound(), data_dir + "/sounds");
+    if (audio->ok()) session->rt.sound().set_output(audio.get());
+    else std::cerr << "kivaro: " << audio->why_silent() << "; playing without sound\n";
+    for (const std::string& f : audio->faults()) std::cerr << "kivaro: cannot load " << f << "\n";
+
+    session->start();
+    last = SDL_GetPerformanceCounter();
+}
+
+App::Impl::~Impl() {
+    if (session) session->rt.sound().set_output(nullptr);
+}
+
+void App::Impl::open_window() {
+    // Without a display SDL falls back on a video driver that shows nothing; unless that
+    // was asked for, a window nobody can see is a mistake.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked))
+        throw std::runtime_error("no display to open a window on (to draw without one: --headless --screenshot FILE)");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_APP_NAME, "Kivaro");
+
+    double scale = opts.scale;
+    if (scale <= 0) {
+        SDL_Rect usable{};
+        scale = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? fit_scale(usable.w, usable.h) : 1.0;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow("Kivaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              int(std::lround(Runtime::kViewWidth * scale)), int(std::lround(Runtime::kViewHeight * scale)),
+                              flags);
+    if (!window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    window_owner.reset(window);
+    SDL_SetWindowMinimumSize(window, Runtime::kViewWidth / 4, Runtime::kViewHeight / 4);
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+    renderer_owner.reset(renderer);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0) {
+        vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        if (verbose()) std::cerr << "kivaro: drawing with " << info.name << (vsync ? ", vsync" : "") << "\n";
+    }
+}
+
+Viewport App::Impl::pixel_viewport() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    return fit_viewport(w, h, Runtime::kViewWidth, Runtime::kViewHeight);
+}
+
+InputGeometry App::Impl::input_geometry() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    InputGeometry g;
+    g.window_w = w;
+    g.window_h = h;
+    g.vp = fit_viewport(w, h, Runtime::kViewWidth, Runtime::kViewHeight);
+    g.camera_x = session->rt.camera_left;
+    g.camera_y = session->rt.camera_top;
+    return g;
+}
+
+void App::Impl::event(const SDL_Event& e) {
+    if (pointer.handle(e, input_geometry(), *sink)) return;
+    switch (e.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING: quit = true; break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        paused = true;
+        Mix_Pause(-1);
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        paused = false;
+        Mix_Resume(-1);
+        dirty = true;
+        break;
+    case SDL_KEYDOWN:
+        if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
+                              (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+            const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: pointer.cancel(*sink); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            resized = SDL_GetTicks64();
+            dirty = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED: dirty = true; break;
+        default: break;
+        }
+        break;
+    default: break;
+    }
+}
+
+void App::Impl::render() {
+    canvas->frame(session->rt, pixel_viewport(), &overlays);
+    SDL_RenderPresent(renderer);
+}
+
+void App::Impl::capture() {
+    // The screenshot is the logical screen at its own size, whatever the window's.
+    SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                            Runtime::kViewWidth, Runtime::kViewHeight);
+    std::string err;
+    if (!target || SDL_SetRenderTarget(renderer, target) != 0) {
+        err = std::string("cannot draw the screenshot: ") + SDL_GetError();
+    } else {
+        canvas->frame(session->rt, fit_viewport(Runtime::kViewWidth, Runtime::kViewHeight, Runtime::kViewWidth,
+                                                Runtime::kViewHeight),
+                      &overlays);
+        err = save_png(renderer, SDL_Rect{0, 0, Runtime::kViewWidth, Runtime::kViewHeight}, opts.screenshot);
+        SDL_SetRenderTarget(renderer, nullptr);
+    }
+    if (target) SDL_DestroyTexture(target);
+    if (!err.empty()) std::cerr << "kivaro: " << err << "\n";
+    shot = true;
+}
+
+void App::Impl::rescale_if_settled() {
+    // Art is made for the size it is drawn at: after the window has kept a new size for
+    // half a second, and the scale changed much, it is made again.
+    if (resized == 0 || SDL_GetTicks64() - resized < 500) return;
+    resized = 0;
+    const double now = pixel_viewport().scale, made = canvas->scale();
+    if (now <= 0 || (now / made < 1.25 && now / made > 0.8)) return;
+    canvas.reset();
+    canvas = std::make_unique<Canvas>(renderer, session->rt.images(), data_dir + "/images", now, faces);
+    dirty = true;
+}
+
+App::App(const Options& opts) : impl_(std::make_unique<Impl>(opts)) {}
+App::~App() = default;
+
+bool App::iterate() {
+    Impl& a = *impl_;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double elapsed = double(now - a.last) / double(SDL_GetPerformanceFrequency());
+    a.last = now;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) a.event(e);
+    if (a.quit) return false;
+    a.rescale_if_settled();
+
+    a.ran = 0;
+    if (!a.paused) {
+        const int due = a.first ? 1 : a.clock.advance(elapsed);
+        a.first = false;
+        for (int i = 0; i < due && !a.quit; ++i) {
+            a.overlays.tick();
+            a.session->step();
+            ++a.ran;
+            if (!a.opts.screenshot.empty() && !a.shot && a.session->rt.frame() == a.opts.at) a.capture();
+            if (a.session->finished()) a.quit = true;
+        }
+    }
+    if (a.ran > 0 || a.dirty) {
+        a.render();
+        a.dirty = false;
+        if (!a.first_frame) a.first_frame = SDL_GetPerformanceCounter();
+    }
+    return !a.quit;
+}
+
+double App::idle_seconds() const {
+    const Impl& a = *impl_;
+    if (a.quit) return 0;
+    if (a.paused) return 0.05;
+    // After a frame presented with vsync the wait is already behind; otherwise wait for
+    // the next frame that is due.
+    if (a.ran > 0 && a.vsync) return 0;
+    return a.clock.until_next();
+}
+
+int App::finish() {
+    Impl& a = *impl_;
+    if (!a.opts.screenshot.empty() && !a.shot) a.capture(); // the last frame
+    if (!a.opts.dump.empty()) a.session->write_dump(a.opts.dump);
+    if (verbose() && a.first_frame) {
+        const double f = double(SDL_GetPerformanceFrequency());
+        const double to_first = (a.first_frame - a.born) / f, since = (SDL_GetPerformanceCounter() - a.first_frame) / f;
+        std::cerr << "kivaro: first frame after " << std::lround(to_first * 1000) << " ms; " << a.session->rt.frame()
+                  << " frames in " << since << " s (" << (a.session->rt.frame() - 1) / std::max(since, 1e-9)
+                  << " a second)\n";
+    }
+    return 0;
+}
+
 int run(const Options& opts) {
-    // The window is not built yet: run headless.
-    std::cerr << "kivaro: no window yet, running headless\n";
-    Options o = opts;
-    return run_headless(o);
+    if (opts.headless) return run_screenshot(opts);
+    try {
+        App app(opts);
+        while (app.iterate()) {
+            const double idle = app.idle_seconds();
+            if (idle > 0) SDL_Delay(static_cast<Uint32>(std::ceil(idle * 1000)));
+        }
+        return app.finish();
+    } catch (const FontError& e) {
+        std::cerr << "kivaro: " << e.what() << "\n";
+        return 1;
+    } catch (const UsageError&) {
+        throw;
+    } catch (const DataError&) {
+        throw;
+    } catch (const std::runtime_error& e) {
+        std::cerr << "kivaro: " << e.what() << "\n";
+        return 1;
+    }
 }
 
 } // namespace kv::sdl

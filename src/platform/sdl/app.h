@@ -1,10 +1,35 @@
 #pragma once
 #include "platform/cli.h"
 
+#include <memory>
+
 namespace kv::sdl {
 
-// Runs the game in a window (or, with --screenshot, on an offscreen target that is
-// written to a PNG). Returns the program's exit code.
+// Runs the game in a window (or, with --headless --screenshot, on an offscreen target
+// that is written to a PNG). Returns the program's exit code.
 int run(const Options& opts);
+
+// The game in a window. The main loop is a function called once per turn, iterate(), so
+// that a host which owns the loop (a browser) can drive it; run() calls it in a loop of
+// its own and sleeps in between for as long as idle_seconds() says.
+class App {
+public:
+    explicit App(const Options& opts); // throws UsageError, DataError, std::runtime_error
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // One turn: the window's events, the frames due by the clock, and the drawing.
+    // Returns false once the game is over (the window closed or the game ended).
+    bool iterate();
+    // How long the caller may wait before the next turn.
+    double idle_seconds() const;
+    // After the last turn: writes the dump if asked; returns the exit code.
+    int finish();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 } // namespace kv::sdl

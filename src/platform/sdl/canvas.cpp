@@ -1,0 +1,51 @@
+#include "platform/sdl/canvas.h"
+
+#include <SDL_image.h>
+
+#include <cmath>
+
+namespace kv::sdl {
+
+Canvas::Canvas(SDL_Renderer* renderer, const ImageBank& bank, const std::string& images_dir, double scale,
+               const Typefaces& faces)
+    : r_(renderer), textures_(renderer, bank, images_dir, scale, faces), painter_(renderer, textures_, bank),
+      faces_(faces) {}
+
+void Canvas::frame(Runtime& rt, const Viewport& vp, const Overlays* overlays) {
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+    SDL_RenderClear(r_);
+    const SDL_Rect screen{int(vp.x), int(vp.y), int(std::ceil(vp.w)), int(std::ceil(vp.h))};
+    const Colour bg = rt.background();
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRect(r_, &screen);
+    // Nothing outside the logical screen shows, as on the phone.
+    SDL_RenderSetClipRect(r_, &screen);
+    painter_.draw(rt.draw().commands(), rt.draw(), rt.draw().camera_x, rt.draw().camera_y, vp);
+    if (overlays && (overlays->showing() || !overlays->notice().empty())) {
+        if (!overlay_view_) overlay_view_ = std::make_unique<OverlayView>(r_, faces_.regular, faces_.bold, scale());
+        overlay_view_->draw(*overlays, vp);
+    }
+    SDL_RenderSetClipRect(r_, nullptr);
+}
+
+std::string save_png(SDL_Renderer* renderer, const SDL_Rect& area, const std::string& path) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return std::string("cannot make the screenshot: ") + SDL_GetError();
+    std::string err;
+    if (SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0) {
+        err = std::string("cannot read the frame: ") + SDL_GetError();
+    } else {
+        // A frame is opaque, whatever the target kept in its alpha.
+        for (int y = 0; y < s->h; ++y) {
+            auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+            for (int x = 0; x < s->w; ++x) row[4 * x + 3] = 255;
+        }
+        if (IMG_SavePNG(s, path.c_str()) != 0) err = "cannot write '" + path + "': " + IMG_GetError();
+    }
+    SDL_FreeSurface(s);
+    return err;
+}
+
+} // namespace kv::sdl

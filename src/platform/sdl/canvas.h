@@ -1,0 +1,44 @@
+#pragma once
+#include "platform/runtime.h"
+#include "platform/sdl/letterbox.h"
+#include "platform/sdl/overlay_view.h"
+#include "platform/sdl/overlays.h"
+#include "platform/sdl/renderer.h"
+#include "platform/sdl/textures.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+namespace kv::sdl {
+
+// Everything that draws the game into one SDL renderer: the images, the painter of the
+// drawing list and the overlays. Made once at start for a target of `scale` pixels per
+// logical pixel.
+class Canvas {
+public:
+    Canvas(SDL_Renderer* renderer, const ImageBank& bank, const std::string& images_dir, double scale,
+           const Typefaces& faces);
+
+    // Draws the runtime's last frame into the renderer's current target: black bars, the
+    // logical screen in the scene's background colour, the frame's drawing list through
+    // the camera, and the overlays (when given) on top.
+    void frame(Runtime& rt, const Viewport& vp, const Overlays* overlays = nullptr);
+
+    ImageTextures& textures() { return textures_; }
+    double scale() const { return textures_.scale(); }
+
+private:
+    SDL_Renderer* r_;
+    ImageTextures textures_;
+    Painter painter_;
+    Typefaces faces_;
+    std::unique_ptr<OverlayView> overlay_view_; // made at first use
+};
+
+// Reads `area` of the renderer's current target (before it is presented) and writes it
+// as an opaque PNG. Returns an empty text, or what went wrong.
+std::string save_png(SDL_Renderer* renderer, const SDL_Rect& area, const std::string& path);
+
+} // namespace kv::sdl

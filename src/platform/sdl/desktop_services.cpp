@@ -1,0 +1,183 @@
+#include "platform/sdl/desktop_services.h"
+
+#include "platform/ini.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kv::sdl {
+
+// ---- Advertising --------------------------------------------------------------------
+
+const std::vector<std::string>& game_tips() {
+    static const std::vector<std::string> tips = {
+        "Tip: chains of 6 leave a bomb.",
+        "Tip: a chain of 4 or 5 leaves a line power-up that clears a whole row or column.",
+        "Tip: chain 7 or more and lightning strikes every tile of that kind.",
+        "Tip: chains run in all eight directions, diagonals too.",
+        "Tip: bring the gold pieces down into the baskets at the bottom of the board.",
+        "Tip: clear the tiles that stand on jelly to clear the jelly too.",
+        "Tip: finish a level quickly for three stars.",
+        "Tip: power-ups set each other off. Line them up!",
+    };
+    return tips;
+}
+
+void DesktopAdvertising::start(const std::string& ad_unit) {
+    unit_ = ad_unit;
+    started_ = true;
+}
+
+void DesktopAdvertising::load_interstitial() {
+    if (!started_ || loaded_ || countdown_ > 0) return;
+    countdown_ = kLoadFrames;
+}
+
+void DesktopAdvertising::show_interstitial() {
+    if (!loaded_) return;
+    loaded_ = false;
+    const auto& tips = game_tips();
+    Overlays::Screen s;
+    s.kind = Overlays::Kind::ad;
+    s.title = "Kivaro";
+    s.lines = {tips[next_tip_++ % tips.size()]};
+    s.footer = "Tap to continue";
+    overlays_.show(std::move(s));
+}
+
+std::vector<ServiceEvent> DesktopAdvertising::poll() {
+    if (countdown_ <= 0 || --countdown_ > 0) return {};
+    loaded_ = true;
+    ServiceEvent ev;
+    ev.fields["type"] = "interstitial_load";
+    ev.fields["ad_unit"] = unit_;
+    return {ev};
+}
+
+// ---- Game services ------------------------------------------------------------------
+
+DesktopGameServices::DesktopGameServices(std::string path, std::vector<std::string> ids, Overlays& o)
+    : path_(std::move(path)), ids_(std::move(ids)), overlays_(o) {}
+
+void DesktopGameServices::read() {
+    achievements_.clear();
+    best_.clear();
+    IniFile f;
+    f.open(path_);
+    // Achievements by the ids of the settings; leaderboards by the list the file keeps.
+    for (const std::string& id : ids_)
+        if (!id.empty() && f.has("achievements", id)) achievements_[id] = f.read_real("achievements", id, 0);
+    const std::string boards = f.read_string("leaderboards", "ids", "");
+    std::size_t at = 0;
+    while (at < boards.size()) {
+        std::size_t end = boards.find(' ', at);
+        if (end == std::string::npos) end = boards.size();
+        std::string id = boards.substr(at, end - at);
+        if (!id.empty()) best_[id] = f.read_real("leaderboards", id, 0);
+        at = end + 1;
+    }
+    f.close();
+}
+
+void DesktopGameServices::write() const {
+    IniFile f;
+    f.open(path_);
+    for (const auto& [id, percent] : achievements_) f.write_real("achievements", id, percent);
+    std::string boards;
+    for (const auto& [id, score] : best_) {
+        f.write_real("leaderboards", id, score);
+        boards += (boards.empty() ? "" : " ") + id;
+    }
+    f.write_string("leaderboards", "ids", boards);
+    f.close();
+}
+
+void DesktopGameServices::sign_in() {
+    if (signed_in_) return;
+    signed_in_ = true;
+    read();
+}
+
+std::string DesktopGameServices::achievement_name(const std::string& id) const {
+    auto it = std::find(ids_.begin(), ids_.end(), id);
+    if (it == ids_.end()) return id;
+    return "Level " + std::to_string(it - ids_.begin() + 1);
+}
+
+void DesktopGameServices::post_achievement(const std::string& id, double percent) {
+    if (!signed_in_ || id.empty() || !std::isfinite(percent)) return;
+    percent = std::clamp(percent, 0.0, 100.0);
+    const double before = achievement(id);
+    if (percent <= before) return;
+    achievements_[id] = percent;
+    write();
+    if (percent >= 100) overlays_.notify("Achievement unlocked: " + achievement_name(id));
+}
+
+void DesktopGameServices::post_score(const std::string& board, double score) {
+    if (!signed_in_ || board.empty() || !std::isfinite(score)) return;
+    auto it = best_.find(board);
+    if (it != best_.end() && score <= it->second) return;
+    best_[board] = score;
+    write();
+}
+
+double DesktopGameServices::achievement(const std::string& id) const {
+    auto it = achievements_.find(id);
+    return it == achievements_.end() ? 0 : it->second;
+}
+
+double DesktopGameServices::best(const std::string& board) const {
+    auto it = best_.find(board);
+    return it == best_.end() ? 0 : it->second;
+}
+
+int DesktopGameServices::unlocked() const {
+    int n = 0;
+    for (const std::string& id : ids_) n += achievement(id) >= 100;
+    return n;
+}
+
+void DesktopGameServices::show_achievements() {
+    if (!signed_in_) return;
+    Overlays::Screen s;
+    s.kind = Overlays::Kind::achievements;
+    s.title = "Achievements";
+    s.lines = {std::to_string(unlocked()) + " of " + std::to_string(ids_.size()) + " unlocked"};
+    for (const std::string& id : ids_) s.grid.push_back(achievement(id) >= 100);
+    s.footer = "Tap to close";
+    overlays_.show(std::move(s));
+}
+
+void DesktopGameServices::show_leaderboards() {
+    if (!signed_in_) return;
+    Overlays::Screen s;
+    s.kind = Overlays::Kind::leaderboard;
+    s.title = "Leaderboard";
+    if (best_.empty()) s.lines.push_back("No score posted yet.");
+    for (const auto& [id, score] : best_) {
+        s.lines.push_back(id);
+        s.lines.push_back("Your best: " + grouped(std::llround(score)));
+    }
+    s.lines.push_back("Offline: scores stay on this computer.");
+    s.footer = "Tap to close";
+    overlays_.show(std::move(s));
+}
+
+// ---- Sharing ------------------------------------------------------------------------
+
+void DesktopShare::share(const std::string& text) {
+    const bool ok = copy_ && copy_(text);
+    overlays_.notify(ok ? "Copied to the clipboard: " + text : "Could not reach the clipboard");
+}
+
+std::string grouped(long long n) {
+    std::string digits = std::to_string(n < 0 ? -n : n), out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return n < 0 ? "-" + out : out;
+}
+
+} // namespace kv::sdl

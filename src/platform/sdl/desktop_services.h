@@ -1,0 +1,106 @@
+#pragma once
+#include "platform/sdl/overlays.h"
+#include "platform/services.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kv::sdl {
+
+// The phone's services on a desktop. No network and no third party: the advertisement is
+// a card with a tip about the game, achievements and the best score stay in a small file
+// beside the save file, and sharing puts the text on the clipboard.
+
+// An interstitial "loads" kLoadFrames frames after it is asked for (the notice arrives from
+// poll(), which the runtime calls once between frames) and shows as a card over the game.
+class DesktopAdvertising : public Advertising {
+public:
+    static constexpr int kLoadFrames = 60;
+
+    explicit DesktopAdvertising(Overlays& overlays) : overlays_(overlays) {}
+
+    void start(const std::string& ad_unit) override;
+    void load_interstitial() override; // ignored before start, while loading and once loaded
+    void show_interstitial() override; // ignored unless one has loaded
+    std::vector<ServiceEvent> poll() override;
+
+    bool loading() const { return countdown_ > 0; }
+    bool loaded() const { return loaded_; }
+    const std::string& ad_unit() const { return unit_; }
+
+private:
+    Overlays& overlays_;
+    std::string unit_;
+    bool started_ = false;
+    bool loaded_ = false;
+    int countdown_ = 0;
+    std::size_t next_tip_ = 0;
+};
+
+// The tips that the advertisement card shows, in turn.
+const std::vector<std::string>& game_tips();
+
+// Signed in as soon as it is asked; available offline. Achievements (progress in per cent,
+// never going down) and the best score of each leaderboard are kept in the file at `path`,
+// read at sign-in and written at every change.
+class DesktopGameServices : public GameServices {
+public:
+    // `achievement_ids`: the game's achievements, one per level in order, for the screen
+    // that lists them all, locked ones included.
+    DesktopGameServices(std::string path, std::vector<std::string> achievement_ids, Overlays& overlays);
+
+    void sign_in() override;
+    bool available() const override { return signed_in_; }
+    void post_achievement(const std::string& id, double percent) override;
+    void post_score(const std::string& leaderboard, double score) override;
+    void show_achievements() override;
+    void show_leaderboards() override;
+
+    double achievement(const std::string& id) const; // 0 when never posted
+    double best(const std::string& leaderboard) const; // 0 when never posted
+    int unlocked() const;
+    const std::string& path() const { return path_; }
+
+private:
+    void read();
+    void write() const;
+    std::string achievement_name(const std::string& id) const;
+
+    std::string path_;
+    std::vector<std::string> ids_;
+    Overlays& overlays_;
+    bool signed_in_ = false;
+    std::map<std::string, double> achievements_;
+    std::map<std::string, double> best_;
+};
+
+// Hands the text to `copy` (the clipboard) and says so in a notice.
+class DesktopShare : public ShareService {
+public:
+    using Copy = std::function<bool(const std::string&)>;
+    DesktopShare(Overlays& overlays, Copy copy) : overlays_(overlays), copy_(std::move(copy)) {}
+    void share(const std::string& text) override;
+
+private:
+    Overlays& overlays_;
+    Copy copy_;
+};
+
+// Keeps the screen awake through `keep` (the screensaver switched off).
+class DesktopPower : public PowerService {
+public:
+    explicit DesktopPower(std::function<void()> keep) : keep_(std::move(keep)) {}
+    void keep_awake() override {
+        if (keep_) keep_();
+    }
+
+private:
+    std::function<void()> keep_;
+};
+
+// "12345678" -> "12,345,678"
+std::string grouped(long long n);
+
+} // namespace kv::sdl

@@ -1,0 +1,41 @@
+#pragma once
+#include "platform/cli.h"
+#include "platform/runtime.h"
+#include "platform/sdl/canvas.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+namespace kv::sdl {
+
+// Drawing without a display: SDL's software renderer on a surface of exactly the logical
+// screen, 512 x 910, so that no window is ever opened. Throws FontError when there is no
+// TrueType font, std::runtime_error when SDL cannot draw.
+class Offscreen {
+public:
+    Offscreen(const ImageBank& bank, const std::string& images_dir);
+    ~Offscreen();
+    Offscreen(const Offscreen&) = delete;
+    Offscreen& operator=(const Offscreen&) = delete;
+
+    void render(Runtime& rt, const Overlays* overlays = nullptr); // the runtime's last frame
+    std::string save(const std::string& path);                   // the last render, as a PNG
+
+    SDL_Renderer* renderer() { return renderer_; }
+    SDL_Surface* surface() { return surface_; }
+    Canvas& canvas() { return *canvas_; }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<Canvas> canvas_;
+};
+
+// --headless --screenshot: runs like a headless run (the same stand-in services, and a
+// save folder of its own unless --save-dir is given) and writes frame --at (default: the
+// last) as a PNG. Returns the exit code.
+int run_screenshot(const Options& opts);
+
+} // namespace kv::sdl

@@ -1,0 +1,39 @@
+#include "platform/sdl/overlays.h"
+
+#include <algorithm>
+
+namespace kv::sdl {
+
+void Overlays::show(Screen s) {
+    screen_ = std::move(s);
+    shown_frames_ = 0;
+}
+
+bool Overlays::press() {
+    if (!showing()) return false;
+    if (shown_frames_ >= kGuardFrames) close();
+    return true;
+}
+
+bool Overlays::back() {
+    if (!showing()) return false;
+    close();
+    return true;
+}
+
+void Overlays::notify(std::string text, int frames) {
+    notice_ = std::move(text);
+    notice_left_ = std::max(1, frames);
+}
+
+double Overlays::notice_alpha() const {
+    if (notice_left_ <= 0) return 0;
+    return std::min(1.0, notice_left_ / 30.0);
+}
+
+void Overlays::tick() {
+    if (showing()) ++shown_frames_;
+    if (notice_left_ > 0 && --notice_left_ == 0) notice_.clear();
+}
+
+} // namespace kv::sdl

@@ -1,0 +1,142 @@
+#include "platform/sdl/renderer.h"
+
+#include "platform/sdl/text_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace kv::sdl {
+
+SDL_BlendMode blend_mode(Blend b) { return b == Blend::additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+
+Uint8 alpha_byte(double a) { return static_cast<Uint8>(std::lround(std::clamp(a, 0.0, 1.0) * 255)); }
+
+void Painter::draw(const std::vector<DrawCmd>& cmds, const Draw& fonts, double camera_x, double camera_y,
+                   const Viewport& vp) {
+    const View v{vp, camera_x, camera_y};
+    for (const DrawCmd& c : cmds) {
+        switch (c.type) {
+        case DrawCmd::Type::image: image(c, v); break;
+        case DrawCmd::Type::text: text(c, fonts, v); break;
+        case DrawCmd::Type::strip: strip(c, v); break;
+        case DrawCmd::Type::disc: disc(c, v); break;
+        }
+    }
+}
+
+bool Painter::off_screen(const View& v, SDL_FPoint p, double radius) const {
+    return p.x + radius < v.vp.x || p.x - radius > v.vp.x + v.vp.w || p.y + radius < v.vp.y ||
+           p.y - radius > v.vp.y + v.vp.h;
+}
+
+void Painter::image(const DrawCmd& c, const View& v) {
+    if (c.image < 0 || c.image >= bank_.size() || c.alpha <= 0 || c.xscale == 0 || c.yscale == 0) return;
+    const ImageTexture* t = tex_.get(c.image);
+    if (!t || t->frames.empty()) return;
+    const ImageInfo& info = bank_.get(c.image);
+    const int n = static_cast<int>(t->frames.size());
+    const SDL_Rect& src = t->frames[static_cast<std::size_t>(((c.frame % n) + n) % n)];
+
+    const double s = v.vp.scale, ax = std::fabs(c.xscale), ay = std::fabs(c.yscale);
+    // Mirrored, the origin is measured from the other edge.
+    const double ox = c.xscale < 0 ? info.width - info.origin_x : info.origin_x;
+    const double oy = c.yscale < 0 ? info.height - info.origin_y : info.origin_y;
+    const SDL_FPoint p = v.at(c.x, c.y);
+    const float w = float(info.width * ax * s), h = float(info.height * ay * s);
+    const SDL_FRect dst{float(p.x - ox * ax * s), float(p.y - oy * ay * s), w, h};
+    // Far off the screen (an entity parked outside the view): nothing to draw.
+    const double reach = std::hypot(std::max(ox, info.width - ox) * ax, std::max(oy, info.height - oy) * ay) * s;
+    if (off_screen(v, p, reach)) return;
+
+    SDL_SetTextureColorMod(t->texture, c.colour.r, c.colour.g, c.colour.b);
+    SDL_SetTextureAlphaMod(t->texture, alpha_byte(c.alpha));
+    SDL_SetTextureBlendMode(t->texture, blend_mode(c.blend));
+    const int flip = (c.xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (c.yscale < 0 ? SDL_FLIP_VERTICAL : 0);
+    if (c.angle == 0 && flip == 0) {
+        SDL_RenderCopyF(r_, t->texture, &src, &dst);
+    } else {
+        // The game's angles turn counter-clockwise; SDL's turn clockwise on the screen.
+        const SDL_FPoint centre{float(ox * ax * s), float(oy * ay * s)};
+        SDL_RenderCopyExF(r_, t->texture, &src, &dst, -c.angle, &centre, static_cast<SDL_RendererFlip>(flip));
+    }
+}
+
+const FontShape& Painter::shape(const FontInfo& f) {
+    auto key = std::make_tuple(f.image, f.first, f.proportional, f.gap);
+    auto it = shapes_.find(key);
+    if (it == shapes_.end()) it = shapes_.emplace(key, tex_.font_shape(f)).first;
+    return it->second;
+}
+
+void Painter::text(const DrawCmd& c, const Draw& fonts, const View& v) {
+    const FontInfo* fi = fonts.font_info(c.font);
+    if (!fi || c.text.empty() || c.alpha <= 0) return;
+    const ImageTexture* t = tex_.get(fi->image);
+    if (!t || t->frames.empty()) return;
+    const FontShape& f = shape(*fi);
+    const std::vector<PlacedGlyph> glyphs =
+        layout_text(f, c.text, c.x, c.y, c.halign, c.valign, std::fabs(c.xscale), std::fabs(c.yscale));
+    const double s = v.vp.scale;
+    auto pass = [&](SDL_Texture* tex) {
+        for (const PlacedGlyph& g : glyphs) {
+            if (g.frame < 0 || g.frame >= static_cast<int>(t->frames.size())) continue;
+            const SDL_Rect& cell = t->frames[static_cast<std::size_t>(g.frame)];
+            const int sx = int(std::lround(g.src_left * t->pixel_scale));
+            const int sw = std::min(cell.w - sx, std::max(1, int(std::lround(g.width * t->pixel_scale))));
+            const SDL_Rect src{cell.x + sx, cell.y, sw, cell.h};
+            const SDL_FPoint p = v.at(g.x, g.y);
+            const SDL_FRect dst{p.x, p.y, float(sw / t->pixel_scale * std::fabs(c.xscale) * s),
+                                float(f.height * std::fabs(c.yscale) * s)};
+            SDL_RenderCopyF(r_, tex, &src, &dst);
+        }
+    };
+    const Uint8 a = alpha_byte(c.alpha);
+    if (t->outline) {
+        SDL_SetTextureAlphaMod(t->outline, a);
+        SDL_SetTextureBlendMode(t->outline, blend_mode(c.blend));
+        pass(t->outline);
+    }
+    SDL_SetTextureColorMod(t->texture, c.colour.r, c.colour.g, c.colour.b);
+    SDL_SetTextureAlphaMod(t->texture, a);
+    SDL_SetTextureBlendMode(t->texture, blend_mode(c.blend));
+    pass(t->texture);
+}
+
+void Painter::strip(const DrawCmd& c, const View& v) {
+    const std::size_t n = c.vertices.size();
+    if (n < 3) return;
+    verts_.clear();
+    indices_.clear();
+    for (const Vertex& p : c.vertices)
+        verts_.push_back({v.at(p.x, p.y), SDL_Color{p.colour.r, p.colour.g, p.colour.b, alpha_byte(p.alpha)}, {0, 0}});
+    // N vertices make N - 2 triangles, each from three neighbours.
+    for (int i = 0; i + 2 < static_cast<int>(n); ++i) indices_.insert(indices_.end(), {i, i + 1, i + 2});
+    SDL_SetRenderDrawBlendMode(r_, blend_mode(c.blend));
+    SDL_RenderGeometry(r_, nullptr, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+}
+
+void Painter::disc(const DrawCmd& c, const View& v) {
+    if (c.radius <= 0 || c.alpha <= 0) return;
+    const double r = c.radius * v.vp.scale;
+    const SDL_FPoint centre = v.at(c.x, c.y);
+    if (off_screen(v, centre, r)) return;
+    // A fan of triangles from the centre, fine enough that the rim looks round.
+    const int segments = std::clamp(int(2 * std::numbers::pi * r / 6), 12, 128);
+    const Uint8 a = alpha_byte(c.alpha);
+    const SDL_Color mid{c.colour.r, c.colour.g, c.colour.b, a}, rim{c.rim.r, c.rim.g, c.rim.b, a};
+    verts_.clear();
+    indices_.clear();
+    verts_.push_back({centre, mid, {0, 0}});
+    for (int i = 0; i <= segments; ++i) {
+        const double ang = 2 * std::numbers::pi * i / segments;
+        verts_.push_back({{float(centre.x + r * std::cos(ang)), float(centre.y + r * std::sin(ang))}, rim, {0, 0}});
+    }
+    for (int i = 1; i <= segments; ++i) indices_.insert(indices_.end(), {0, i, i + 1});
+    SDL_SetRenderDrawBlendMode(r_, blend_mode(c.blend));
+    SDL_RenderGeometry(r_, nullptr, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+}
+
+} // namespace kv::sdl

@@ -1,0 +1,54 @@
+#pragma once
+#include "platform/draw.h"
+#include "platform/images.h"
+#include "platform/sdl/letterbox.h"
+#include "platform/sdl/textures.h"
+
+#include <SDL.h>
+
+#include <map>
+#include <tuple>
+#include <vector>
+
+namespace kv::sdl {
+
+// Draws a frame's list of drawing commands with an SDL renderer: images (frame, origin,
+// scale, angle, tint, opacity, blending), image-font text with its alignment, triangle
+// strips with a colour per vertex and discs shaded from centre to rim.
+class Painter {
+public:
+    Painter(SDL_Renderer* renderer, ImageTextures& textures, const ImageBank& bank)
+        : r_(renderer), tex_(textures), bank_(bank) {}
+
+    // Commands are in scene coordinates; (camera_x, camera_y) is the scene point at the
+    // logical screen's top-left corner, which `vp` places in the target.
+    void draw(const std::vector<DrawCmd>& cmds, const Draw& fonts, double camera_x, double camera_y,
+              const Viewport& vp);
+
+private:
+    struct View {
+        Viewport vp;
+        double cx, cy; // camera
+        SDL_FPoint at(double x, double y) const {
+            return {float(vp.x + (x - cx) * vp.scale), float(vp.y + (y - cy) * vp.scale)};
+        }
+    };
+    void image(const DrawCmd& c, const View& v);
+    void text(const DrawCmd& c, const Draw& fonts, const View& v);
+    void strip(const DrawCmd& c, const View& v);
+    void disc(const DrawCmd& c, const View& v);
+    bool off_screen(const View& v, SDL_FPoint p, double radius) const;
+    const FontShape& shape(const FontInfo& f);
+
+    SDL_Renderer* r_;
+    ImageTextures& tex_;
+    const ImageBank& bank_;
+    std::vector<SDL_Vertex> verts_;
+    std::vector<int> indices_;
+    std::map<std::tuple<int, int, bool, int>, FontShape> shapes_;
+};
+
+SDL_BlendMode blend_mode(Blend b);
+Uint8 alpha_byte(double a);
+
+} // namespace kv::sdl

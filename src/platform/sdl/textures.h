@@ -1,0 +1,78 @@
+#pragma once
+#include "platform/draw.h"
+#include "platform/images.h"
+#include "platform/sdl/placeholder.h"
+#include "platform/sdl/text_layout.h"
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+namespace kv::sdl {
+
+// One image on the graphics card: all its frames in one texture.
+struct ImageTexture {
+    SDL_Texture* texture = nullptr;
+    SDL_Texture* outline = nullptr; // image fonts made from TrueType: the rim layer
+    std::vector<SDL_Rect> frames;   // each frame's pixels in the texture
+    double pixel_scale = 1;         // texture pixels per logical pixel
+    bool placeholder = false;       // no art: drawn as named boxes
+    std::vector<GlyphBox> glyphs;   // image fonts: the visible part of each frame
+    double space = 0;               // image fonts: the advance of a space
+};
+
+// The typefaces of the game's text: bold for the image fonts, regular for labels.
+struct Typefaces {
+    std::string regular, bold;
+    static Typefaces find(); // throws FontError
+};
+
+// Every image of the list, made once at start for a target of `scale` pixels per logical
+// pixel: SVG art rasterised at the size it is drawn at, PNG art scaled to it, and for what
+// has no file yet a placeholder. The image fonts `font`, `font_peq` and `font1` are made
+// from the TrueType typeface.
+class ImageTextures {
+public:
+    ImageTextures(SDL_Renderer* renderer, const ImageBank& bank, std::string dir, double scale,
+                  const Typefaces& faces);
+    ~ImageTextures();
+    ImageTextures(const ImageTextures&) = delete;
+    ImageTextures& operator=(const ImageTextures&) = delete;
+
+    const ImageTexture* get(int image) const;
+    double scale() const { return scale_; }
+    // The images drawn wholly or partly as placeholders, and files that would not load.
+    const std::vector<std::string>& missing() const { return missing_; }
+    const std::vector<std::string>& faults() const { return faults_; }
+    LabelFonts& labels() { return labels_; }
+
+    // The layout data of an image font.
+    FontShape font_shape(const FontInfo& f) const;
+
+private:
+    // An image's frames in one surface, read from its files; safe on any thread.
+    struct Prepared {
+        SDL_Surface* atlas = nullptr;
+        std::vector<SDL_Rect> frames;
+        std::vector<int> missing; // frames without art
+        int fw = 0, fh = 0;       // a frame's pixels
+        std::string fault;
+    };
+    Prepared prepare(const ImageInfo& info) const;
+    void finish(int id, Prepared& p); // placeholders and the texture
+    void load_font(int id, double cell_height, double outline, double shadow);
+    void release();
+
+    SDL_Renderer* renderer_;
+    const ImageBank& bank_;
+    std::string dir_;
+    double scale_;
+    Typefaces faces_;
+    LabelFonts labels_;
+    int max_w_ = 0, max_h_ = 0;
+    std::vector<ImageTexture> images_;
+    std::vector<std::string> missing_, faults_;
+};
+
+} // namespace kv::sdl

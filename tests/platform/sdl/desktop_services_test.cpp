@@ -1,0 +1,208 @@
+#include "platform/sdl/desktop_services.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace kv::sdl {
+namespace {
+
+// Polls `ads` once per frame; returns the frames (1-based) in which a load notice came.
+std::vector<int> notices(DesktopAdvertising& ads, int frames) {
+    std::vector<int> at;
+    for (int f = 1; f <= frames; ++f)
+        for (const ServiceEvent& e : ads.poll())
+            if (e.field("type") == "interstitial_load") at.push_back(f);
+    return at;
+}
+
+TEST(DesktopAdvertising, AdLoadsAMomentAfterTheRequestOnce) {
+    Overlays o;
+    DesktopAdvertising ads(o);
+    ads.start("unit-1");
+    ads.load_interstitial();
+    EXPECT_TRUE(ads.loading());
+    EXPECT_EQ(notices(ads, 200), std::vector<int>{DesktopAdvertising::kLoadFrames});
+    EXPECT_TRUE(ads.loaded());
+}
+
+TEST(DesktopAdvertising, RequestsThatCannotLoadAnythingNew) {
+    struct Case {
+        const char* what;
+        bool start;
+        int extra_requests; // more requests while the first loads
+        bool reload_after;  // one more request once loaded
+        std::vector<int> want;
+    } cases[] = {
+        {"before the service is started", false, 0, false, {}},
+        {"repeated while loading", true, 3, false, {DesktopAdvertising::kLoadFrames}},
+        {"repeated once loaded and not shown", true, 0, true, {DesktopAdvertising::kLoadFrames}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Overlays o;
+        DesktopAdvertising ads(o);
+        if (c.start) ads.start("unit");
+        ads.load_interstitial();
+        std::vector<int> got;
+        for (int f = 1; f <= 300; ++f) {
+            if (f <= c.extra_requests) ads.load_interstitial();
+            if (c.reload_after && f == DesktopAdvertising::kLoadFrames + 5) ads.load_interstitial();
+            for (const ServiceEvent& e : ads.poll()) {
+                EXPECT_EQ(e.field("type"), "interstitial_load");
+                got.push_back(f);
+            }
+        }
+        EXPECT_EQ(got, c.want);
+    }
+}
+
+TEST(DesktopAdvertising, ShowingTheLoadedAdShowsATipCardUntilPressed) {
+    Overlays o;
+    DesktopAdvertising ads(o);
+    ads.show_interstitial(); // nothing loaded
+    EXPECT_FALSE(o.showing());
+    ads.start("unit");
+    ads.load_interstitial();
+    notices(ads, DesktopAdvertising::kLoadFrames);
+    ads.show_interstitial();
+    ASSERT_TRUE(o.showing());
+    EXPECT_EQ(o.screen().kind, Overlays::Kind::ad);
+    ASSERT_EQ(o.screen().lines.size(), 1u);
+    EXPECT_EQ(o.screen().lines[0].rfind("Tip:", 0), 0u);
+    EXPECT_FALSE(ads.loaded()); // shown once; the next needs a new load
+    // A press at once is taken but does not close it: it may have been meant for the game.
+    EXPECT_TRUE(o.press());
+    EXPECT_TRUE(o.showing());
+    for (int i = 0; i < Overlays::kGuardFrames; ++i) o.tick();
+    EXPECT_TRUE(o.press());
+    EXPECT_FALSE(o.showing());
+    EXPECT_FALSE(o.press()); // no card: the game gets presses again
+    // The next ad shows another tip, and the back key closes it too.
+    ads.load_interstitial();
+    notices(ads, DesktopAdvertising::kLoadFrames);
+    const std::string first_tip = game_tips()[0];
+    ads.show_interstitial();
+    EXPECT_NE(o.screen().lines[0], first_tip);
+    EXPECT_TRUE(o.back());
+    EXPECT_FALSE(o.showing());
+}
+
+class DesktopGameServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("kivaro-services-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        path = (dir / "kivaro-services.ini").string();
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    DesktopGameServices make(Overlays& o) { return DesktopGameServices(path, ids, o); }
+
+    std::filesystem::path dir;
+    std::string path;
+    std::vector<std::string> ids = {"ach-001", "ach-002", "ach-003"};
+};
+
+TEST_F(DesktopGameServicesTest, AchievementsAndBestScoreSurviveARestart) {
+    {
+        Overlays o;
+        auto gs = make(o);
+        EXPECT_FALSE(gs.available());
+        gs.sign_in();
+        ASSERT_TRUE(gs.available());
+        gs.post_achievement("ach-002", 100);
+        gs.post_achievement("ach-003", 40);
+        gs.post_score("board-a", 12000);
+        gs.post_score("board-a", 9000); // lower: the best stays
+        gs.post_score("board-b", 5);
+        EXPECT_EQ(o.notice(), "Achievement unlocked: Level 2");
+    }
+    Overlays o;
+    auto gs = make(o);
+    EXPECT_EQ(gs.achievement("ach-002"), 0) << "read at sign-in, not before";
+    gs.sign_in();
+    EXPECT_EQ(gs.achievement("ach-001"), 0);
+    EXPECT_EQ(gs.achievement("ach-002"), 100);
+    EXPECT_EQ(gs.achievement("ach-003"), 40);
+    EXPECT_EQ(gs.best("board-a"), 12000);
+    EXPECT_EQ(gs.best("board-b"), 5);
+    EXPECT_EQ(gs.unlocked(), 1);
+}
+
+TEST_F(DesktopGameServicesTest, ProgressNeverGoesDownAndNothingIsKeptBeforeSignIn) {
+    Overlays o;
+    auto gs = make(o);
+    gs.post_achievement("ach-001", 100); // not signed in: dropped
+    gs.post_score("board", 50);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    gs.sign_in();
+    gs.post_achievement("ach-001", 60);
+    gs.post_achievement("ach-001", 30);
+    gs.post_achievement("ach-001", 250); // clamped
+    EXPECT_EQ(gs.achievement("ach-001"), 100);
+    EXPECT_EQ(gs.best("board"), 0);
+}
+
+TEST_F(DesktopGameServicesTest, DamagedFileIsReadAsFarAsItGoes) {
+    {
+        std::ofstream f(path);
+        f << "[achievements]\nach-001=100\nthis line is not ini\nach-002=oops\n[leaderboards]\nids=b\nb=77\n";
+    }
+    Overlays o;
+    auto gs = make(o);
+    gs.sign_in();
+    EXPECT_EQ(gs.achievement("ach-001"), 100);
+    EXPECT_EQ(gs.achievement("ach-002"), 0);
+    EXPECT_EQ(gs.best("b"), 77);
+}
+
+TEST_F(DesktopGameServicesTest, ScreensListEveryAchievementAndTheBestScore) {
+    Overlays o;
+    auto gs = make(o);
+    gs.show_achievements(); // not signed in
+    EXPECT_FALSE(o.showing());
+    gs.sign_in();
+    gs.post_achievement("ach-003", 100);
+    gs.show_achievements();
+    ASSERT_EQ(o.screen().kind, Overlays::Kind::achievements);
+    EXPECT_EQ(o.screen().grid, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(o.screen().lines[0], "1 of 3 unlocked");
+    o.close();
+    gs.post_score("kivaro-total-points", 1234567);
+    gs.show_leaderboards();
+    ASSERT_EQ(o.screen().kind, Overlays::Kind::leaderboard);
+    const auto& l = o.screen().lines;
+    EXPECT_NE(std::find(l.begin(), l.end(), "Your best: 1,234,567"), l.end());
+}
+
+TEST(DesktopShare, PutsTheTextOnTheClipboardAndSaysSo) {
+    Overlays o;
+    std::string clipboard;
+    DesktopShare ok(o, [&](const std::string& t) { return clipboard = t, true; });
+    ok.share("Play this game at https://x");
+    EXPECT_EQ(clipboard, "Play this game at https://x");
+    EXPECT_EQ(o.notice(), "Copied to the clipboard: Play this game at https://x");
+    EXPECT_FALSE(o.showing()) << "a notice takes no presses";
+    DesktopShare broken(o, [](const std::string&) { return false; });
+    broken.share("x");
+    EXPECT_EQ(o.notice(), "Could not reach the clipboard");
+}
+
+TEST(Overlays, NoticeFadesAndGoes) {
+    Overlays o;
+    o.notify("hello", 40);
+    EXPECT_EQ(o.notice_alpha(), 1);
+    for (int i = 0; i < 25; ++i) o.tick();
+    EXPECT_NEAR(o.notice_alpha(), 0.5, 1e-9);
+    for (int i = 0; i < 15; ++i) o.tick();
+    EXPECT_EQ(o.notice(), "");
+    EXPECT_EQ(o.notice_alpha(), 0);
+}
+
+} // namespace
+} // namespace kv::sdl

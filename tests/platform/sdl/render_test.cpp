@@ -1,0 +1,287 @@
+// Drawing through SDL's software renderer into a surface: what lands on which pixel.
+#include "platform/runtime.h"
+#include "platform/sdl/canvas.h"
+#include "platform/sdl/renderer.h"
+#include "platform/sdl/textures.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+#include <memory>
+
+namespace kv::sdl {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+    int r, g, b;
+    friend bool operator==(Rgb, Rgb) = default;
+};
+std::ostream& operator<<(std::ostream& o, Rgb c) { return o << "(" << c.r << "," << c.g << "," << c.b << ")"; }
+
+// Writes a PNG of w x h whose pixels `at(x, y)` gives, as 0xRRGGBB.
+template <class F> void write_png(const fs::path& p, int w, int h, F at) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = 0xFF000000u | at(x, y);
+    IMG_SavePNG(s, p.string().c_str());
+    SDL_FreeSurface(s);
+}
+
+class RenderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_EQ(TTF_Init(), 0);
+        IMG_Init(IMG_INIT_PNG);
+    }
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("kivaro-render-" + std::to_string(getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        // arrow: 20 x 10, red left half, blue right half, standing on its left middle.
+        write_png(dir / "arrow.png", 20, 10, [](int x, int) { return x < 10 ? 0xFF0000u : 0x0000FFu; });
+        add({"arrow", 1, 20, 10, 0, 5, {0, 0, 20, 10}, "arrow", false});
+        // two: frames green and white, one file each; half: frame 1 has no file.
+        write_png(dir / "two_0.png", 10, 10, [](int, int) { return 0x00FF00u; });
+        write_png(dir / "two_1.png", 10, 10, [](int, int) { return 0xFFFFFFu; });
+        add({"two", 2, 10, 10, 0, 0, {0, 0, 10, 10}, "two", false});
+        write_png(dir / "half_0.png", 30, 30, [](int, int) { return 0x00FF00u; });
+        add({"half", 2, 30, 30, 0, 0, {0, 0, 30, 30}, "half", false});
+        add({"nothing_yet", 1, 60, 40, 0, 0, {0, 0, 60, 40}, "nothing_yet", false});
+        add({"font", 96, 48, 56, 0, 0, {0, 0, 48, 56}, "font", false});
+    }
+    void TearDown() override {
+        textures.reset();
+        painter.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (target) SDL_FreeSurface(target);
+        fs::remove_all(dir);
+    }
+    void add(ImageInfo i) { ids[i.name] = bank.add(i); }
+
+    // A target of w x h pixels filled with `bg`, the art made for `scale`.
+    void open(int w, int h, double scale = 1, Rgb bg = {0, 0, 0}) {
+        target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(target);
+        ASSERT_NE(renderer, nullptr);
+        textures = std::make_unique<ImageTextures>(renderer, bank, dir.string(), scale, Typefaces::find());
+        painter = std::make_unique<Painter>(renderer, *textures, bank);
+        SDL_SetRenderDrawColor(renderer, Uint8(bg.r), Uint8(bg.g), Uint8(bg.b), 255);
+        SDL_RenderClear(renderer);
+        vp = fit_viewport(w, h, w / scale, h / scale);
+    }
+    void paint(double cam_x = 0, double cam_y = 0) {
+        painter->draw(draw.commands(), draw, cam_x, cam_y, vp);
+        draw.clear_commands();
+        SDL_RenderFlush(renderer);
+    }
+    Rgb px(int x, int y) const {
+        const Uint32 v = static_cast<const Uint32*>(target->pixels)[y * target->pitch / 4 + x];
+        return {int(v >> 16 & 255), int(v >> 8 & 255), int(v & 255)};
+    }
+
+    fs::path dir;
+    ImageBank bank;
+    std::map<std::string, int> ids;
+    SDL_Surface* target = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<ImageTextures> textures;
+    std::unique_ptr<Painter> painter;
+    Viewport vp;
+    Draw draw;
+};
+
+const Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kBlack{0, 0, 0}, kGreen{0, 255, 0}, kWhiteRgb{255, 255, 255};
+
+TEST_F(RenderTest, ImageStandsOnItsOriginThroughTheCamera) {
+    open(100, 100);
+    draw.image(ids["arrow"], 0, 150, 120); // the camera at (100, 100): the origin on (50, 20)
+    paint(100, 100);
+    EXPECT_EQ(px(52, 20), kRed);
+    EXPECT_EQ(px(67, 20), kBlue);
+    EXPECT_EQ(px(49, 20), kBlack);
+    EXPECT_EQ(px(52, 14), kBlack); // the top edge is 5 above the origin
+    EXPECT_EQ(px(52, 15), kRed);
+    EXPECT_EQ(px(52, 25), kBlack);
+}
+
+TEST_F(RenderTest, AnglesTurnCounterClockwiseAndNegativeScalesMirror) {
+    struct Case {
+        const char* what;
+        double xscale, yscale, angle;
+        SDL_Point red, blue, empty;
+    } cases[] = {
+        {"turned 90 degrees: the right half points up", 1, 1, 90, {50, 17}, {50, 5}, {50, 35}},
+        {"turned -90 degrees: down", 1, 1, -90, {50, 23}, {50, 35}, {50, 5}},
+        {"mirrored: it points left from its origin", -1, 1, 0, {47, 20}, {35, 20}, {55, 20}},
+        {"doubled", 2, 2, 0, {60, 12}, {85, 28}, {95, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(100, 100);
+        draw.image(ids["arrow"], 0, 50, 20, c.xscale, c.yscale, c.angle);
+        paint();
+        EXPECT_EQ(px(c.red.x, c.red.y), kRed);
+        EXPECT_EQ(px(c.blue.x, c.blue.y), kBlue);
+        EXPECT_EQ(px(c.empty.x, c.empty.y), kBlack);
+    }
+}
+
+TEST_F(RenderTest, FrameNumbersWrapAround) {
+    open(60, 20);
+    draw.image(ids["two"], 0, 0, 0);
+    draw.image(ids["two"], 3, 15, 0);
+    draw.image(ids["two"], -1, 30, 0);
+    draw.image(ids["two"], 4, 45, 0);
+    paint();
+    EXPECT_EQ(px(5, 5), kGreen);
+    EXPECT_EQ(px(20, 5), kWhiteRgb);
+    EXPECT_EQ(px(35, 5), kWhiteRgb);
+    EXPECT_EQ(px(50, 5), kGreen);
+}
+
+TEST_F(RenderTest, TintOpacityAndAdditiveBlending) {
+    open(40, 20, 1, {0, 0, 200});
+    draw.image(ids["two"], 1, 0, 0, 1, 1, 0, Colour::hex(0xFF0000), 0.5);
+    draw.set_blend(Blend::additive);
+    draw.image(ids["two"], 0, 20, 0, 1, 1, 0, kWhite, 1);
+    paint();
+    const Rgb half = px(5, 5);
+    EXPECT_NEAR(half.r, 128, 2);
+    EXPECT_EQ(half.g, 0);
+    EXPECT_NEAR(half.b, 100, 2);
+    EXPECT_EQ(px(25, 5), (Rgb{0, 255, 200})) << "added to what was there";
+}
+
+TEST_F(RenderTest, StripOfNVerticesDrawsNMinusTwoTrianglesWithVertexColours) {
+    open(100, 40);
+    // A band of three triangles along the top, red at the left, blue at the right.
+    draw.strip_begin();
+    draw.strip_vertex(0, 0, Colour::hex(0xFF0000), 1);
+    draw.strip_vertex(0, 30, Colour::hex(0xFF0000), 1);
+    draw.strip_vertex(60, 0, Colour::hex(0x0000FF), 1);
+    draw.strip_vertex(60, 30, Colour::hex(0x0000FF), 1);
+    draw.strip_vertex(90, 15, Colour::hex(0x0000FF), 1);
+    draw.strip_end();
+    paint();
+    const Rgb left = px(3, 15), right = px(57, 15), tip = px(75, 15);
+    EXPECT_GT(left.r, 200);
+    EXPECT_LT(left.b, 40);
+    EXPECT_GT(right.b, 200);
+    EXPECT_LT(right.r, 40);
+    EXPECT_GT(tip.b, 200) << "the third triangle";
+    EXPECT_EQ(px(95, 15), kBlack);
+    EXPECT_EQ(px(50, 35), kBlack);
+}
+
+TEST_F(RenderTest, StripOpacityAndAdditiveBlending) {
+    open(40, 20, 1, {200, 0, 0});
+    auto quad = [&](double x, double alpha) {
+        draw.strip_begin();
+        for (auto [vx, vy] : {std::pair{x, 0.0}, {x, 20.0}, {x + 20, 0.0}, {x + 20, 20.0}})
+            draw.strip_vertex(vx, vy, Colour::hex(0x0000FF), alpha);
+        draw.strip_end();
+    };
+    quad(0, 0.5);
+    draw.set_blend(Blend::additive);
+    quad(20, 1);
+    paint();
+    const Rgb mixed = px(10, 10);
+    EXPECT_NEAR(mixed.r, 100, 3);
+    EXPECT_NEAR(mixed.b, 128, 3);
+    EXPECT_EQ(px(30, 10), (Rgb{200, 0, 255}));
+}
+
+TEST_F(RenderTest, DiscShadesFromCentreToRim) {
+    open(100, 100);
+    draw.disc(50, 50, 40, Colour::hex(0xFFFFFF), Colour::hex(0xFF0000), 1);
+    paint();
+    const Rgb centre = px(50, 50), edge = px(50, 88);
+    EXPECT_GT(centre.g, 240);
+    EXPECT_GT(edge.r, 240);
+    EXPECT_LT(edge.g, 40);
+    EXPECT_EQ(px(50, 95), kBlack);
+    EXPECT_EQ(px(10, 10), kBlack) << "round, not square";
+}
+
+TEST_F(RenderTest, ImagesWithoutArtDrawAsNamedPlaceholders) {
+    open(200, 100);
+    const auto& missing = textures->missing();
+    EXPECT_NE(std::find(missing.begin(), missing.end(), "nothing_yet"), missing.end());
+    EXPECT_NE(std::find(missing.begin(), missing.end(), "half"), missing.end()) << "one of its frames";
+    EXPECT_EQ(std::find(missing.begin(), missing.end(), "two"), missing.end());
+    draw.image(ids["nothing_yet"], 0, 10, 10);
+    draw.image(ids["half"], 0, 100, 10);
+    draw.image(ids["half"], 1, 140, 10);
+    paint();
+    EXPECT_NE(px(40, 30), kBlack);
+    EXPECT_EQ(px(115, 25), kGreen) << "the frame that has art shows it";
+    const Rgb stand_in = px(143, 25);
+    EXPECT_NE(stand_in, kBlack);
+    EXPECT_NE(stand_in, kGreen);
+}
+
+TEST_F(RenderTest, ArtIsMadeForTheTargetScale) {
+    open(200, 100, 2); // two pixels per logical pixel
+    draw.image(ids["arrow"], 0, 10, 10);
+    paint();
+    EXPECT_EQ(px(21, 20), kRed);
+    EXPECT_EQ(px(58, 20), kBlue);
+    EXPECT_EQ(px(62, 20), kBlack);
+    EXPECT_EQ(px(21, 9), kBlack);
+}
+
+TEST_F(RenderTest, TextIsTintedAlignedAndRimmed) {
+    open(300, 100);
+    const int font = draw.add_font({ids["font"], 32, true, -8});
+    draw.set_font(font);
+    draw.set_colour(Colour::hex(0xFFFF00));
+    draw.set_halign(HAlign::center);
+    draw.set_valign(VAlign::middle);
+    draw.text(150, 50, "HIH");
+    paint();
+    // The ink spans a block centred on the anchor.
+    int left = 300, right = -1, top = 100, bottom = -1, yellow = 0, dark_rim = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 300; ++x) {
+            const Rgb c = px(x, y);
+            if (c == kBlack) continue;
+            left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+            yellow += c.r > 200 && c.g > 200 && c.b < 60;
+        }
+    for (int x = left; x <= right; ++x) dark_rim += px(x, 50) == kBlack;
+    EXPECT_NEAR((left + right) / 2.0, 150, 2);
+    EXPECT_NEAR((top + bottom) / 2.0, 50, 6);
+    EXPECT_GT(right - left, 60);
+    EXPECT_GT(yellow, 100) << "white glyphs take the text colour";
+    // The rim is black: inside the block, along the middle line, some pixels stay black.
+    EXPECT_GT(dark_rim, 0);
+}
+
+TEST_F(RenderTest, CanvasFillsTheScreenWithTheBackgroundAndLeavesBlackBars) {
+    Runtime rt;
+    SceneData sd;
+    sd.background = Colour::hex(0x336699);
+    rt.add_scene("blue", sd);
+    rt.start_scene_now("blue");
+    rt.step();
+    target = SDL_CreateRGBSurfaceWithFormat(0, 1024, 910, 32, SDL_PIXELFORMAT_ARGB8888);
+    renderer = SDL_CreateSoftwareRenderer(target);
+    Canvas canvas(renderer, bank, dir.string(), 1, Typefaces::find());
+    canvas.frame(rt, fit_viewport(1024, 910, 512, 910));
+    SDL_RenderFlush(renderer);
+    EXPECT_EQ(px(255, 400), kBlack);
+    EXPECT_EQ(px(256, 400), (Rgb{0x33, 0x66, 0x99}));
+    EXPECT_EQ(px(767, 400), (Rgb{0x33, 0x66, 0x99}));
+    EXPECT_EQ(px(768, 400), kBlack);
+}
+
+} // namespace
+} // namespace kv::sdl
