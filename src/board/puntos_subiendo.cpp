@@ -38,6 +38,11 @@ bool goals_met(Game& game) {
            g.objetivo_oro_tmp == 0 && !game.rt.exists("oro") && g.jugando == 1;
 }
 
+void start_win(Game& game) {
+    game.rt.each("barra", [&](Entity& b) { game.rt.set_timer(b, 0, 0); });
+    game.rt.each("cartel_superado", [&](Entity& s) { game.rt.set_timer(s, 0, 30); });
+}
+
 void award(Game& game, double points, double x, double y) {
     game.g.puntos = points;
     Entity& e = game.rt.create("puntos_subiendo", x, y);
@@ -75,10 +80,7 @@ void register_puntos_subiendo(Game& game) {
         text_outline_pequena(game, e.x, e.y, 1, buf, colour, 1);
     };
     k.timer[0] = [&game](Entity& e) {
-        if (goals_met(game)) {
-            game.rt.each("barra", [&](Entity& b) { game.rt.set_timer(b, 0, 0); });
-            game.rt.each("cartel_superado", [&](Entity& s) { game.rt.set_timer(s, 0, 30); });
-        }
+        if (goals_met(game)) start_win(game);
         game.rt.remove(e);
     };
 }

@@ -1,7 +1,14 @@
-#include "frame/game.h"
+#include "level/level.h"
 
 namespace kv {
 
-void register_level(Game&) {}
+void register_level(Game& game) {
+    register_init_nivel(game);
+    register_hud(game);
+    register_decorations(game);
+    register_result_signs(game);
+    register_curtains(game);
+    register_back_key(game);
+}
 
 } // namespace kv

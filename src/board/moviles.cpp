@@ -1,0 +1,92 @@
+// The tile: falls under gravity, slides under ledges, asks for a fall sound while it moves
+// and snaps to the cell lattice once it stands still.
+#include "board/board.h"
+
+#include <cmath>
+
+namespace kv {
+
+bool meets_floor(const Runtime& rt, const Entity& piece, double x, double y, int side);
+
+namespace {
+
+constexpr double kGravity = 4;    // pixels per frame, added every falling frame
+constexpr double kMaxFall = 16;   // the fall speed limit
+constexpr double kSlideSpeed = 16; // a cell in four frames
+
+bool fall_sound_playing(const Sound& sound) {
+    for (const char* name : {"snd_caida1", "snd_caida2", "snd_caida3", "snd_caida4"})
+        if (sound.is_playing(name)) return true;
+    return false;
+}
+
+void step(Game& game, Entity& e) {
+    Runtime& rt = game.rt;
+    Shared& g = game.g;
+
+    // 1. Fall or rest.
+    if (rt.place_free(e, e.x, e.y + 1)) {
+        e.v["me_muevo"] = 1;
+        e.vspeed += kGravity;
+        e.v["toca_por_abajo"] = 0;
+        if (e.vspeed > kMaxFall) {
+            e.vspeed = kMaxFall;
+            // A sliding tile that reaches full speed falls straight down, in a column: a
+            // tile that lost its footing mid-slide has drifted exactly half-way between two,
+            // where its narrow box would slip between the pieces of both columns and out of
+            // the board. It falls on in the column it slid into, the one back toward where
+            // it came from.
+            if (e.hspeed != 0) {
+                const double column = e.x / kCell;
+                e.x = kCell * (e.hspeed < 0 ? std::floor(column + 0.5) : std::ceil(column - 0.5));
+            }
+            e.hspeed = 0;
+        }
+    } else {
+        e.vspeed = 0;
+        e.v["toca_por_abajo"] = 1;
+    }
+
+    // 2. Slide into a free cell beside that a floor of that side covers.
+    if (e.v["toca_por_abajo"] == 1) {
+        auto can = [&](int side) {
+            const double nx = e.x + side * kCell;
+            return rt.place_free(e, nx, e.y) && meets_floor(rt, e, nx, e.y - 1, side);
+        };
+        int side = 0;
+        if (g.iz_o_der == 0) side = can(-1) ? -1 : can(+1) ? +1 : 0;
+        else side = can(+1) ? +1 : can(-1) ? -1 : 0;
+        if (side != 0) {
+            e.hspeed = side * kSlideSpeed;
+            e.vspeed = 0;
+            e.v["me_muevo"] = 1;
+        } else {
+            e.hspeed = 0;
+        }
+        g.iz_o_der = g.iz_o_der == 0 ? 1 : 0;
+    }
+
+    // 3. Fall sound: asked for in every moving frame, started only when none is playing.
+    if (e.v["me_muevo"] == 1) {
+        e.v["me_muevo"] = 0;
+        if (!fall_sound_playing(rt.sound()))
+            rt.sound().play(g.sonidocaida[static_cast<std::size_t>(rt.random().integer(1, 4))]);
+    }
+
+    // 4. Snap once still.
+    if (e.hspeed == 0 && e.vspeed == 0) Runtime::snap(e);
+}
+
+} // namespace
+
+void register_moviles(Game& game) {
+    Kind& k = game.rt.kind("moviles");
+    k.create = [&game](Entity& e) {
+        e.v["numero_tocada"] = 0;
+        // A new tile stops the chain being built from growing.
+        reset_chain_state(game.g);
+    };
+    k.step = [&game](Entity& e) { step(game, e); };
+}
+
+} // namespace kv

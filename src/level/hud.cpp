@@ -1,0 +1,55 @@
+// The level's display: score, level label, gold counter, time bar with its hands, the sparkle,
+// the fruit figure and the music button. The level start places them; the score, the label
+// and the gold counter write their numbers over their images, the rest only show their images
+// where they are put.
+#include "level/level.h"
+
+#include <cstdio>
+#include <string>
+
+namespace kv {
+
+namespace {
+constexpr int kHudDepth = -10;
+constexpr const char* kHud[] = {"score",    "level",          "objetivo_oro", "barra",   "brillito",
+                                "flechita", "flechita_corta", "fruta1_juego", "trompeta"};
+std::string whole(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0f", v);
+    return buf;
+}
+} // namespace
+
+void register_hud(Game& game) {
+    for (const char* name : kHud) {
+        Kind& k = game.rt.kind(name);
+        k.image = game.rt.images().find(name);
+        k.depth = kHudDepth;
+    }
+    // The music button's two frames are its two settings, not an animation.
+    game.rt.kind("trompeta").anim_speed = 0;
+
+    // The numbers, over everything else. The score sets no colour: it draws in whichever the
+    // drawing before it left (white, unless a floating number was drawn just before).
+    game.rt.kind("score").draw_late = [&game](Entity& e) {
+        Draw& d = game.rt.draw();
+        d.set_font(game.g.font_peq);
+        d.text(e.x + 78, e.y + 34, whole(game.rt.score));
+    };
+    game.rt.kind("level").draw_late = [&game](Entity& e) {
+        Draw& d = game.rt.draw();
+        d.set_colour(kWhite);
+        d.set_font(game.g.font);
+        d.set_halign(HAlign::left);
+        d.text(e.x + 130, e.y + 29, whole(game.g.nivel));
+    };
+    game.rt.kind("objetivo_oro").draw_late = [&game](Entity& e) {
+        Draw& d = game.rt.draw();
+        const Shared& g = game.g;
+        d.set_colour(kWhite);
+        d.set_font(g.font_peq);
+        d.text(e.x - 7, e.y - 29, whole(g.oro_cogido) + "," + whole(g.goal_gold(g.vect(g.nivel))));
+    };
+}
+
+} // namespace kv

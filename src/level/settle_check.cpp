@@ -1,0 +1,31 @@
+// The settle check: once the board has come to rest and no power-up is at work, the grid is
+// rebuilt and judged. A level with its goals unmet and no move left is lost. Winning is the
+// floating numbers' business, with one exception: goals that became met without an award
+// (the last gold piece reaching its basket) on a board with no move left would leave the
+// level in play for ever, so in exactly that case the check starts the win itself.
+#include "board/board.h"
+#include "level/level.h"
+
+namespace kv {
+
+namespace {
+constexpr int kRetry = 150;
+} // namespace
+
+void settle_check(Game& game, Entity& self) {
+    Runtime& rt = game.rt;
+    Shared& g = game.g;
+    if (g.jugando == 0) return; // the level is over (or held): not re-armed
+    if (!board_moving(game) && !power_at_work(game)) {
+        rebuild_mapa(game);
+        if (goals_met(game)) {
+            if (hay_movimientos(g) == 0) start_win(game);
+        } else if (hay_movimientos(g) == 0) {
+            rt.each("cartel_no_superado", [&](Entity& s) { rt.set_timer(s, 0, 1); });
+            return; // lost: not re-armed
+        }
+    }
+    rt.set_timer(self, 0, kRetry);
+}
+
+} // namespace kv

@@ -1,0 +1,159 @@
+// The autoplay: which chain it plays, how, and when it keeps its hands off.
+#include "board/board.h"
+#include "frame/session.h"
+#include "support/game_fixture.h"
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace kv;
+using kv::testing::GameFixture;
+
+namespace {
+
+struct Event {
+    char type; // 'p'ress, 'm'ove, 'r'elease
+    Cell cell;
+};
+
+struct Autoplay : GameFixture {
+    std::unique_ptr<Autopilot> pilot;
+    std::vector<Event> events;
+
+    Autoplay() { boot(); }
+
+    // A level whose two bottom rows hold these kinds (row 8 first), standing still.
+    void level(const int (&rows)[2][kColumns]) {
+        rt.release(0, 0); // a chain left half-played by an earlier run
+        step();
+        enter_test_scene();
+        for (int r = 8; r <= 9; ++r)
+            for (int c = 0; c < kColumns; ++c) tile(1, c, r);
+        g->nivel = 1;
+        rt.create("init_nivel", 0, 0);
+        rt.each("moviles", [&](Entity& t) {
+            const Cell c = cell_of(t.x, t.y);
+            t.frame = rows[c.row - 8][c.column];
+        });
+        // Only the pointer is looked at here: the board stands as it is put.
+        rt.kind("moviles").step = nullptr;
+        pilot = make_autoplay(*game);
+        events.clear();
+    }
+    void run(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            pilot->before_frame();
+            const double x = rt.pointer().x, y = rt.pointer().y;
+            step();
+            const Pointer& p = rt.pointer();
+            const Cell cell = cell_of(p.x, p.y);
+            if (p.pressed) events.push_back({'p', cell});
+            else if (p.held && (p.x != x || p.y != y)) events.push_back({'m', cell});
+            if (p.released) events.push_back({'r', cell});
+        }
+    }
+    int presses() {
+        int n = 0;
+        for (const Event& e : events) n += e.type == 'p' && e.cell.row >= 0;
+        return n;
+    }
+    int kind_at(Cell c) { return tile_kind(*rt.at_point("moviles", c.column * kCell + 32, (c.row + 1) * kCell + 32)); }
+};
+
+// Row 8, then row 9. Kind 4 holds a group of four, kind 1 one of three, the rest stand alone.
+constexpr int kFourAndThree[2][kColumns] = {{5, 6, 4, 7, 2, 3, 7, 2}, {4, 4, 4, 1, 1, 1, 5, 6}};
+// Two groups of three, kinds 1 and 2, and nothing longer.
+constexpr int kTwoThrees[2][kColumns] = {{1, 5, 6, 7, 3, 2, 4, 5}, {1, 1, 3, 4, 5, 6, 2, 2}};
+
+} // namespace
+
+TEST_F(Autoplay, PlaysTheLongestChainThroughItsTilesAsAPlayerWould) {
+    level(kFourAndThree);
+    run(60);
+    // press, three moves, release: the first chain played, tile by tile
+    ASSERT_GE(events.size(), 5u);
+    std::vector<Event> chain(events.begin(), events.begin() + 5);
+    EXPECT_EQ(chain.front().type, 'p');
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(chain[static_cast<std::size_t>(i)].type, 'm');
+    EXPECT_EQ(chain.back().type, 'r');
+    std::set<std::pair<int, int>> cells;
+    for (int i = 0; i < 4; ++i) {
+        const Cell c = chain[static_cast<std::size_t>(i)].cell;
+        EXPECT_EQ(kind_at(c), 4);
+        cells.insert({c.column, c.row});
+        if (i > 0) {
+            const Cell p = chain[static_cast<std::size_t>(i - 1)].cell;
+            EXPECT_LE(std::abs(c.column - p.column), 1);
+            EXPECT_LE(std::abs(c.row - p.row), 1);
+        }
+    }
+    EXPECT_EQ(cells.size(), 4u) << "each tile once";
+    EXPECT_EQ(chain.back().cell.column, chain[3].cell.column);
+    EXPECT_EQ(chain.back().cell.row, chain[3].cell.row);
+}
+
+TEST_F(Autoplay, KeepsItsHandsOffWhileTheBoardIsNotOpenToPlay) {
+    struct Case {
+        const char* name;
+        std::function<void(Autoplay&)> hold, free;
+    } cases[] = {
+        {"play over", [](Autoplay& a) { a.g->jugando = 0; }, [](Autoplay& a) { a.g->jugando = 1; }},
+        {"a tile off the lattice", [](Autoplay& a) { a.rt.first("moviles")->x += 8; },
+         [](Autoplay& a) { a.rt.first("moviles")->x -= 8; }},
+        {"a power-up at work", [](Autoplay& a) { a.rt.create("powerup_vertical", -1000, -1000); },
+         [](Autoplay& a) {
+             for (const char* k : kPowerKinds) a.rt.each(k, [&](Entity& e) { a.rt.remove(e); });
+         }},
+        {"a chain being built", [](Autoplay& a) { a.g->contadas = 2; }, [](Autoplay& a) { a.g->contadas = 0; }},
+        {"a tile selected", [](Autoplay& a) { a.rt.first("moviles")->frame += 10; },
+         [](Autoplay& a) { a.rt.first("moviles")->frame -= 10; }},
+        {"the pointer held", [](Autoplay& a) { a.rt.press(10, 10); }, [](Autoplay& a) { a.rt.release(10, 10); }},
+    };
+    for (const auto& c : cases) {
+        level(kFourAndThree);
+        c.hold(*this);
+        run(90);
+        EXPECT_EQ(presses(), 0) << c.name;
+        c.free(*this);
+        run(30);
+        EXPECT_EQ(presses(), 1) << c.name << ": once open again it plays";
+    }
+}
+
+TEST_F(Autoplay, TiesAreBrokenByTheSeededGenerator) {
+    std::set<int> kinds;
+    for (std::uint64_t seed = 1; seed <= 16; ++seed) {
+        std::vector<int> first;
+        for (int again = 0; again < 2; ++again) {
+            level(kTwoThrees);
+            rt.random().fix_seed(seed);
+            run(20);
+            ASSERT_FALSE(events.empty());
+            first.push_back(kind_at(events.front().cell));
+        }
+        EXPECT_EQ(first[0], first[1]) << "seed " << seed << " chose differently on a replay";
+        kinds.insert(first[0]);
+    }
+    EXPECT_EQ(kinds, (std::set<int>{1, 2}));
+}
+
+TEST_F(Autoplay, PlaysALevelOnlyEverPressingOnAStillBoard) {
+    boot("room1");
+    pilot = make_autoplay(*game);
+    int presses = 0;
+    for (int i = 0; i < 2400; ++i) {
+        pilot->before_frame();
+        const bool still = !board_moving(*game) && !power_at_work(*game) && g->contadas == 0 && !rt.pointer().held;
+        step();
+        if (rt.pointer().pressed) {
+            ++presses;
+            EXPECT_TRUE(still) << "a press in frame " << rt.frame();
+        }
+    }
+    EXPECT_GT(presses, 3);
+    EXPECT_GT(rt.score, 0);
+}

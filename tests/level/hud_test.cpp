@@ -1,0 +1,43 @@
+#include "support/game_fixture.h"
+
+using namespace kv;
+using kv::testing::GameFixture;
+
+namespace {
+const DrawCmd* text_at(const Runtime& rt, double x, double y) {
+    for (const DrawCmd& c : const_cast<Runtime&>(rt).draw().commands())
+        if (c.type == DrawCmd::Type::text && c.x == x && c.y == y) return &c;
+    return nullptr;
+}
+} // namespace
+
+TEST_F(GameFixture, TheDisplayWritesScoreLevelAndGoldOverItsPanels) {
+    boot();
+    g->nivel = 65; // a gold level: five pieces
+    g->oro_cogido = 2;
+    rt.score = 1200;
+    Entity& score = rt.create("score", 134, 0);
+    Entity& level = rt.create("level", 265, 600);
+    Entity& gold = rt.create("objetivo_oro", 5, 13);
+    step();
+    const DrawCmd* s = text_at(rt, score.x + 78, score.y + 34);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->text, "1200");
+    EXPECT_EQ(s->font, g->font_peq);
+    const DrawCmd* l = text_at(rt, level.x + 130, level.y + 29);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->text, "65");
+    EXPECT_EQ(l->font, g->font);
+    EXPECT_EQ(l->colour, kWhite);
+    const DrawCmd* o = text_at(rt, gold.x - 7, gold.y - 29);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->text, "2,5");
+    // The numbers come after every image of the frame.
+    const auto& cmds = rt.draw().commands();
+    std::size_t last_image = 0, first_text = cmds.size();
+    for (std::size_t i = 0; i < cmds.size(); ++i) {
+        if (cmds[i].type == DrawCmd::Type::image) last_image = i;
+        if (cmds[i].type == DrawCmd::Type::text) first_text = std::min(first_text, i);
+    }
+    EXPECT_LT(last_image, first_text);
+}
