@@ -12,8 +12,6 @@ struct Grid : GameFixture {
         boot();
         // Hold the pieces where they are put: nothing below them is needed for a snapshot.
         for (const char* k : {"moviles", "oro", "powerup_horizontal"}) rt.kind(k).step = nullptr;
-        for (const char* k : {"moviles", "jaula1", "jaula2", "oro", "gelatina", "suelo_empuja_izquierda", "powerup_horizontal"})
-            if (rt.kind(k).image < 0) rt.kind(k).image = rt.images().find(k == std::string("moviles") ? "ficha" : k);
     }
 };
 

@@ -22,9 +22,6 @@ struct ReleaseBoard : GameFixture {
 
     ReleaseBoard() {
         boot();
-        for (const char* k : {"moviles", "muro", "jaula1", "jaula2", "gelatina"})
-            if (rt.kind(k).image < 0) rt.kind(k).image = rt.images().find(k == std::string("moviles") ? "ficha" : k);
-        rt.kind("moviles").anim_speed = 0;
         rt.kind("init_nivel").create = nullptr; // the tiles are the test's, not a random fill
         controller = &rt.create("init_nivel", 0, 0);
         rt.create("cursor", 0, 0);
