@@ -1,7 +1,7 @@
 // Building a chain: the press that starts it, the drag that extends it and steps back, the
 // connector lines and their crackling stroke, and the cage that drops the chain.
 #include "board/board.h"
-#include "support/game_fixture.h"
+#include "board/chain_level.h"
 
 #include <cmath>
 #include <functional>
@@ -10,26 +10,11 @@
 #include <vector>
 
 using namespace kv;
-using kv::testing::GameFixture;
+using kv::testing::kLineKinds;
 
 namespace {
 
-constexpr const char* kLineKinds[] = {"linea_horiz", "linea_vert", "linea_oblicua_1", "linea_oblicua_2"};
-
-// A level board without the level start: the test lays the tiles; the chain controller and
-// the pointer follower are in, and play is on.
-struct ChainBoard : GameFixture {
-    Entity* controller = nullptr;
-
-    ChainBoard() {
-        boot();
-        rt.kind("init_nivel").create = nullptr; // the tiles are the test's, not a random fill
-        controller = &rt.create("init_nivel", 0, 0);
-        rt.create("cursor", 0, 0);
-        rt.create("puntero", -10000, -10000);
-        g->jugando = 1;
-    }
-
+struct ChainBoard : kv::testing::ChainLevel {
     // Tiles from a picture of the lowest rows of the board, the last string being row 9: a
     // digit is a tile of that kind, '.' an empty cell (only above a column's tiles). Every
     // column stands on a wall just below the board, so nothing falls.
@@ -63,12 +48,6 @@ struct ChainBoard : GameFixture {
         step();
     }
 
-    std::vector<std::string> played() {
-        std::vector<std::string> out;
-        for (const SoundEvent& e : rt.sound().log())
-            if (e.event == "play") out.push_back(e.name);
-        return out;
-    }
     std::vector<std::string> combos() {
         std::vector<std::string> out;
         for (const std::string& s : played())

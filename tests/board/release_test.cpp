@@ -1,7 +1,7 @@
 // Releasing the pointer: a chain judged by its length, cleared with its points, bursts and
 // jelly, the power-up it earns at its last tile, and the settle check put 150 frames ahead.
 #include "board/board.h"
-#include "support/game_fixture.h"
+#include "board/chain_level.h"
 
 #include <cmath>
 #include <ostream>
@@ -10,23 +10,13 @@
 #include <vector>
 
 using namespace kv;
-using kv::testing::GameFixture;
+using kv::testing::kLineKinds;
 
 namespace {
 
-constexpr const char* kLineKinds[] = {"linea_horiz", "linea_vert", "linea_oblicua_1", "linea_oblicua_2"};
-
-// A level board without the level start; the test lays the tiles and marks the chain.
-struct ReleaseBoard : GameFixture {
-    Entity* controller = nullptr;
-
+// The test lays the tiles and marks the chain.
+struct ReleaseBoard : kv::testing::ChainLevel {
     ReleaseBoard() {
-        boot();
-        rt.kind("init_nivel").create = nullptr; // the tiles are the test's, not a random fill
-        controller = &rt.create("init_nivel", 0, 0);
-        rt.create("cursor", 0, 0);
-        rt.create("puntero", -10000, -10000);
-        g->jugando = 1;
         // Hold the pointer down in the strip above the board, where a press starts nothing.
         rt.press(300, 10);
         step();
@@ -63,12 +53,6 @@ struct ReleaseBoard : GameFixture {
         step();
     }
 
-    std::vector<std::string> played() {
-        std::vector<std::string> out;
-        for (const SoundEvent& e : rt.sound().log())
-            if (e.event == "play") out.push_back(e.name);
-        return out;
-    }
     int lines() const {
         int n = 0;
         for (const char* k : kLineKinds) n += rt.count(k);

@@ -336,8 +336,10 @@ int App::finish() {
 }
 
 int run(const Options& opts) {
-    if (opts.headless) return run_screenshot(opts);
+    // Faults of options and data go on to the caller, which names them; a failing library
+    // (no font, no display, a PNG that cannot be written) ends the run here.
     try {
+        if (opts.headless) return run_screenshot(opts);
         App app(opts);
         while (app.iterate()) {
             const double idle = app.idle_seconds();

@@ -78,7 +78,7 @@ int run_screenshot(const Options& opts) {
 
     const std::string data_dir = find_data_dir(o);
     Session session(o, data_dir, save_dir);
-    try {
+    {
         Libraries libs(0);
         Offscreen screen(session.rt.images(), data_dir + "/images");
         auto shoot = [&]() {
@@ -99,16 +99,6 @@ int run_screenshot(const Options& opts) {
                           << o.at << "; the screenshot shows the last frame\n";
             shoot();
         }
-    } catch (const FontError& e) {
-        std::cerr << "kivaro: " << e.what() << "\n";
-        return 1;
-    } catch (const UsageError&) {
-        throw;
-    } catch (const DataError&) {
-        throw;
-    } catch (const std::runtime_error& e) {
-        std::cerr << "kivaro: " << e.what() << "\n";
-        return 1;
     }
     if (!o.dump.empty()) session.write_dump(o.dump);
     return 0;
