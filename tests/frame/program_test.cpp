@@ -64,11 +64,16 @@ TEST_F(Program, FaultsInOptionsOrScriptsExitWithTwoAndTouchNoSave) {
     }
 }
 
-TEST_F(Program, TheSameSeedAndScriptGiveTheSameRun) {
-    std::ofstream(dir + "/s.txt") << "3 press 100 300\n5 move 160 300\n7 release 160 300\n9 back\n";
-    const std::string args = "--headless --seed 9 --frames 40 --script " + dir + "/s.txt --dump " + dir + "/d.json";
+TEST_F(Program, TheSameSeedAndInputGiveTheSameRunFrameForFrame) {
+    // A level played by itself and a scripted press, back key included: any state that
+    // depends on more than the seed and the input (the clock, addresses, unordered
+    // containers, memory left unset) shows up as a difference between two runs.
+    std::ofstream(dir + "/s.txt") << "200 press 100 300\n205 move 160 300\n207 release 160 300\n2900 back\n";
+    const std::string args = "--headless --seed 9 --scene room4 --autoplay --frames 3000 --script " + dir +
+                             "/s.txt --dump " + dir + "/d.json";
     ASSERT_EQ(run(args), 0) << output();
     auto a = dump();
+    EXPECT_GT(a["score"].get<double>(), 0);
     ASSERT_EQ(run(args), 0) << output();
     EXPECT_EQ(a, dump());
 }
