@@ -59,7 +59,7 @@ void Sound::start(std::string_view name, bool looping) {
     p.start = frame_;
     p.end = looping ? -1 : frame_ + length_frames(name);
     playing_[std::string(name)] = p;
-    log_.push_back({frame_, std::string(name), looping ? "loop" : "play"});
+    note({frame_, std::string(name), looping ? "loop" : "play"});
     if (out_) out_->play(std::string(name), looping, 1.0);
 }
 
@@ -74,13 +74,13 @@ bool Sound::is_playing(std::string_view name) const {
 
 void Sound::stop(std::string_view name) {
     playing_.erase(std::string(name));
-    log_.push_back({frame_, std::string(name), "stop"});
+    note({frame_, std::string(name), "stop"});
     if (out_) out_->stop(std::string(name));
 }
 
 void Sound::stop_all() {
     playing_.clear();
-    log_.push_back({frame_, "all", "stop"});
+    note({frame_, "all", "stop"});
     if (out_) out_->stop_all();
 }
 
@@ -95,7 +95,7 @@ double Sound::gain(std::string_view name) const {
 
 void Sound::fade(std::string_view name, double gain_to, int ms) {
     gain_to = std::clamp(gain_to, 0.0, 1.0);
-    log_.push_back({frame_, std::string(name), "fade", gain_to, ms});
+    note({frame_, std::string(name), "fade", gain_to, ms});
     auto it = playing_.find(std::string(name));
     if (it != playing_.end()) {
         double now = gain(name);

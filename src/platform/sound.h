@@ -58,6 +58,9 @@ public:
 
     const std::vector<SoundEvent>& log() const { return log_; }
     void clear_log() { log_.clear(); }
+    // The log is kept for tests and dumps; a long play in a window that writes no dump
+    // turns it off, so that it does not grow for hours.
+    void set_logging(bool on) { logging_ = on; }
 
 private:
     struct Playing {
@@ -75,6 +78,10 @@ private:
     std::vector<SoundEvent> log_;
     AudioOutput* out_ = nullptr;
     std::int64_t frame_ = 0;
+    bool logging_ = true;
+    void note(SoundEvent e) {
+        if (logging_) log_.push_back(std::move(e));
+    }
 };
 
 } // namespace kv

@@ -31,6 +31,10 @@ TEST(Sound, PlayingFollowsTheGameClockAndFadesKeepPlaying) {
     for (const auto& e : s.log()) events.push_back(e.name + " " + e.event);
     EXPECT_EQ(events, (std::vector<std::string>{"snd_caida1 play", "music_loop loop", "music_loop fade",
                                                 "music_loop fade", "all stop"}));
+    s.set_logging(false);
+    s.play("snd_caida1");
+    EXPECT_TRUE(s.is_playing("snd_caida1")); // not logged, still played
+    EXPECT_EQ(s.log().size(), 5u);
 }
 
 TEST(Particles, BurstsAtAPointLiveTheirLifeAndFall) {

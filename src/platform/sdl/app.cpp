@@ -129,6 +129,8 @@ App::Impl::Impl(const Options& o) : opts(o) {
     });
     power = std::make_unique<DesktopPower>([] { SDL_DisableScreenSaver(); });
     session->rt.services = Services{ads.get(), games.get(), share.get(), power.get()};
+    // What was asked of the sound system is kept only for a dump.
+    session->rt.sound().set_logging(!opts.dump.empty());
     sink = std::make_unique<GameInput>(session->rt, overlays);
 
     faces = Typefaces::find();
