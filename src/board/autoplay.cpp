@@ -26,7 +26,7 @@ using Board = std::array<std::array<int, kRows>, kColumns>;
 Board chainable_tiles(Game& game) {
     Board b{};
     game.rt.each("moviles", [&](Entity& t) {
-        if (std::fmod(t.x, kCell) != 0 || std::fmod(t.y, kCell) != 0) return;
+        if (!on_lattice(t)) return;
         const Cell c = cell_of(t.x, t.y);
         if (!Shared::on_board(c.column, c.row) || tile_selected(t) || tile_caged(game, t)) return;
         const int k = tile_kind(t);

@@ -8,6 +8,16 @@
 
 namespace kv {
 
+// ---- Piece motion -------------------------------------------------------------------
+
+// What every falling piece shares: gravity adds 4 pixels per frame of speed, up to 16.
+inline constexpr double kGravity = 4;
+inline constexpr double kMaxFall = 16;
+// Whether `piece`, placed at (x, y), meets a floor that pushes toward `side` (-1 left, +1 right).
+bool meets_floor(const Runtime& rt, const Entity& piece, double x, double y, int side);
+// A landing or moving piece's sound: one of the four fall sounds at random, unless one plays.
+void play_fall_sound(Game& game);
+
 // ---- Move detection -----------------------------------------------------------------
 
 // Counts into `total_seguidas` the cells of the group of `kind` that holds (column, row),

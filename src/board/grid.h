@@ -1,6 +1,8 @@
 #pragma once
 #include "frame/game.h"
 
+#include <cmath>
+
 namespace kv {
 
 struct Cell {
@@ -17,6 +19,11 @@ inline bool tile_selected(const Entity& tile) { return tile.frame > 10; }
 inline int tile_kind(const Entity& tile) {
     int f = tile.display_frame();
     return f > 10 ? f - 10 : f;
+}
+
+// Standing on the cell lattice: x and y both multiples of 64.
+inline bool on_lattice(const Entity& e) {
+    return std::fmod(e.x, kCell) == 0 && std::fmod(e.y, kCell) == 0;
 }
 
 // Whether a tile overlaps a cage at its own position.

@@ -6,19 +6,9 @@
 
 namespace kv {
 
-bool meets_floor(const Runtime& rt, const Entity& piece, double x, double y, int side);
-
 namespace {
 
-constexpr double kGravity = 4;    // pixels per frame, added every falling frame
-constexpr double kMaxFall = 16;   // the fall speed limit
 constexpr double kSlideSpeed = 16; // a cell in four frames
-
-bool fall_sound_playing(const Sound& sound) {
-    for (const char* name : {"snd_caida1", "snd_caida2", "snd_caida3", "snd_caida4"})
-        if (sound.is_playing(name)) return true;
-    return false;
-}
 
 void step(Game& game, Entity& e) {
     Runtime& rt = game.rt;
@@ -69,8 +59,7 @@ void step(Game& game, Entity& e) {
     // 3. Fall sound: asked for in every moving frame, started only when none is playing.
     if (e.v["me_muevo"] == 1) {
         e.v["me_muevo"] = 0;
-        if (!fall_sound_playing(rt.sound()))
-            rt.sound().play(g.sonidocaida[static_cast<std::size_t>(rt.random().integer(1, 4))]);
+        play_fall_sound(game);
     }
 
     // 4. Snap once still.
@@ -78,6 +67,13 @@ void step(Game& game, Entity& e) {
 }
 
 } // namespace
+
+void play_fall_sound(Game& game) {
+    Sound& s = game.rt.sound();
+    for (int k = 1; k <= 4; ++k)
+        if (s.is_playing(game.g.sonidocaida[static_cast<std::size_t>(k)])) return;
+    s.play(game.g.sonidocaida[static_cast<std::size_t>(game.rt.random().integer(1, 4))]);
+}
 
 void register_moviles(Game& game) {
     Kind& k = game.rt.kind("moviles");

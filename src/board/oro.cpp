@@ -5,12 +5,8 @@
 
 namespace kv {
 
-bool meets_floor(const Runtime& rt, const Entity& piece, double x, double y, int side);
-
 namespace {
 
-constexpr double kGravity = 4;
-constexpr double kMaxFall = 16;
 constexpr double kPush = 16;
 
 void step(Game& game, Entity& e) {

@@ -27,7 +27,7 @@ bool power_at_work(Game& game) {
 bool board_moving(Game& game) {
     bool moving = false;
     game.rt.each("moviles", [&](Entity& t) {
-        moving |= std::fmod(t.x, kCell) != 0 || std::fmod(t.y, kCell) != 0;
+        moving |= !on_lattice(t);
     });
     return moving;
 }

@@ -25,7 +25,6 @@ struct Game {
     // The four particle effects of boot, entries 1..4.
     std::array<int, 5> effect_type{-1, -1, -1, -1, -1};
     std::array<int, 5> effect_emitter{-1, -1, -1, -1, -1};
-    int boots = 0;
 
     // A burst of effect k (1..4) with n particles at (x, y).
     void burst(int k, int n, double x, double y);
@@ -33,9 +32,6 @@ struct Game {
     // The save file, named by `kuki`, inside the save folder.
     std::string save_path() const;
     IniFile open_save() const;
-
-    // Frequently used kind ids.
-    int kind(std::string_view name) { return rt.kind(name).id; }
 };
 
 // The kinds of each subsystem, registered by name.

@@ -25,7 +25,7 @@ void set_up_effects(Game& game) {
         t.gravity = 0.4, t.gravity_dir = 270;
         t.angle_min = 1, t.angle_max = 2, t.angle_incr = 15, t.angle_wiggle = 0;
         t.angle_relative = true;
-        t.animate = true, t.stretch = false, t.random_frame = false;
+        t.animate = true, t.stretch = false;
         t.life_min = 50, t.life_max = 80;
         int type = p.add_type(t);
         int system = p.add_system(-5);
@@ -38,7 +38,6 @@ void set_up_effects(Game& game) {
 void boot(Game& game) {
     Runtime& rt = game.rt;
     Shared& g = game.g;
-    ++game.boots;
     // 1. Keep the phone awake; 2. sign in; 3. start the advertising.
     if (rt.services.power) rt.services.power->keep_awake();
     if (rt.services.games) rt.services.games->sign_in();

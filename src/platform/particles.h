@@ -15,7 +15,6 @@ struct ParticleType {
     int image = -1;
     bool animate = true;     // play the image's frames, one per frame, repeating
     bool stretch = false;    // spread the frames over the particle's life instead
-    bool random_frame = false;
     double size_min = 1, size_max = 1, size_incr = 0, size_wiggle = 0;
     double xscale = 1, yscale = 1;
     Colour colour_start = kWhite, colour_middle = kWhite, colour_end = kWhite;

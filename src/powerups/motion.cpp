@@ -3,7 +3,7 @@
 // It differs from a tile's: only the two push floors make it slide, the floor is looked
 // for one whole cell up, the left side is always tried first, reaching the top fall speed
 // does not stop a slide, and it never slides while it stands in columns 3 and 4.
-#include "board/grid.h"
+#include "board/board.h"
 #include "powerups/powerups.h"
 
 #include <algorithm>
@@ -12,8 +12,6 @@ namespace kv {
 
 namespace {
 
-constexpr double kGravity = 4;
-constexpr double kMaxFall = 16;
 constexpr double kSlide = 16;
 constexpr double kMiddleLeft = 3 * kCell;  // 192
 constexpr double kMiddleRight = 4 * kCell; // 256
@@ -22,10 +20,7 @@ void land(Game& game, const MotionKinds& kinds, Entity& e) {
     Runtime& rt = game.rt;
     Shared& g = game.g;
     e.v["me_muevo"] = 0;
-    Sound& s = rt.sound();
-    if (!s.is_playing("snd_caida1") && !s.is_playing("snd_caida2") && !s.is_playing("snd_caida3") &&
-        !s.is_playing("snd_caida4"))
-        s.play(g.sonidocaida[static_cast<std::size_t>(rt.random().integer(1, 4))]);
+    play_fall_sound(game);
     const Cell here = cell_of(e.x, e.y);
     g.set_cell(here.column, here.row, kPowerCell);
     rt.each(kinds.tile, [&](Entity& t) {
