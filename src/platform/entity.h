@@ -35,6 +35,37 @@ private:
     std::vector<std::pair<std::string, double>> vars_;
 };
 
+// Counts the writes that may change a box (position, image, scale, kind), on this thread:
+// the box index reads the boxes again only after one. The frame runs on one thread.
+inline thread_local std::uint64_t box_writes = 0;
+
+// A number that tells `box_writes` when it changes. It reads as the plain number.
+template <class T> class Watched {
+public:
+    constexpr Watched(T v = T{}) : v_(v) {}
+    Watched(const Watched&) = default;
+    Watched& operator=(const Watched& o) { return *this = o.v_; }
+    Watched& operator=(T v) {
+        if (!(v_ == v)) {
+            v_ = v;
+            ++box_writes;
+        }
+        return *this;
+    }
+    constexpr operator T() const { return v_; }
+    T get() const { return v_; }
+    Watched& operator+=(T d) { return *this = v_ + d; }
+    Watched& operator-=(T d) { return *this = v_ - d; }
+    Watched& operator*=(T d) { return *this = v_ * d; }
+    Watched& operator/=(T d) { return *this = v_ / d; }
+
+private:
+    T v_;
+};
+
+// Written to JSON as the plain number (found by the JSON library through the namespace).
+template <class Json, class T> void to_json(Json& j, const Watched<T>& w) { j = w.get(); }
+
 struct EasedMove {
     bool active = false;
     int ease = 7;
@@ -64,12 +95,12 @@ struct Entity {
     int kind = -1;
     bool alive = true;
 
-    double x = 0, y = 0;
+    Watched<double> x = 0, y = 0;
     double hspeed = 0, vspeed = 0;
-    int image = -1;
+    Watched<int> image = -1;
     double frame = 0;      // display frame (its whole part is shown)
     double anim_speed = 1; // frames of the image per game frame
-    double xscale = 1, yscale = 1;
+    Watched<double> xscale = 1, yscale = 1;
     double angle = 0; // degrees, counter-clockwise
     double alpha = 1;
     int depth = 0;
@@ -83,6 +114,7 @@ struct Entity {
     PathFollow path;
     TimelineRun timeline;
     std::uint64_t order = 0; // place in the order of entities
+    int index_slot = -1;     // its record in the runtime's box index
 
     int display_frame() const { return static_cast<int>(frame); }
 };

@@ -1,6 +1,7 @@
 #include "platform/images.h"
 
 #include "platform/data_error.h"
+#include "platform/entity.h"
 
 #include <fstream>
 #include <sstream>
@@ -90,6 +91,7 @@ int ImageBank::add(ImageInfo info) {
     int id = static_cast<int>(images_.size());
     by_name_[info.name] = id;
     images_.push_back(std::move(info));
+    ++box_writes; // an entity's image id may only now name an image with a box
     return id;
 }
 

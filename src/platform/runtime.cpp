@@ -9,7 +9,10 @@
 
 namespace kv {
 
-Runtime::Runtime() { sound_.set_frame(0); }
+Runtime::Runtime() {
+    sound_.set_frame(0);
+    index_.reset(-256, -256, kViewWidth + 256.0, kViewHeight + 256.0);
+}
 
 // ---- Kinds --------------------------------------------------------------------------
 
@@ -48,6 +51,7 @@ Entity& Runtime::spawn(int kind, double x, double y) {
     e->visible = k.visible;
     e->anim_speed = k.anim_speed;
     entities_.push_back(std::move(e));
+    ++box_writes;
     return *entities_.back();
 }
 
@@ -70,6 +74,7 @@ Entity& Runtime::create(std::string_view name, double x, double y) {
 
 void Runtime::remove(Entity& e) {
     e.alive = false;
+    index_.erase(e);
     e.move.active = false;
     e.path.path = -1;
     e.timeline.timeline = -1;
@@ -82,6 +87,7 @@ void Runtime::turn_into(Entity& e, std::string_view name) {
     if (id < 0) id = kind(name).id;
     const Kind& k = kinds_[static_cast<std::size_t>(id)];
     e.kind = id;
+    ++box_writes; // its solidity and mask may differ
     e.image = k.image;
     e.depth = k.depth;
     Iterating guard(*this);
@@ -248,13 +254,13 @@ void Runtime::timeline_start(Entity& e, int timeline, bool loop, int at) {
 
 bool Runtime::has_box(const Entity& e) const {
     const Kind& k = kinds_[static_cast<std::size_t>(e.kind)];
-    int img = k.mask >= 0 ? k.mask : e.image;
+    int img = k.mask >= 0 ? k.mask : e.image.get();
     return img >= 0 && img < images_.size();
 }
 
 Box Runtime::box_at(const Entity& e, double x, double y) const {
     const Kind& k = kinds_[static_cast<std::size_t>(e.kind)];
-    int img = k.mask >= 0 ? k.mask : e.image;
+    int img = k.mask >= 0 ? k.mask : e.image.get();
     if (img < 0 || img >= images_.size()) return Box{x, y, x, y};
     const ImageInfo& info = images_.get(img);
     double l = (info.box.left - info.origin_x) * e.xscale;
@@ -280,25 +286,38 @@ bool Runtime::overlaps(const Entity& a, const Entity& b) const {
     return boxes_overlap(box(a), box(b));
 }
 
+void Runtime::sync() const {
+    if (synced_writes_ == box_writes) return;
+    for (const auto& p : entities_) {
+        Entity& e = *p;
+        if (!e.alive) continue;
+        const SpatialIndex::Inputs in = SpatialIndex::inputs_of(e);
+        if (index_.current(e, in)) continue;
+        index_.place(e, has_box(e) ? box(e) : Box{}, in);
+    }
+    synced_writes_ = box_writes;
+}
+
 bool Runtime::place_free(const Entity& e, double x, double y) const {
     if (!has_box(e)) return true;
-    Box me = box_at(e, x, y);
-    for (const auto& o : entities_) {
-        if (!o->alive || o.get() == &e) continue;
-        if (!kinds_[static_cast<std::size_t>(o->kind)].solid) continue;
-        if (boxes_overlap(me, box(*o))) return false;
-    }
-    return true;
+    sync();
+    const Box me = box_at(e, x, y);
+    return !index_.visit(me, [&](const SpatialIndex::Entry& o) {
+        return o.entity != &e && boxes_overlap(me, o.box) && kinds_[static_cast<std::size_t>(o.kind)].solid;
+    });
 }
 
 Entity* Runtime::meeting(const Entity& e, double x, double y, int kind) const {
     if (kind < 0 || !has_box(e)) return nullptr;
-    Box me = box_at(e, x, y);
-    for (const auto& o : entities_) {
-        if (!o->alive || o.get() == &e || o->kind != kind) continue;
-        if (boxes_overlap(me, box(*o))) return o.get();
-    }
-    return nullptr;
+    sync();
+    const Box me = box_at(e, x, y);
+    const SpatialIndex::Entry* best = nullptr;
+    index_.visit(me, [&](const SpatialIndex::Entry& o) {
+        if (o.kind == kind && o.entity != &e && (!best || o.order < best->order) && boxes_overlap(me, o.box))
+            best = &o;
+        return false;
+    });
+    return best ? best->entity : nullptr;
 }
 
 bool Runtime::place_meeting(const Entity& e, double x, double y, std::string_view kind) const {
@@ -307,11 +326,11 @@ bool Runtime::place_meeting(const Entity& e, double x, double y, std::string_vie
 
 Entity* Runtime::at_point(int kind, double px, double py) const {
     if (kind < 0) return nullptr;
-    for (const auto& o : entities_) {
-        if (!o->alive || o->kind != kind) continue;
-        if (box_holds(box(*o), px, py)) return o.get();
-    }
-    return nullptr;
+    sync();
+    const SpatialIndex::Entry* best = nullptr;
+    for (const SpatialIndex::Entry& o : index_.at(px, py))
+        if (o.kind == kind && (!best || o.order < best->order) && box_holds(o.box, px, py)) best = &o;
+    return best ? best->entity : nullptr;
 }
 
 Entity* Runtime::at_point(std::string_view kind, double px, double py) const {
@@ -396,6 +415,9 @@ void Runtime::begin_scene(const std::string& name) {
     for (auto& e : entities_)
         if (!kinds_[static_cast<std::size_t>(e->kind)].persistent) remove(*e);
     purge();
+    // The grid covers the scene and a margin around it; what lies beyond sits in its border.
+    index_.reset(-256, -256, def->data.width + 256.0, def->data.height + 256.0);
+    ++box_writes;
     scene_ = name;
     width_ = def->data.width;
     height_ = def->data.height;

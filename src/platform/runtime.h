@@ -7,6 +7,7 @@
 #include "platform/scene_data.h"
 #include "platform/services.h"
 #include "platform/sound.h"
+#include "platform/spatial_index.h"
 
 #include <cstdint>
 #include <deque>
@@ -240,6 +241,7 @@ private:
     Entity& spawn(int kind, double x, double y);
     void run(const Handler& h, Entity& e);
     void purge();
+    void sync() const; // brings the box index up to date with every box written since
     void begin_scene(const std::string& name);
     void phase_moves();
     void phase_timers();
@@ -254,6 +256,8 @@ private:
     std::vector<std::unique_ptr<Entity>> entities_;
     std::uint64_t next_id_ = 1;
     int iterating_ = 0;
+    mutable SpatialIndex index_;
+    mutable std::uint64_t synced_writes_ = 0;
 
     std::vector<Path> paths_;
     std::unordered_map<std::string, int> path_ids_;
