@@ -105,6 +105,7 @@ int run_headless(const Options& opts) {
     int rc = 0;
     try {
         Session s(o, find_data_dir(o), save_dir);
+        s.rt.set_drawing(false); // no frame of this run is ever shown
         s.start();
         while (!s.finished()) s.step();
         if (!o.dump.empty()) s.write_dump(o.dump);

@@ -85,6 +85,9 @@ public:
 
     const std::vector<DrawCmd>& commands() const { return cmds_; }
     void clear_commands() { cmds_.clear(); }
+    // Off: the calls keep and change the state but make no commands (nothing will draw them).
+    void set_recording(bool on) { recording_ = on; }
+    bool recording() const { return recording_; }
 
     // The camera the commands were drawn for: the scene's top-left corner on the screen.
     // (A scene change after the drawing moves the runtime's camera, not this one.)
@@ -100,6 +103,7 @@ private:
     HAlign halign_ = HAlign::left;
     VAlign valign_ = VAlign::top;
     Blend blend_ = Blend::normal;
+    bool recording_ = true;
 };
 
 } // namespace kv

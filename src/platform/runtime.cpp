@@ -666,23 +666,25 @@ void Runtime::phase_draw() {
     if (backdrop_ >= 0) draw_.image(backdrop_, 0, 0, 0);
     // Entities and particle systems by depth: higher depth first, lower drawn on top;
     // at equal depth in the order of entities, systems after entities.
-    struct Item {
-        int depth;
-        int kind; // 0 entity, 1 particle system
-        std::size_t index;
-    };
-    std::vector<Item> items;
-    items.reserve(entities_.size() + 4);
-    for (std::size_t i = 0; i < entities_.size(); ++i)
-        if (entities_[i]->alive && entities_[i]->visible) items.push_back({entities_[i]->depth, 0, i});
-    for (int s = 0; s < particles_.system_count(); ++s)
-        items.push_back({particles_.system_depth(s), 1, static_cast<std::size_t>(s)});
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    // Without drawing, the entities drawn as their image and the particles (which change
+    // nothing) are left out; the draw handlers keep their order among themselves.
+    const bool all = draw_.recording();
+    std::vector<DrawItem>& items = draw_items_;
+    items.clear();
+    for (std::size_t i = 0; i < entities_.size(); ++i) {
+        const Entity& e = *entities_[i];
+        if (e.alive && e.visible && (all || kinds_[static_cast<std::size_t>(e.kind)].draw))
+            items.push_back({e.depth, 0, i});
+    }
+    if (all)
+        for (int s = 0; s < particles_.system_count(); ++s)
+            items.push_back({particles_.system_depth(s), 1, static_cast<std::size_t>(s)});
+    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.depth != b.depth) return a.depth > b.depth;
         return a.kind < b.kind;
     });
     Iterating guard(*this);
-    for (const Item& it : items) {
+    for (const DrawItem& it : items) {
         if (it.kind == 1) {
             particles_.draw_system(static_cast<int>(it.index), draw_, images_);
             continue;
@@ -693,7 +695,7 @@ void Runtime::phase_draw() {
         if (k.draw) k.draw(e);
         else draw_self(e);
     }
-    particles_.draw_effects(draw_);
+    if (all) particles_.draw_effects(draw_);
     const std::size_t n = entities_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Entity& e = *entities_[i];

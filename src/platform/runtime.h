@@ -223,6 +223,11 @@ public:
     // The runtime's one score value.
     double score = 0;
 
+    // Without drawing (a run that shows no frame), phase 7 runs only the draw handlers, in
+    // their order, for what they do besides drawing (they draw random numbers), and the
+    // drawing list stays empty.
+    void set_drawing(bool on) { draw_.set_recording(on); }
+
     Draw& draw() { return draw_; }
     Sound& sound() { return sound_; }
     Random& random() { return random_; }
@@ -257,6 +262,12 @@ private:
     std::uint64_t next_id_ = 1;
     int iterating_ = 0;
     mutable SpatialIndex index_;
+    struct DrawItem {
+        int depth;
+        int kind; // 0 entity, 1 particle system
+        std::size_t index;
+    };
+    std::vector<DrawItem> draw_items_; // kept from frame to frame: no allocation a frame
     mutable std::uint64_t synced_writes_ = 0;
 
     std::vector<Path> paths_;

@@ -1,27 +1,15 @@
 #include "platform/spatial_index.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kv {
 
-int SpatialIndex::clamp_cell(double c, int n) {
-    if (!(c > 0)) return 0; // also a position that is not a number
-    if (c >= n - 1) return n - 1;
-    return static_cast<int>(c);
-}
-
-SpatialIndex::Span SpatialIndex::span(const Box& b) const {
-    // The right and bottom edges are not part of a box: an edge on a cell's edge stays out of it.
-    return {column(b.left), row(b.top),
-            clamp_cell(std::ceil(b.right / kCellSize) - 1 - first_column_, columns_),
-            clamp_cell(std::ceil(b.bottom / kCellSize) - 1 - first_row_, rows_)};
-}
-
 void SpatialIndex::reset(double left, double top, double right, double bottom) {
-    first_column_ = std::floor(left / kCellSize);
-    first_row_ = std::floor(top / kCellSize);
-    columns_ = std::max(1, static_cast<int>(std::ceil(right / kCellSize) - first_column_));
-    rows_ = std::max(1, static_cast<int>(std::ceil(bottom / kCellSize) - first_row_));
+    first_column_ = static_cast<int>(std::floor(left / kCellSize));
+    first_row_ = static_cast<int>(std::floor(top / kCellSize));
+    columns_ = std::max(1, static_cast<int>(std::ceil(right / kCellSize)) - first_column_);
+    rows_ = std::max(1, static_cast<int>(std::ceil(bottom / kCellSize)) - first_row_);
     cells_.assign(cell(0, rows_), {});
     for (Record& rec : records_)
         if (rec.entity) rec.entity->index_slot = -1;

@@ -2,7 +2,6 @@
 #include "platform/entity.h"
 #include "platform/images.h"
 
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -77,10 +76,24 @@ private:
         Span span{};
     };
 
-    static int clamp_cell(double c, int n);
-    int column(double x) const { return clamp_cell(std::floor(x / kCellSize) - first_column_, columns_); }
-    int row(double y) const { return clamp_cell(std::floor(y / kCellSize) - first_row_, rows_); }
-    Span span(const Box& b) const;
+    // The cell of a coordinate (divided by the cell size, `first` the grid's first cell),
+    // clamped into the grid; `upper` takes an exclusive edge, which stays out of the cell
+    // it lies on the edge of. Exact: no rounding can put a box in the wrong cell.
+    static int cell_of(double v, int first, int n, bool upper) {
+        if (!(v > first - 1)) return 0; // also a coordinate that is not a number
+        if (v > first + n) return n - 1;
+        auto t = static_cast<long long>(v); // within the grid: no overflow
+        if (upper) t -= static_cast<double>(t) < v ? 0 : 1; // ceil(v) - 1
+        else t -= static_cast<double>(t) > v ? 1 : 0;     // floor(v)
+        t -= first;
+        return t < 0 ? 0 : t >= n ? n - 1 : static_cast<int>(t);
+    }
+    int column(double x) const { return cell_of(x * kInverse, first_column_, columns_, false); }
+    int row(double y) const { return cell_of(y * kInverse, first_row_, rows_, false); }
+    Span span(const Box& b) const {
+        return {column(b.left), row(b.top), cell_of(b.right * kInverse, first_column_, columns_, true),
+                cell_of(b.bottom * kInverse, first_row_, rows_, true)};
+    }
     std::size_t cell(int c, int r) const {
         return static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(c);
     }
@@ -88,7 +101,8 @@ private:
 
     // Cells are counted from the origin of the scene, so that every cell's edges are exact
     // multiples of the cell size and no rounding can put a box in the wrong cell.
-    double first_column_ = 0, first_row_ = 0;
+    static constexpr double kInverse = 1 / kCellSize; // exact: the size is a power of two
+    int first_column_ = 0, first_row_ = 0;
     int columns_ = 1, rows_ = 1;
     std::vector<std::vector<Entry>> cells_{1};
     std::vector<Record> records_;

@@ -77,3 +77,14 @@ TEST_F(Program, TheSameSeedAndInputGiveTheSameRunFrameForFrame) {
     ASSERT_EQ(run(args), 0) << output();
     EXPECT_EQ(a, dump());
 }
+
+TEST_F(Program, ARunThatDrawsAndOneThatDrawsNothingPlayAlike) {
+    // A run without a screenshot builds no drawing, but the draw handlers of the lines and
+    // the lightning still run in their order: they draw random numbers for their jags.
+    const std::string args = "--headless --seed 1 --scene room1 --autoplay --frames 1300 --dump " + dir + "/d.json";
+    ASSERT_EQ(run(args), 0) << output();
+    auto plain = dump();
+    ASSERT_EQ(run(args + " --screenshot " + dir + "/s.png"), 0) << output();
+    EXPECT_TRUE(fs::exists(dir + "/s.png"));
+    EXPECT_EQ(plain, dump());
+}
