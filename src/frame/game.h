@@ -1,4 +1,6 @@
 #pragma once
+// The game frame (boot, shared state, the save file, curtains, the back key), not the frame of
+// the loop: every subsystem of the game stands on it.
 #include "frame/settings.h"
 #include "frame/shared.h"
 #include "platform/ini.h"

@@ -1,7 +1,7 @@
 // Boot: the `vars` entity of the scene `init` sets up everything in its creation handler,
 // and the advertising listener `social_event` turns the ad service's notice into `loaded`.
 #include "frame/game.h"
-#include "level/goals.h"
+#include "frame/goals.h"
 #include "platform/particles.h"
 
 namespace kv {
