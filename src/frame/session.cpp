@@ -36,7 +36,7 @@ void Session::step() {
 }
 
 bool Session::finished() const {
-    return rt.quit_requested() || (opts.frames >= 0 && rt.frame() >= opts.frames);
+    return opts.frames >= 0 && rt.frame() >= opts.frames;
 }
 
 nlohmann::json Session::dump() const {

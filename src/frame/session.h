@@ -30,7 +30,7 @@ public:
 
     void start();  // enters the boot scene
     void step();   // one frame: the script's input and the autoplay, then the runtime's frame
-    bool finished() const; // the game asked to end, or --frames were run
+    bool finished() const; // --frames were run
 
     nlohmann::json dump() const;
     void write_dump(const std::string& path) const;
