@@ -5,6 +5,7 @@
 //   headless_bench [--benchmark_filter=room1] [other Google Benchmark options]
 //
 // The "frames/s" column is the number to read: frames of the game per second of CPU.
+#include "app/run.h"
 #include "frame/session.h"
 
 #include <benchmark/benchmark.h>
@@ -27,7 +28,7 @@ void play_level(benchmark::State& state, const std::string& scene, long frames) 
     o.seed = 1;
     o.scene = scene;
     o.autoplay = true;
-    const std::string data = kv::find_data_dir(o);
+    const std::string data = kv::app::find_data_dir(o);
     long played = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -82,7 +82,7 @@ void ImageBank::load(const std::string& path) {
                 throw DataError(path, n, "unknown word '" + w[i] + "'");
             }
         }
-        if (find(info.name) >= 0) throw DataError(path, n, "image '" + info.name + "' is listed twice");
+        if (has(info.name)) throw DataError(path, n, "image '" + info.name + "' is listed twice");
         add(std::move(info));
     }
 }
@@ -95,9 +95,12 @@ int ImageBank::add(ImageInfo info) {
     return id;
 }
 
-int ImageBank::find(std::string_view name) const {
+int ImageBank::id(std::string_view name) const {
     auto it = by_name_.find(std::string(name));
-    return it == by_name_.end() ? -1 : it->second;
+    if (it == by_name_.end()) throw NameError("unknown image '" + std::string(name) + "'");
+    return it->second;
 }
+
+bool ImageBank::has(std::string_view name) const { return by_name_.count(std::string(name)) > 0; }
 
 } // namespace kv

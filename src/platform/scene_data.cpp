@@ -81,6 +81,7 @@ SceneData parse_scene(const std::string& name, const std::string& file, const st
         } else if (head == "backdrop") {
             if (w.size() != 2) throw DataError(file, n, "backdrop IMAGE");
             s.backdrop = w[1];
+            s.backdrop_line = n;
         } else if (head == "legend") {
             if (w.size() < 3 || w[1].size() != 1) throw DataError(file, n, "legend C KIND [SETTINGS]");
             if (w[1] == ".") throw DataError(file, n, "'.' is the empty cell");

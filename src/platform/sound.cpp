@@ -38,6 +38,10 @@ void Sound::add(SoundInfo info) {
 
 bool Sound::known(std::string_view name) const { return index_.count(std::string(name)) > 0; }
 
+void Sound::require(std::string_view name) const {
+    if (!known(name)) throw NameError("unknown sound '" + std::string(name) + "'");
+}
+
 void Sound::set_frame(std::int64_t frame) {
     frame_ = frame;
     for (auto it = playing_.begin(); it != playing_.end();) {
@@ -49,12 +53,12 @@ void Sound::set_frame(std::int64_t frame) {
 }
 
 std::int64_t Sound::length_frames(std::string_view name) const {
-    auto it = index_.find(std::string(name));
-    int ms = it == index_.end() ? 500 : list_[it->second].length_ms;
+    const int ms = list_[index_.at(std::string(name))].length_ms;
     return std::max<std::int64_t>(1, (ms * 60 + 999) / 1000);
 }
 
 void Sound::start(std::string_view name, bool looping) {
+    require(name);
     Playing p;
     p.start = frame_;
     p.end = looping ? -1 : frame_ + length_frames(name);
@@ -67,12 +71,14 @@ void Sound::play(std::string_view name) { start(name, false); }
 void Sound::loop(std::string_view name) { start(name, true); }
 
 bool Sound::is_playing(std::string_view name) const {
+    require(name);
     auto it = playing_.find(std::string(name));
     if (it == playing_.end()) return false;
     return it->second.end < 0 || frame_ < it->second.end;
 }
 
 void Sound::stop(std::string_view name) {
+    require(name);
     playing_.erase(std::string(name));
     note({frame_, std::string(name), "stop"});
     if (out_) out_->stop(std::string(name));
@@ -85,6 +91,7 @@ void Sound::stop_all() {
 }
 
 double Sound::gain(std::string_view name) const {
+    require(name);
     auto it = playing_.find(std::string(name));
     if (it == playing_.end()) return 1;
     const Playing& p = it->second;
@@ -94,6 +101,7 @@ double Sound::gain(std::string_view name) const {
 }
 
 void Sound::fade(std::string_view name, double gain_to, int ms) {
+    require(name);
     gain_to = std::clamp(gain_to, 0.0, 1.0);
     note({frame_, std::string(name), "fade", gain_to, ms});
     auto it = playing_.find(std::string(name));

@@ -71,7 +71,7 @@ struct SpatialIndexTest : ::testing::Test {
 
         const char* names[] = {"solid_a", "solid_b", "loose", "masked", "bare", "kept"};
         for (const char* n : names) {
-            Kind& k = rt.kind(n);
+            Kind& k = rt.define_kind(n);
             k.image = images[static_cast<std::size_t>(kinds.size()) % 3];
             kinds.push_back(k.id);
         }
@@ -155,7 +155,7 @@ TEST_F(SpatialIndexTest, EveryAnswerIsTheOneALookAtEveryEntityGives) {
 TEST_F(SpatialIndexTest, AMoveMadeInsideAHandlerIsSeenByTheNextQuery) {
     Entity& wall = rt.create("solid_a", 0, 0);
     Entity& probe = rt.create("loose", 200, 0);
-    Kind& mover = rt.kind("mover");
+    Kind& mover = rt.define_kind("mover");
     std::vector<bool> seen;
     mover.step = [&](Entity&) {
         seen.push_back(rt.place_free(probe, 0, 0));
