@@ -7,7 +7,7 @@ packages=(
   libfontconfig-dev fonts-dejavu-core
   libinih-dev libmd-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev
-  libbenchmark-dev
+  libbenchmark-dev xvfb python3
 )
 missing=()
 for p in "${packages[@]}"; do

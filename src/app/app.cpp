@@ -15,6 +15,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -311,7 +312,13 @@ bool App::iterate() {
     if (a.ran > 0 || a.dirty) {
         a.render();
         a.dirty = false;
-        if (!a.first_frame) a.first_frame = SDL_GetPerformanceCounter();
+        if (!a.first_frame) {
+            a.first_frame = SDL_GetPerformanceCounter();
+            // On the monotonic clock, for a benchmark that noted when it started the program.
+            if (verbose())
+                std::cerr << "kivaro: first frame drawn at "
+                          << std::chrono::steady_clock::now().time_since_epoch().count() << " ns" << std::endl;
+        }
     }
     return !a.quit;
 }
