@@ -11,6 +11,7 @@
 #include "platform/sdl/input.h"
 #include "platform/sdl/libraries.h"
 #include "platform/sdl/offscreen.h"
+#include "platform/sdl/renderer_choice.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -88,6 +89,7 @@ struct App::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     bool vsync = false;
+    bool software = false; // SDL's software renderer, straight into the window
     std::string data_dir, save_dir;
     std::unique_ptr<Session> session;
     Overlays overlays;
@@ -103,6 +105,7 @@ struct App::Impl {
     FrameClock clock;
     Uint64 last = 0;
     bool first = true, quit = false, dirty = true, paused = false, shot = false;
+    bool presented = false; // the last turn sent a frame to the screen
     int ran = 0;         // frames run in the last turn
     Uint64 born = SDL_GetPerformanceCounter(), first_frame = 0; // for KIVARO_VERBOSE's timing
     Uint64 resized = 0;  // when the window was last resized (0: settled)
@@ -183,15 +186,12 @@ void App::Impl::open_window() {
     if (!window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     window_owner.reset(window);
     SDL_SetWindowMinimumSize(window, Runtime::kViewWidth / 4, Runtime::kViewHeight / 4);
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+    const WindowRenderer made = make_window_renderer(window, opts.renderer);
+    renderer = made.renderer;
     renderer_owner.reset(renderer);
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) == 0) {
-        vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-        if (verbose()) std::cerr << "kivaro: drawing with " << info.name << (vsync ? ", vsync" : "") << "\n";
-    }
+    vsync = made.vsync;
+    software = made.software;
+    if (verbose()) std::cerr << "kivaro: drawing with " << made.name << (vsync ? ", vsync" : "") << "\n";
 }
 
 Viewport App::Impl::pixel_viewport() const {
@@ -249,8 +249,17 @@ void App::Impl::event(const SDL_Event& e) {
 }
 
 void App::Impl::render() {
-    canvas->frame(session->rt, pixel_viewport(), &overlays);
-    SDL_RenderPresent(renderer);
+    // Only what changed since the last frame is drawn and sent to the screen; a frame like
+    // the last one costs nothing.
+    const Damage::Change change = canvas->frame_changes(session->rt, pixel_viewport(), &overlays, software);
+    presented = !change.none;
+    if (change.none) return;
+    if (change.full) {
+        SDL_RenderPresent(renderer);
+    } else {
+        SDL_RenderFlush(renderer);
+        SDL_UpdateWindowSurfaceRects(window, change.rects.data(), static_cast<int>(change.rects.size()));
+    }
 }
 
 void App::Impl::capture() {
@@ -309,7 +318,9 @@ bool App::iterate() {
             if (a.session->finished()) a.quit = true;
         }
     }
+    a.presented = false;
     if (a.ran > 0 || a.dirty) {
+        if (a.dirty) a.canvas->forget_frame();
         a.render();
         a.dirty = false;
         if (!a.first_frame) {
@@ -329,7 +340,7 @@ double App::idle_seconds() const {
     if (a.paused) return 0.05;
     // After a frame presented with vsync the wait is already behind; otherwise wait for
     // the next frame that is due.
-    if (a.ran > 0 && a.vsync) return 0;
+    if (a.presented && a.vsync) return 0;
     return a.clock.until_next();
 }
 

@@ -27,6 +27,9 @@ struct Options {
     long long at = -1;      // frame of the screenshot; -1: the last frame
     double scale = 0;       // window scale; 0: fit the desktop
     bool fullscreen = false;
+    // "software" or "accelerated"; empty: accelerated unless that is a software
+    // rasteriser in disguise (Mesa's llvmpipe or softpipe)
+    std::string renderer;
     bool help = false;
 };
 

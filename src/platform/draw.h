@@ -23,6 +23,7 @@ struct Vertex {
     double x = 0, y = 0;
     Colour colour;
     double alpha = 1;
+    friend bool operator==(const Vertex&, const Vertex&) = default;
 };
 
 // One drawing call, in scene coordinates. A backend renders the list of a frame in order.
@@ -46,6 +47,9 @@ struct DrawCmd {
     // disc: centre (x, y), radius, and the colour at the rim
     double radius = 0;
     Colour rim;
+
+    // The same call draws the same pixels: a backend redraws only what changed.
+    friend bool operator==(const DrawCmd&, const DrawCmd&) = default;
 };
 
 // The drawing interface of the handlers. Its state (colour, opacity, font, alignment,

@@ -54,6 +54,7 @@ TEST_F(Program, FaultsInOptionsOrScriptsExitWithTwoAndTouchNoSave) {
         {"--headless --frames x", "--frames"},
         {"--headless --unknown", "unknown option"},
         {"--headless --scene nowhere", "no scene 'nowhere'"},
+        {"--headless --renderer gpu", "--renderer takes"},
         {"--headless --script " + dir + "/bad.txt", "bad.txt:2:"},
         {"--headless --script " + dir + "/missing.txt", "cannot read the script"},
     };

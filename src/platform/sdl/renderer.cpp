@@ -13,9 +13,12 @@ SDL_BlendMode blend_mode(Blend b) { return b == Blend::additive ? SDL_BLENDMODE_
 Uint8 alpha_byte(double a) { return static_cast<Uint8>(std::lround(std::clamp(a, 0.0, 1.0) * 255)); }
 
 void Painter::draw(const std::vector<DrawCmd>& cmds, const Draw& fonts, double camera_x, double camera_y,
-                   const Viewport& vp) {
+                   const Viewport& vp, const std::vector<SDL_Rect>* bounds, const SDL_Rect* only) {
     const View v{vp, camera_x, camera_y};
-    for (const DrawCmd& c : cmds) {
+    for (std::size_t i = 0; i < cmds.size(); ++i) {
+        const DrawCmd& c = cmds[i];
+        if (only && bounds && !SDL_HasIntersection(&(*bounds)[i], only)) continue;
+        copy_ = i == 0 && covers(c, camera_x, camera_y, vp);
         switch (c.type) {
         case DrawCmd::Type::image: image(c, v); break;
         case DrawCmd::Type::text: text(c, fonts, v); break;
@@ -23,6 +26,106 @@ void Painter::draw(const std::vector<DrawCmd>& cmds, const Draw& fonts, double c
         case DrawCmd::Type::disc: disc(c, v); break;
         }
     }
+}
+
+namespace {
+
+SDL_Rect around(double left, double top, double right, double bottom) {
+    if (!(left < right && top < bottom)) return {0, 0, 0, 0};
+    // A pixel to spare on every side: smooth scaling and fractional positions bleed.
+    const double l = std::floor(left) - 1, t = std::floor(top) - 1, r = std::ceil(right) + 1, b = std::ceil(bottom) + 1;
+    auto clampi = [](double d) { return static_cast<int>(std::clamp(d, -1e8, 1e8)); };
+    return {clampi(l), clampi(t), clampi(r - l), clampi(b - t)};
+}
+
+} // namespace
+
+SDL_Rect Painter::bounds(const DrawCmd& c, const Draw& fonts, double camera_x, double camera_y, const Viewport& vp) {
+    const View v{vp, camera_x, camera_y};
+    const double s = vp.scale;
+    switch (c.type) {
+    case DrawCmd::Type::image: {
+        if (c.image < 0 || c.image >= bank_.size() || c.alpha <= 0 || c.xscale == 0 || c.yscale == 0) return {};
+        const ImageInfo& info = bank_.get(c.image);
+        const double ax = std::fabs(c.xscale), ay = std::fabs(c.yscale);
+        const double ox = c.xscale < 0 ? info.width - info.origin_x : info.origin_x;
+        const double oy = c.yscale < 0 ? info.height - info.origin_y : info.origin_y;
+        const SDL_FPoint p = v.at(c.x, c.y);
+        if (c.angle == 0)
+            return around(p.x - ox * ax * s, p.y - oy * ay * s, p.x + (info.width - ox) * ax * s,
+                          p.y + (info.height - oy) * ay * s);
+        const double reach = std::hypot(std::max(ox, info.width - ox) * ax, std::max(oy, info.height - oy) * ay) * s;
+        return around(p.x - reach, p.y - reach, p.x + reach, p.y + reach);
+    }
+    case DrawCmd::Type::text: {
+        const FontInfo* fi = fonts.font_info(c.font);
+        if (!fi || c.text.empty() || c.alpha <= 0) return {};
+        const FontShape& f = shape(*fi);
+        double l = 1e18, t = 1e18, r = -1e18, b = -1e18;
+        for (const PlacedGlyph& g :
+             layout_text(f, c.text, c.x, c.y, c.halign, c.valign, std::fabs(c.xscale), std::fabs(c.yscale))) {
+            const SDL_FPoint p = v.at(g.x, g.y);
+            // The glyph's whole cell: its rim and shadow reach past the visible part.
+            l = std::min(l, double(p.x) - f.cell_width * s);
+            r = std::max(r, double(p.x) + (f.cell_width + g.width) * std::fabs(c.xscale) * s);
+            t = std::min(t, double(p.y));
+            b = std::max(b, double(p.y) + f.height * std::fabs(c.yscale) * s);
+        }
+        return around(l, t, r, b);
+    }
+    case DrawCmd::Type::strip: {
+        if (c.vertices.size() < 3) return {};
+        double l = 1e18, t = 1e18, r = -1e18, b = -1e18;
+        for (const Vertex& p : c.vertices) {
+            const SDL_FPoint q = v.at(p.x, p.y);
+            l = std::min(l, double(q.x)), r = std::max(r, double(q.x));
+            t = std::min(t, double(q.y)), b = std::max(b, double(q.y));
+        }
+        return around(l, t, r, b);
+    }
+    case DrawCmd::Type::disc: {
+        if (c.radius <= 0 || c.alpha <= 0) return {};
+        const SDL_FPoint p = v.at(c.x, c.y);
+        const double r = c.radius * s;
+        return around(p.x - r, p.y - r, p.x + r, p.y + r);
+    }
+    }
+    return {};
+}
+
+Damage::Extent Painter::extent(const DrawCmd& c, const Draw& fonts, double camera_x, double camera_y,
+                              const Viewport& vp) {
+    Damage::Extent e{bounds(c, fonts, camera_x, camera_y, vp), false};
+    if (c.type == DrawCmd::Type::text) {
+        e.whole = true;
+    } else if (c.type == DrawCmd::Type::image && e.rect.w > 0) {
+        const ImageTexture* t = tex_.get(c.image);
+        if (c.angle != 0 || c.xscale < 0 || c.yscale < 0 || !t || t->frames.empty()) {
+            e.whole = true;
+        } else {
+            // A plain copy, pixel for pixel, cuts cleanly; anything stretched does not.
+            const ImageInfo& info = bank_.get(c.image);
+            const SDL_Rect& src = t->frames.front();
+            const float w = float(info.width * c.xscale * vp.scale), h = float(info.height * c.yscale * vp.scale);
+            e.whole = static_cast<int>(w) != src.w || static_cast<int>(h) != src.h;
+        }
+    }
+    return e;
+}
+
+bool Painter::covers(const DrawCmd& c, double camera_x, double camera_y, const Viewport& vp) {
+    if (c.type != DrawCmd::Type::image || c.blend != Blend::normal || alpha_byte(c.alpha) != 255 || c.angle != 0 ||
+        c.xscale <= 0 || c.yscale <= 0 || c.image < 0 || c.image >= bank_.size())
+        return false;
+    const ImageTexture* t = tex_.get(c.image);
+    if (!t || !t->opaque) return false;
+    const ImageInfo& info = bank_.get(c.image);
+    const View v{vp, camera_x, camera_y};
+    const SDL_FPoint p = v.at(c.x, c.y);
+    const double s = vp.scale, l = p.x - info.origin_x * c.xscale * s, t0 = p.y - info.origin_y * c.yscale * s;
+    const double r = l + info.width * c.xscale * s, b = t0 + info.height * c.yscale * s;
+    return l <= std::floor(vp.x) && t0 <= std::floor(vp.y) && r >= std::floor(vp.x) + std::ceil(vp.w) &&
+           b >= std::floor(vp.y) + std::ceil(vp.h);
 }
 
 bool Painter::off_screen(const View& v, SDL_FPoint p, double radius) const {
@@ -51,7 +154,7 @@ void Painter::image(const DrawCmd& c, const View& v) {
 
     SDL_SetTextureColorMod(t->texture, c.colour.r, c.colour.g, c.colour.b);
     SDL_SetTextureAlphaMod(t->texture, alpha_byte(c.alpha));
-    SDL_SetTextureBlendMode(t->texture, blend_mode(c.blend));
+    SDL_SetTextureBlendMode(t->texture, copy_ ? SDL_BLENDMODE_NONE : blend_mode(c.blend));
     const int flip = (c.xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (c.yscale < 0 ? SDL_FLIP_VERTICAL : 0);
     if (c.angle == 0 && flip == 0) {
         SDL_RenderCopyF(r_, t->texture, &src, &dst);

@@ -63,6 +63,18 @@ SDL_Surface* load_art(const std::string& base, int w, int h, std::string& fault)
     return nullptr;
 }
 
+// Whether every pixel of the frames is opaque (an ARGB8888 surface).
+bool all_opaque(SDL_Surface* s, const std::vector<SDL_Rect>& frames) {
+    if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s)) return false;
+    for (const SDL_Rect& f : frames)
+        for (int y = f.y; y < f.y + f.h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = f.x; x < f.x + f.w; ++x)
+                if ((row[x] >> 24) != 0xFF) return false;
+        }
+    return !frames.empty();
+}
+
 SDL_Texture* to_texture(SDL_Renderer* r, SDL_Surface* s) {
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
     if (t) {
@@ -206,6 +218,7 @@ void ImageTextures::finish(int id, Prepared& p) {
         SDL_BlitSurface(f, nullptr, p.atlas, &at);
         SDL_FreeSurface(f);
     }
+    out.opaque = all_opaque(p.atlas, p.frames);
     out.texture = to_texture(renderer_, p.atlas);
     SDL_FreeSurface(p.atlas);
     p.atlas = nullptr;

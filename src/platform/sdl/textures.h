@@ -18,6 +18,7 @@ struct ImageTexture {
     std::vector<SDL_Rect> frames;   // each frame's pixels in the texture
     double pixel_scale = 1;         // texture pixels per logical pixel
     bool placeholder = false;       // no art: drawn as named boxes
+    bool opaque = false;            // every pixel of every frame is opaque
     std::vector<GlyphBox> glyphs;   // image fonts: the visible part of each frame
     double space = 0;               // image fonts: the advance of a space
 };

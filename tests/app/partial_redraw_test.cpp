@@ -1,0 +1,73 @@
+// A window drawn by the software renderer keeps its pixels, and each frame redraws only
+// what changed: the screen must always be the one a whole redraw gives.
+#include "app/run.h"
+#include "frame/session.h"
+#include "platform/sdl/letterbox.h"
+#include "platform/sdl/libraries.h"
+#include "platform/sdl/offscreen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+
+namespace kv::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where two frames first differ, or -1.
+long first_difference(SDL_Surface* a, SDL_Surface* b) {
+    for (int y = 0; y < a->h; ++y) {
+        const auto* ra = static_cast<const Uint8*>(a->pixels) + y * a->pitch;
+        const auto* rb = static_cast<const Uint8*>(b->pixels) + y * b->pitch;
+        if (std::memcmp(ra, rb, static_cast<std::size_t>(a->w) * 4) == 0) continue;
+        for (int x = 0; x < a->w; ++x)
+            if (std::memcmp(ra + 4 * x, rb + 4 * x, 4) != 0) return static_cast<long>(y) * a->w + x;
+    }
+    return -1;
+}
+
+TEST(PartialRedraw, EveryFrameIsTheOneAWholeRedrawGives) {
+    const fs::path save = fs::temp_directory_path() / ("kivaro-partial-" + std::to_string(getpid()));
+    fs::create_directories(save);
+    Options o;
+    o.seed = 1;
+    o.scene = "room1";
+    o.autoplay = true;
+    const std::string data = find_data_dir(o);
+    {
+        sdl::Libraries libs(0);
+        Session s(o, data, save.string());
+        sdl::Offscreen kept(s.rt.images(), data + "/images"), whole(s.rt.images(), data + "/images");
+        const sdl::Viewport vp = sdl::fit_viewport(Runtime::kViewWidth, Runtime::kViewHeight, Runtime::kViewWidth,
+                                                   Runtime::kViewHeight);
+        s.start();
+        int partial = 0, skipped = 0;
+        // Chains, falls and refills, line power-ups and a lightning strike.
+        for (int f = 1; f <= 1200; ++f) {
+            s.step();
+            const sdl::Damage::Change c = kept.canvas().frame_changes(s.rt, vp, nullptr, true);
+            partial += !c.none && !c.full ? 1 : 0;
+            skipped += c.none ? 1 : 0;
+            if (f % 6 != 0) continue;
+            whole.render(s.rt);
+            const long at = first_difference(kept.surface(), whole.surface());
+            if (at != -1 && std::getenv("KIVARO_KEEP_FRAMES")) {
+                kept.save("/tmp/kept.png");
+                whole.save("/tmp/whole.png");
+            }
+            ASSERT_EQ(at, -1) << "frame " << f << ", pixel " << at % Runtime::kViewWidth << ","
+                              << at / Runtime::kViewWidth;
+        }
+        // The test is only worth its time if it saw both kinds of frame.
+        EXPECT_GT(partial, 100);
+        EXPECT_GT(skipped, 0);
+    }
+    fs::remove_all(save);
+}
+
+} // namespace
+} // namespace kv::app
