@@ -105,6 +105,7 @@ struct App::Impl {
     FrameClock clock;
     Uint64 last = 0;
     bool first = true, quit = false, dirty = true, paused = false, shot = false;
+    bool background = false, hidden = false; // either pauses the game
     bool presented = false; // the last turn sent a frame to the screen
     int ran = 0;         // frames run in the last turn
     Uint64 born = SDL_GetPerformanceCounter(), first_frame = 0; // for KIVARO_VERBOSE's timing
@@ -116,6 +117,7 @@ struct App::Impl {
     Viewport pixel_viewport() const;
     InputGeometry input_geometry() const;
     void event(const SDL_Event& e);
+    void hold(); // pauses or resumes after a change of `background` or `hidden`
     void render();
     void capture();
     void rescale_if_settled();
@@ -218,13 +220,12 @@ void App::Impl::event(const SDL_Event& e) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING: quit = true; break;
     case SDL_APP_WILLENTERBACKGROUND:
-        paused = true;
-        Mix_Pause(-1);
+        background = true;
+        hold();
         break;
     case SDL_APP_DIDENTERFOREGROUND:
-        paused = false;
-        Mix_Resume(-1);
-        dirty = true;
+        background = false;
+        hold();
         break;
     case SDL_KEYDOWN:
         if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
@@ -241,11 +242,31 @@ void App::Impl::event(const SDL_Event& e) {
             dirty = true;
             break;
         case SDL_WINDOWEVENT_EXPOSED: dirty = true; break;
+        // Hidden or minimised, the game stands still and draws nothing; the music waits.
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            hidden = true;
+            hold();
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            hidden = false;
+            hold();
+            break;
         default: break;
         }
         break;
     default: break;
     }
+}
+
+void App::Impl::hold() {
+    const bool now = background || hidden;
+    if (now == paused) return;
+    paused = now;
+    if (audio) audio->pause(paused);
+    if (!paused) dirty = true;
 }
 
 void App::Impl::render() {

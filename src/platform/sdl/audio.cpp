@@ -139,6 +139,12 @@ void MixerAudio::stop_all() {
     if (ok_) Mix_HaltChannel(-1);
 }
 
+void MixerAudio::pause(bool paused) {
+    if (!ok_) return;
+    if (paused) Mix_Pause(-1);
+    else Mix_Resume(-1);
+}
+
 void MixerAudio::fade(const std::string& name, double gain, int ms) {
     if (!ok_) return;
     const auto frames = static_cast<std::uint32_t>(std::max<std::int64_t>(0, std::int64_t(ms) * rate_ / 1000));

@@ -36,6 +36,8 @@ public:
     void stop(const std::string& name) override;
     void stop_all() override;
     void fade(const std::string& name, double gain, int ms) override;
+    // Music and effects held still while the window is hidden, and let go again.
+    void pause(bool paused);
 
     // Whether some channel is playing `name` (the device's view, not the game's).
     bool playing(const std::string& name) const;
