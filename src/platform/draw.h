@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/colour.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +97,8 @@ public:
     // The camera the commands were drawn for: the scene's top-left corner on the screen.
     // (A scene change after the drawing moves the runtime's camera, not this one.)
     double camera_x = 0, camera_y = 0;
+    // Which scene the commands were drawn for: the count of scenes begun so far.
+    std::uint64_t scene = 0;
 
 private:
     std::vector<DrawCmd> cmds_;

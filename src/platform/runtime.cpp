@@ -400,6 +400,7 @@ void Runtime::begin_scene(const std::string& name) {
     index_.reset(-256, -256, def->data.width + 256.0, def->data.height + 256.0);
     ++box_writes;
     scene_ = name;
+    ++scenes_begun_;
     width_ = def->data.width;
     height_ = def->data.height;
     camera_left = def->data.camera_x;
@@ -645,6 +646,7 @@ void Runtime::phase_draw() {
     draw_.clear_commands();
     draw_.camera_x = camera_left;
     draw_.camera_y = camera_top;
+    draw_.scene = scenes_begun_;
     if (backdrop_ >= 0) draw_.image(backdrop_, 0, 0, 0);
     // Entities and particle systems by depth: higher depth first, lower drawn on top;
     // at equal depth in the order of entities, systems after entities.

@@ -292,6 +292,7 @@ private:
     std::vector<SceneDef> scenes_;
     std::vector<std::string> order_;
     std::string scene_, pending_;
+    std::uint64_t scenes_begun_ = 0;
     int width_ = kViewWidth, height_ = kViewHeight;
     Colour background_ = kBlack;
     int backdrop_ = -1;

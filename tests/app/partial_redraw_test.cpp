@@ -5,6 +5,7 @@
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/libraries.h"
 #include "platform/sdl/offscreen.h"
+#include "platform/sdl/textures.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,36 @@ TEST(PartialRedraw, EveryFrameIsTheOneAWholeRedrawGives) {
         // The test is only worth its time if it saw both kinds of frame.
         EXPECT_GT(partial, 100);
         EXPECT_GT(skipped, 0);
+    }
+    fs::remove_all(save);
+}
+
+TEST(SceneImages, ASceneMakesWhatItDrawsAndLetsGoOfTheRest) {
+    const fs::path save = fs::temp_directory_path() / ("kivaro-images-" + std::to_string(getpid()));
+    fs::create_directories(save);
+    Options o;
+    o.seed = 1;
+    o.scene = "menu";
+    const std::string data = find_data_dir(o);
+    {
+        sdl::Libraries libs(0);
+        Session s(o, data, save.string());
+        sdl::Offscreen screen(s.rt.images(), data + "/images");
+        sdl::ImageTextures& tex = screen.canvas().textures();
+        const int title = s.rt.images().id("fondo_menu"), level = s.rt.images().id("fondo_nivel");
+        s.start();
+        while (s.rt.scene() != "menu") s.step(), screen.render(s.rt);
+        s.step();
+        screen.render(s.rt);
+        EXPECT_NE(tex.find(title), nullptr);
+        EXPECT_EQ(tex.find(level), nullptr);
+        EXPECT_LT(tex.made(), s.rt.images().size() / 2) << "only what the title draws";
+        s.rt.goto_scene("room1");
+        s.step();
+        s.step();
+        screen.render(s.rt);
+        EXPECT_EQ(tex.find(title), nullptr) << "the title's backdrop goes with it";
+        EXPECT_NE(tex.find(level), nullptr);
     }
     fs::remove_all(save);
 }

@@ -22,7 +22,20 @@ void Canvas::clear(Runtime& rt, const Viewport& vp, const SDL_Rect& screen, cons
     }
 }
 
+void Canvas::make_images(const Draw& d) {
+    if (d.scene == scene_) return;
+    scene_ = d.scene;
+    wanted_.clear();
+    for (const DrawCmd& c : d.commands()) {
+        if (c.type == DrawCmd::Type::image) wanted_.push_back(c.image);
+        else if (c.type == DrawCmd::Type::text)
+            if (const FontInfo* f = d.font_info(c.font)) wanted_.push_back(f->image);
+    }
+    textures_.make(wanted_, true);
+}
+
 void Canvas::frame(Runtime& rt, const Viewport& vp, const Overlays* overlays) {
+    make_images(rt.draw());
     SDL_RenderSetClipRect(r_, nullptr);
     const SDL_Rect screen{int(vp.x), int(vp.y), int(std::ceil(vp.w)), int(std::ceil(vp.h))};
     int tw = 0, th = 0;
@@ -44,6 +57,7 @@ void Canvas::frame(Runtime& rt, const Viewport& vp, const Overlays* overlays) {
 
 Damage::Change Canvas::frame_changes(Runtime& rt, const Viewport& vp, const Overlays* overlays, bool partial) {
     const Draw& d = rt.draw();
+    make_images(d);
     const SDL_Rect screen{int(vp.x), int(vp.y), int(std::ceil(vp.w)), int(std::ceil(vp.h))};
     const Colour bg = rt.background();
     const std::vector<double> context{vp.x, vp.y, vp.w, vp.h, vp.scale, d.camera_x, d.camera_y,

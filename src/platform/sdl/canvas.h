@@ -49,6 +49,9 @@ private:
     std::vector<Damage::Extent> extents_;
     std::vector<SDL_Rect> bounds_;
     void clear(Runtime& rt, const Viewport& vp, const SDL_Rect& screen, const SDL_Rect* area);
+    void make_images(const Draw& d); // at a scene's first frame: what it draws, and no more
+    std::uint64_t scene_ = ~std::uint64_t{0};
+    std::vector<int> wanted_;
 };
 
 // Reads `area` of the renderer's current target (before it is presented) and writes it

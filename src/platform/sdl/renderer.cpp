@@ -99,7 +99,7 @@ Damage::Extent Painter::extent(const DrawCmd& c, const Draw& fonts, double camer
     if (c.type == DrawCmd::Type::text) {
         e.whole = true;
     } else if (c.type == DrawCmd::Type::image && e.rect.w > 0) {
-        const ImageTexture* t = tex_.get(c.image);
+        const ImageTexture* t = tex_.find(c.image); // a call of the last frame may name a freed image
         if (c.angle != 0 || c.xscale < 0 || c.yscale < 0 || !t || t->frames.empty()) {
             e.whole = true;
         } else {
@@ -117,7 +117,7 @@ bool Painter::covers(const DrawCmd& c, double camera_x, double camera_y, const V
     if (c.type != DrawCmd::Type::image || c.blend != Blend::normal || alpha_byte(c.alpha) != 255 || c.angle != 0 ||
         c.xscale <= 0 || c.yscale <= 0 || c.image < 0 || c.image >= bank_.size())
         return false;
-    const ImageTexture* t = tex_.get(c.image);
+    const ImageTexture* t = tex_.find(c.image);
     if (!t || !t->opaque) return false;
     const ImageInfo& info = bank_.get(c.image);
     const View v{vp, camera_x, camera_y};

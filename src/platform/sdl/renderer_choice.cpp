@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <stdexcept>
 
 namespace kv::sdl {
@@ -39,8 +40,22 @@ WindowRenderer software(SDL_Window* window) {
 
 } // namespace
 
+// Whether the machine may have a GPU to draw with. On Linux, without a device under
+// /dev/dri (or with Mesa told to draw in software) GL can only be a software rasteriser,
+// and finding that out by starting it costs a GL context: tens of megabytes and a good
+// part of a second.
+bool gpu_possible() {
+    if (const char* sw = SDL_getenv("LIBGL_ALWAYS_SOFTWARE"); sw && *sw && std::string(sw) != "0") return false;
+#ifdef __linux__
+    std::error_code ec;
+    return std::filesystem::exists("/dev/dri", ec) && !std::filesystem::is_empty("/dev/dri", ec);
+#else
+    return true;
+#endif
+}
+
 WindowRenderer make_window_renderer(SDL_Window* window, const std::string& asked) {
-    if (asked == "software") return software(window);
+    if (asked == "software" || (asked.empty() && !gpu_possible())) return software(window);
     SDL_Renderer* r =
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (!r) {

@@ -94,43 +94,68 @@ ImageTextures::ImageTextures(SDL_Renderer* renderer, const ImageBank& bank, std:
     if (max_w_ <= 0) max_w_ = 16384;
     if (max_h_ <= 0) max_h_ = 16384;
     images_.resize(static_cast<std::size_t>(bank.size()));
+    tried_.assign(images_.size(), false);
+}
+
+ImageTextures::~ImageTextures() { release(); }
+
+bool ImageTextures::is_font(int id) const {
+    for (const FontImage& f : kFontImages)
+        if (bank_.get(id).name == f.name) return true;
+    return false;
+}
+
+void ImageTextures::make(const std::vector<int>& wanted, bool keep_only) {
+    std::vector<bool> want(images_.size(), false);
+    std::vector<int> art, fonts;
+    for (int id : wanted) {
+        if (id < 0 || id >= static_cast<int>(images_.size()) || want[static_cast<std::size_t>(id)]) continue;
+        want[static_cast<std::size_t>(id)] = true;
+        if (tried_[static_cast<std::size_t>(id)]) continue;
+        (is_font(id) ? fonts : art).push_back(id);
+    }
+    if (keep_only)
+        for (std::size_t id = 0; id < images_.size(); ++id)
+            if (!want[id]) free_image(static_cast<int>(id));
     // The art is read and rasterised on all cores, the largest first; meanwhile this
     // thread makes the fonts. The placeholders (made with SDL_ttf, like the fonts, which
     // wants one thread) and the textures follow here.
-    std::vector<int> art, fonts;
-    for (int id = 0; id < bank.size(); ++id) {
-        bool font = false;
-        for (const FontImage& f : kFontImages) font = font || bank.get(id).name == f.name;
-        (font ? fonts : art).push_back(id);
-    }
     std::stable_sort(art.begin(), art.end(), [&](int a, int b) {
-        auto area = [&](int id) { return double(bank.get(id).width) * bank.get(id).height * bank.get(id).frames; };
+        auto area = [&](int id) { return double(bank_.get(id).width) * bank_.get(id).height * bank_.get(id).frames; };
         return area(a) > area(b);
     });
     std::vector<Prepared> ready(art.size());
     std::exception_ptr failed;
-    std::thread workers([&] {
+    auto rasterise = [&] {
         try {
             parallel_for(art.size(), [&](std::size_t i) { ready[i] = prepare(bank_.get(art[i])); });
         } catch (...) {
             failed = std::current_exception();
         }
-    });
+    };
     auto give_up = [&] {
         for (Prepared& p : ready)
             if (p.atlas) SDL_FreeSurface(p.atlas);
-        release();
     };
+#if KIVARO_THREADS
+    std::thread workers(rasterise);
     try {
-        for (int id : fonts)
-            for (const FontImage& f : kFontImages)
-                if (bank.get(id).name == f.name) load_font(id, bank.get(id).height, f.outline, f.shadow);
+        for (int id : fonts) load_font(id);
     } catch (...) {
         workers.join();
         give_up();
         throw;
     }
     workers.join();
+#else
+    rasterise();
+    try {
+        for (int id : fonts) load_font(id);
+    } catch (...) {
+        give_up();
+        throw;
+    }
+#endif
     if (failed) {
         give_up();
         std::rethrow_exception(failed);
@@ -138,20 +163,35 @@ ImageTextures::ImageTextures(SDL_Renderer* renderer, const ImageBank& bank, std:
     for (std::size_t i = 0; i < art.size(); ++i) finish(art[i], ready[i]);
 }
 
-ImageTextures::~ImageTextures() { release(); }
-
-void ImageTextures::release() {
-    for (ImageTexture& t : images_) {
-        if (t.texture) SDL_DestroyTexture(t.texture);
-        if (t.outline) SDL_DestroyTexture(t.outline);
-        t.texture = t.outline = nullptr;
-    }
+const ImageTexture* ImageTextures::get(int image) {
+    if (image < 0 || image >= static_cast<int>(images_.size())) return nullptr;
+    if (!tried_[static_cast<std::size_t>(image)]) make({image}, false);
+    const ImageTexture& t = images_[static_cast<std::size_t>(image)];
+    return t.texture ? &t : nullptr;
 }
 
-const ImageTexture* ImageTextures::get(int image) const {
+const ImageTexture* ImageTextures::find(int image) const {
     if (image < 0 || image >= static_cast<int>(images_.size())) return nullptr;
     const ImageTexture& t = images_[static_cast<std::size_t>(image)];
     return t.texture ? &t : nullptr;
+}
+
+int ImageTextures::made() const {
+    int n = 0;
+    for (const ImageTexture& t : images_) n += t.texture ? 1 : 0;
+    return n;
+}
+
+void ImageTextures::free_image(int id) {
+    ImageTexture& t = images_[static_cast<std::size_t>(id)];
+    if (t.texture) SDL_DestroyTexture(t.texture);
+    if (t.outline) SDL_DestroyTexture(t.outline);
+    t = ImageTexture{};
+    tried_[static_cast<std::size_t>(id)] = false;
+}
+
+void ImageTextures::release() {
+    for (std::size_t id = 0; id < images_.size(); ++id) free_image(static_cast<int>(id));
 }
 
 ImageTextures::Prepared ImageTextures::prepare(const ImageInfo& info) const {
@@ -208,7 +248,9 @@ ImageTextures::Prepared ImageTextures::prepare(const ImageInfo& info) const {
 void ImageTextures::finish(int id, Prepared& p) {
     const ImageInfo& info = bank_.get(id);
     ImageTexture& out = images_[static_cast<std::size_t>(id)];
-    if (!p.fault.empty()) faults_.push_back(p.fault);
+    tried_[static_cast<std::size_t>(id)] = true;
+    if (!p.fault.empty() && std::find(faults_.begin(), faults_.end(), p.fault) == faults_.end())
+        faults_.push_back(p.fault);
     if (!p.atlas) return;
     for (int i : p.missing) {
         SDL_Surface* f = make_placeholder(info.name, i, info.frames, p.fw, p.fh, scale_, labels_);
@@ -225,16 +267,22 @@ void ImageTextures::finish(int id, Prepared& p) {
     out.frames = std::move(p.frames);
     out.pixel_scale = double(p.fw) / info.width;
     out.placeholder = !p.missing.empty();
-    if (out.placeholder) missing_.push_back(info.name);
+    if (out.placeholder && std::find(missing_.begin(), missing_.end(), info.name) == missing_.end())
+        missing_.push_back(info.name);
 }
 
-void ImageTextures::load_font(int id, double cell_height, double outline, double shadow) {
+void ImageTextures::load_font(int id) {
     ImageTexture& out = images_[static_cast<std::size_t>(id)];
+    tried_[static_cast<std::size_t>(id)] = true;
+    const FontImage* f = nullptr;
+    for (const FontImage& k : kFontImages)
+        if (bank_.get(id).name == k.name) f = &k;
+    if (!f) return;
     GlyphStyle style;
     style.ttf = faces_.bold;
-    style.cell_height = cell_height;
-    style.outline = outline;
-    style.shadow = shadow;
+    style.cell_height = bank_.get(id).height;
+    style.outline = f->outline;
+    style.shadow = f->shadow;
     style.count = bank_.get(id).frames;
     GlyphSheet sheet = make_glyph_sheet(style, scale_);
     out.texture = to_texture(renderer_, sheet.fill);
@@ -245,7 +293,7 @@ void ImageTextures::load_font(int id, double cell_height, double outline, double
     out.pixel_scale = sheet.pixel_scale;
 }
 
-FontShape ImageTextures::font_shape(const FontInfo& f) const {
+FontShape ImageTextures::font_shape(const FontInfo& f) {
     FontShape s;
     s.first = f.first;
     s.proportional = f.proportional;

@@ -213,14 +213,15 @@ TEST_F(RenderTest, DiscShadesFromCentreToRim) {
 
 TEST_F(RenderTest, ImagesWithoutArtDrawAsNamedPlaceholders) {
     open(200, 100);
+    draw.image(ids["nothing_yet"], 0, 10, 10);
+    draw.image(ids["half"], 0, 100, 10);
+    draw.image(ids["half"], 1, 140, 10);
+    draw.image(ids["two"], 0, 180, 10);
+    paint();
     const auto& missing = textures->missing();
     EXPECT_NE(std::find(missing.begin(), missing.end(), "nothing_yet"), missing.end());
     EXPECT_NE(std::find(missing.begin(), missing.end(), "half"), missing.end()) << "one of its frames";
     EXPECT_EQ(std::find(missing.begin(), missing.end(), "two"), missing.end());
-    draw.image(ids["nothing_yet"], 0, 10, 10);
-    draw.image(ids["half"], 0, 100, 10);
-    draw.image(ids["half"], 1, 140, 10);
-    paint();
     EXPECT_NE(px(40, 30), kBlack);
     EXPECT_EQ(px(115, 25), kGreen) << "the frame that has art shows it";
     const Rgb stand_in = px(143, 25);
