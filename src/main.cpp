@@ -2,6 +2,7 @@
 #include "frame/session.h"
 #include "platform/data_error.h"
 #include "platform/sdl/app.h"
+#include "platform/sound_bank.h"
 
 #include <iostream>
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
             std::cout << kv::usage_text();
             return 0;
         }
+        if (!opts.export_sounds.empty()) return kv::export_sounds(kv::find_data_dir(opts), opts.export_sounds);
         if (opts.headless && opts.screenshot.empty()) return kv::run_headless(opts);
         return kv::sdl::run(opts);
     } catch (const kv::UsageError& e) {
