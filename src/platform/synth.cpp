@@ -97,7 +97,7 @@ void set_pairs(const std::string& file, int line, const std::vector<std::string>
 
 std::uint32_t hash(const std::string& s) {
     std::uint32_t h = 2166136261u;
-    for (unsigned char c : s) h = (h ^ c) * 16777619u;
+    for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
     return h;
 }
 
