@@ -127,11 +127,13 @@ double poly_blep(double t, double dt) {
 
 // A state-variable filter (topology-preserving form): stable under fast sweeps.
 struct Svf {
-    double ic1 = 0, ic2 = 0;
-    double low(double x, double cutoff, double res, double rate) {
+    double ic1 = 0, ic2 = 0, a1 = 1, a2 = 0, a3 = 0;
+    void tune(double cutoff, double res, double rate) {
         const double g = std::tan(kPi * std::min(cutoff, rate * 0.45) / rate);
         const double k = 2 - 2 * res;
-        const double a1 = 1 / (1 + g * (g + k)), a2 = g * a1, a3 = g * a2;
+        a1 = 1 / (1 + g * (g + k)), a2 = g * a1, a3 = g * a2;
+    }
+    double low(double x) {
         const double v3 = x - ic2;
         const double v1 = a1 * ic1 + a2 * v3;
         const double v2 = ic2 + a2 * ic1 + a3 * v3;
@@ -142,14 +144,21 @@ struct Svf {
 };
 
 struct OnePoleHigh {
-    double prev_in = 0, prev_out = 0;
-    double run(double x, double cutoff, double rate) {
-        const double rc = 1 / (2 * kPi * cutoff), a = rc / (rc + 1 / rate);
+    double a = 0, prev_in = 0, prev_out = 0;
+    OnePoleHigh(double cutoff, double rate) {
+        const double rc = 1 / (2 * kPi * std::max(cutoff, 1.0));
+        a = rc / (rc + 1 / rate);
+    }
+    double run(double x) {
         prev_out = a * (prev_out + x - prev_in);
         prev_in = x;
         return prev_out;
     }
 };
+
+// Pitch, filter and envelope shape are worked out every kControl frames and the envelope
+// drawn straight between: the same sound for a fraction of the work.
+constexpr std::size_t kControl = 16;
 
 // One sounding of a layer from `start` (in frames), into the stereo buffer.
 void render_voice(const Layer& l, double freq, double pan, double gain, std::size_t start,
@@ -161,24 +170,36 @@ void render_voice(const Layer& l, double freq, double pan, double gain, std::siz
     const double life = sustains ? double(total) : attack + hold + decay;
     const double slide_len = l.slide_ms > 0 ? l.slide_ms * sr / 1000 : life;
     const double pl = std::sqrt((1 - pan) / 2), pr = std::sqrt((1 + pan) / 2); // equal power
+    auto envelope = [&](double t) {
+        if (t < attack) return t / attack;
+        if (t < attack + hold || sustains) return 1.0;
+        return std::pow(std::max(0.0, 1 - (t - attack - hold) / decay), l.curve);
+    };
+    const double drive_norm = l.drive > 0 ? 1 / std::tanh(1 + l.drive) : 1;
     double phase = 0, vib_phase = 0, held = rng.next();
     double gate = 1, gate_target = 1, slice_left = 0;
     const double slice = 0.003 * sr, gate_smooth = 1 - std::exp(-1 / (0.0007 * sr));
+    double f = freq, dt = 0, env0 = 0, env_step = 0;
     Svf svf;
-    OnePoleHigh hp;
+    OnePoleHigh hp(l.highpass, sr);
     for (std::size_t i = 0; start + i < total && double(i) < life; ++i) {
         const double t = double(i);
-        double env;
-        if (t < attack) env = t / attack;
-        else if (t < attack + hold || sustains) env = 1;
-        else env = std::pow(std::max(0.0, 1 - (t - attack - hold) / decay), l.curve);
-
-        double semis = l.slide * std::min(1.0, t / slide_len);
-        if (l.vibrato > 0) semis += l.vibrato * std::sin(2 * kPi * vib_phase);
-        const double f = freq * std::exp2(semis / 12);
-        const double dt = std::min(0.5, f / sr);
-        vib_phase += l.vibrato_hz / sr;
-        vib_phase -= std::floor(vib_phase);
+        if (i % kControl == 0) {
+            double semis = l.slide * std::min(1.0, t / slide_len);
+            if (l.vibrato > 0) semis += l.vibrato * std::sin(2 * kPi * vib_phase);
+            f = freq * std::exp2(semis / 12);
+            dt = std::min(0.5, f / sr);
+            vib_phase += l.vibrato_hz * double(kControl) / sr;
+            vib_phase -= std::floor(vib_phase);
+            if (l.lowpass > 0) {
+                double cut = l.lowpass;
+                if (l.lowpass_to > 0) cut = l.lowpass * std::pow(l.lowpass_to / l.lowpass, std::min(1.0, t / life));
+                svf.tune(cut, l.resonance, sr);
+            }
+            env0 = envelope(t);
+            env_step = (envelope(t + double(kControl)) - env0) / double(kControl);
+        }
+        const double env = env0 + env_step * double(i % kControl);
 
         double v = 0;
         switch (l.wave) {
@@ -201,13 +222,9 @@ void render_voice(const Layer& l, double freq, double pan, double gain, std::siz
         }
         if (l.wave == Wave::noise && f >= sr / 2) held = rng.next();
 
-        if (l.lowpass > 0) {
-            double cut = l.lowpass;
-            if (l.lowpass_to > 0) cut = l.lowpass * std::pow(l.lowpass_to / l.lowpass, std::min(1.0, t / life));
-            v = svf.low(v, cut, l.resonance, sr);
-        }
-        if (l.highpass > 0) v = hp.run(v, l.highpass, sr);
-        if (l.drive > 0) v = std::tanh(v * (1 + l.drive)) / std::tanh(1 + l.drive);
+        if (l.lowpass > 0) v = svf.low(v);
+        if (l.highpass > 0) v = hp.run(v);
+        if (l.drive > 0) v = std::tanh(v * (1 + l.drive)) * drive_norm;
         if (l.crackle > 0) {
             if (slice_left <= 0) {
                 slice_left = slice * (0.5 + rng.unit());
