@@ -49,11 +49,31 @@ class ArtCheck(unittest.TestCase):
         self.assertIn("'puntero' is drawn but not listed", run_check(self.images)[1])
 
     def test_a_bad_list_line_names_its_file_and_line(self):
-        with open(os.path.join(self.images, 'images.txt'), 'a') as fh:
-            fh.write('roto 1 ancho 8 0 0\n')
-        rc, err = run_check(self.images)
-        self.assertEqual(rc, 2)
-        self.assertRegex(err, r'images\.txt:\d+: .roto. has a size or origin that is not a number')
+        with open(os.path.join(self.images, 'images.txt')) as fh:
+            good = fh.read()
+        for line, fault in (('roto 1 ancho 8 0 0', "'roto' has a size or origin that is not a number"),
+                            ('roto 1 8 8 0', 'an image needs NAME FRAMES'),
+                            ('roto 0 8 8 0 0', "'roto' needs at least one frame"),
+                            ('roto 1 8 8 0 0 box 1 2 3', "'roto' has a word the list does not know: 'box'"),
+                            ('roto 1 8 8 0 0 brillo', "'roto' has a word the list does not know: 'brillo'"),
+                            ('muro 1 64 64 0 0', "image 'muro' is listed twice")):
+            with self.subTest(line=line):
+                with open(os.path.join(self.images, 'images.txt'), 'w') as fh:
+                    fh.write(good + line + '\n')
+                rc, err = run_check(self.images)
+                self.assertEqual(rc, 2)
+                self.assertRegex(err, r'images\.txt:%d: ' % (good.count('\n') + 1))
+                self.assertIn(fault, err)
+
+    def test_an_image_kept_in_another_file_is_drawn_there(self):
+        path = os.path.join(self.images, 'images.txt')
+        with open(path) as fh:
+            lines = [l.rstrip('\n') + (' file otro/muro' if l.startswith('muro ') else '') for l in fh]
+        with open(path, 'w') as fh:
+            fh.write('\n'.join(lines) + '\n')
+        err = run_check(self.images)[1]
+        self.assertIn('otro/muro.svg is missing', err)
+        self.assertIn('muro.svg is not made by the generator', err)
 
     def test_checking_some_names_ignores_the_others(self):
         os.remove(os.path.join(self.images, 'cesta_1.svg'))

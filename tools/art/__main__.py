@@ -32,7 +32,9 @@ def render(listed, only):
     for name, info in listed.items():
         if name in NOT_DRAWN or (only and name not in only) or name not in DRAW:
             continue
-        for k, file_name in enumerate(file_names(name, info)):
+        if info['sheet']:
+            continue
+        for k, file_name in enumerate(file_names(info)):
             s = Svg(info['w'], info['h'])
             DRAW[name](s, k, info)
             out[file_name] = s.text()
@@ -43,6 +45,8 @@ def problems_with_lists(listed, only):
     out = []
     wanted = [n for n in listed if n not in NOT_DRAWN and (not only or n in only)]
     out += ["'%s' is listed in images.txt but nothing draws it" % n for n in wanted if n not in DRAW]
+    out += ["'%s' is listed as a sheet; the generator draws one file a frame" % n
+            for n in wanted if n in DRAW and listed[n]['sheet']]
     out += ["'%s' is drawn but not listed in images.txt" % n for n in sorted(DRAW) if n not in listed]
     out += ["'%s' is not an image in images.txt" % n for n in sorted(only) if n not in listed]
     return out
@@ -60,7 +64,8 @@ def check(made, folder, whole):
             if fh.read() != text:
                 out.append('%s differs from what the generator makes' % file_name)
     if whole:
-        kept = sorted(n for n in os.listdir(folder) if n.endswith('.svg'))
+        kept = sorted(os.path.relpath(os.path.join(d, n), folder)
+                      for d, _, names in os.walk(folder) for n in names if n.endswith('.svg'))
         out += ['%s is not made by the generator' % n for n in kept if n not in made]
     return out
 
@@ -93,9 +98,10 @@ def main(argv=None):
         print('art: %d files are what the generator makes' % len(made))
         return 0
     out = a.out or a.images
-    os.makedirs(out, exist_ok=True)
     for file_name, text in made.items():
-        with open(os.path.join(out, file_name), 'w', newline='') as fh:
+        p = os.path.join(out, file_name)
+        os.makedirs(os.path.dirname(p), exist_ok=True)
+        with open(p, 'w', newline='') as fh:
             fh.write(text)
     print('wrote %d files' % len(made))
     for p in problems:

@@ -1,7 +1,7 @@
 """The colours every family shares, and mixing them."""
 
 INK = '#3a2140'        # the outline colour used everywhere
-INK_SOFT = '#5b3a63'   # softer lines inside a drawing (seams, folds)
+INK_SOFT = '#5b3a63'   # fine marks inside a drawing (a clock's ticks)
 
 # The body colour of each fruit kind (1 apple, 2 orange, 3 banana, 4 pear, 5 grapes,
 # 6 blueberry, 7 strawberry); the tiles are told apart by these first.

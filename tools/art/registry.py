@@ -28,7 +28,10 @@ class ListError(Exception):
 
 
 def read_images(list_path):
-    """The images of images.txt in order: name -> dict(frames, w, h, ox, oy)."""
+    """The images of images.txt in order: name -> dict(frames, w, h, ox, oy, file, sheet).
+
+    A line is NAME FRAMES WIDTH HEIGHT ORIGIN_X ORIGIN_Y [box L T R B] [file PATH] [sheet],
+    read as the game reads it."""
     out = {}
     with open(list_path) as fh:
         for n, line in enumerate(fh, 1):
@@ -39,19 +42,33 @@ def read_images(list_path):
             if len(t) < 6:
                 raise ListError(where + 'an image needs NAME FRAMES WIDTH HEIGHT ORIGIN_X ORIGIN_Y')
             try:
-                info = dict(frames=int(t[1]), w=int(t[2]), h=int(t[3]), ox=float(t[4]), oy=float(t[5]))
+                info = dict(frames=int(t[1]), w=int(t[2]), h=int(t[3]), ox=float(t[4]), oy=float(t[5]),
+                            file=t[0], sheet=False)
             except ValueError:
                 raise ListError(where + "'%s' has a size or origin that is not a number" % t[0]) from None
             if info['frames'] < 1 or info['w'] < 1 or info['h'] < 1:
                 raise ListError(where + "'%s' needs at least one frame and a size" % t[0])
+            i = 6
+            while i < len(t):
+                if t[i] == 'box' and i + 4 < len(t):
+                    i += 5
+                elif t[i] == 'file' and i + 1 < len(t):
+                    info['file'] = t[i + 1]
+                    i += 2
+                elif t[i] == 'sheet':
+                    info['sheet'] = True
+                    i += 1
+                else:
+                    raise ListError(where + "'%s' has a word the list does not know: '%s'" % (t[0], t[i]))
             if t[0] in out:
                 raise ListError(where + "image '%s' is listed twice" % t[0])
             out[t[0]] = info
     return out
 
 
-def file_names(name, info):
-    """The files an image is kept in: NAME.svg, or NAME_0.svg .. NAME_{n-1}.svg."""
+def file_names(info):
+    """The files an image is kept in, relative to the images folder: FILE.svg, or
+    FILE_0.svg .. FILE_{n-1}.svg (FILE is the name unless the list gives another)."""
     if info['frames'] == 1:
-        return [name + '.svg']
-    return ['%s_%d.svg' % (name, k) for k in range(info['frames'])]
+        return [info['file'] + '.svg']
+    return ['%s_%d.svg' % (info['file'], k) for k in range(info['frames'])]
