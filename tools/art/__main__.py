@@ -83,7 +83,11 @@ def main(argv=None):
     except (OSError, ListError) as e:
         print('art: %s' % e, file=sys.stderr)
         return 2
-    load_families()
+    try:
+        load_families()
+    except ValueError as e:
+        print('art: %s' % e, file=sys.stderr)
+        return 2
     only = set(a.names)
     problems = problems_with_lists(listed, only)
     made = render(listed, only)
