@@ -1,12 +1,11 @@
 #include "platform/synth.h"
 
-#include "platform/data_error.h"
+#include "platform/data_reader.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <numbers>
 
@@ -16,13 +15,10 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-double parse_number(const std::string& file, int line, const std::string& key, const std::string& word) {
-    double v = 0;
-    const char* end = word.data() + word.size();
-    auto [p, ec] = std::from_chars(word.data(), end, v);
-    if (ec != std::errc() || p != end || !std::isfinite(v))
-        throw DataError(file, line, "'" + word + "' is not a number (for " + key + ")");
-    return v;
+double number(const DataLine& line, const std::string& key, const std::string& word) {
+    const auto v = kv::parse_number(word);
+    if (!v) throw line.error("'" + word + "' is not a number (for " + key + ")");
+    return *v;
 }
 
 struct Field {
@@ -73,24 +69,24 @@ bool parse_wave(const std::string& w, Wave& out) {
     return false;
 }
 
-// Sets `key value` pairs from words[from..] on a layer.
-void set_pairs(const std::string& file, int line, const std::vector<std::string>& w, std::size_t from, Layer& l) {
-    for (std::size_t i = from; i < w.size(); i += 2) {
-        const std::string& key = w[i];
-        if (i + 1 >= w.size()) throw DataError(file, line, "'" + key + "' needs a value");
-        const std::string& val = w[i + 1];
+// Sets `key value` pairs from the line's words[from..] on a layer.
+void set_pairs(const DataLine& line, std::size_t from, Layer& l) {
+    for (std::size_t i = from; i < line.size(); i += 2) {
+        const std::string& key = line[i];
+        if (i + 1 >= line.size()) throw line.error("'" + key + "' needs a value");
+        const std::string& val = line[i + 1];
         if (key == "note") {
             const double f = note_frequency(val);
-            if (f <= 0) throw DataError(file, line, "'" + val + "' is not a note (as C4, F#5, Bb3)");
+            if (f <= 0) throw line.error("'" + val + "' is not a note (as C4, F#5, Bb3)");
             l.freq = f;
             continue;
         }
         const auto& fs = fields();
         auto it = std::find_if(fs.begin(), fs.end(), [&](const Field& f) { return key == f.key; });
-        if (it == fs.end()) throw DataError(file, line, "a layer has no setting '" + key + "'");
-        const double v = parse_number(file, line, key, val);
+        if (it == fs.end()) throw line.error("a layer has no setting '" + key + "'");
+        const double v = number(line, key, val);
         if (v < it->lo || v > it->hi)
-            throw DataError(file, line, key + " " + val + " is outside " + std::to_string(it->lo) + " .. " + std::to_string(it->hi));
+            throw line.error(key + " " + val + " is outside " + std::to_string(it->lo) + " .. " + std::to_string(it->hi));
         it->set(l, v);
     }
 }
@@ -259,67 +255,61 @@ double note_frequency(const std::string& name) {
     return 440.0 * std::exp2((midi - 69) / 12.0);
 }
 
-std::unordered_map<std::string, Recipe> parse_recipes(const std::string& file, std::istream& in) {
+std::unordered_map<std::string, Recipe> parse_recipes(DataReader in) {
     std::unordered_map<std::string, Recipe> out;
     Recipe* cur = nullptr;
-    std::string text;
-    int n = 0;
-    while (std::getline(in, text)) {
-        ++n;
-        const auto w = split_words(text);
-        if (w.empty()) continue;
+    DataLine w;
+    while (in.next(w)) {
         const std::string& head = w[0];
         if (head == "sound") {
             if (w.size() != 2 && w.size() != 4 && w.size() != 6)
-                throw DataError(file, n, "a sound starts 'sound NAME [like OTHER [transpose SEMITONES]]'");
-            if (out.count(w[1])) throw DataError(file, n, "sound '" + w[1] + "' has a recipe already");
+                throw w.error("a sound starts 'sound NAME [like OTHER [transpose SEMITONES]]'");
+            if (out.count(w[1])) throw w.error("sound '" + w[1] + "' has a recipe already");
             Recipe r;
             if (w.size() >= 4) {
-                if (w[2] != "like") throw DataError(file, n, "expected 'like OTHER' after the name, not '" + w[2] + "'");
+                if (w[2] != "like") throw w.error("expected 'like OTHER' after the name, not '" + w[2] + "'");
                 auto base = out.find(w[3]);
-                if (base == out.end()) throw DataError(file, n, "'" + w[3] + "' has no recipe above this line");
+                if (base == out.end()) throw w.error("'" + w[3] + "' has no recipe above this line");
                 r = base->second;
             }
             if (w.size() == 6) {
-                if (w[4] != "transpose") throw DataError(file, n, "expected 'transpose SEMITONES', not '" + w[4] + "'");
-                const double semis = parse_number(file, n, "transpose", w[5]);
+                if (w[4] != "transpose") throw w.error("expected 'transpose SEMITONES', not '" + w[4] + "'");
+                const double semis = number(w, "transpose", w[5]);
                 for (Layer& l : r.layers)
                     if (l.wave != Wave::noise) l.freq *= std::exp2(semis / 12);
             }
             r.name = w[1];
-            r.file = file;
-            r.line = n;
+            r.file = w.file;
+            r.line = w.number;
             cur = &(out[w[1]] = std::move(r));
             continue;
         }
-        if (!cur) throw DataError(file, n, "expected 'sound NAME' before '" + head + "'");
+        if (!cur) throw w.error("expected 'sound NAME' before '" + head + "'");
         if (head == "loop") {
-            if (w.size() != 1) throw DataError(file, n, "'loop' takes nothing more");
+            if (w.size() != 1) throw w.error("'loop' takes nothing more");
             cur->loop = true;
         } else if (head == "peak") {
-            if (w.size() != 2) throw DataError(file, n, "expected 'peak DB'");
-            cur->peak_db = parse_number(file, n, "peak", w[1]);
-            if (cur->peak_db > 0 || cur->peak_db < -60) throw DataError(file, n, "a peak lies between -60 and 0 dB");
+            if (w.size() != 2) throw w.error("expected 'peak DB'");
+            cur->peak_db = number(w, "peak", w[1]);
+            if (cur->peak_db > 0 || cur->peak_db < -60) throw w.error("a peak lies between -60 and 0 dB");
         } else if (head == "layer") {
             Layer l;
             if (w.size() < 2 || !parse_wave(w[1], l.wave))
-                throw DataError(file, n, "a layer starts with its wave: sine, triangle, square, saw or noise");
-            set_pairs(file, n, w, 2, l);
+                throw w.error("a layer starts with its wave: sine, triangle, square, saw or noise");
+            set_pairs(w, 2, l);
             cur->layers.push_back(l);
         } else {
-            if (cur->layers.empty()) throw DataError(file, n, "'" + head + "' before the sound's first layer");
-            set_pairs(file, n, w, 0, cur->layers.back());
+            if (cur->layers.empty()) throw w.error("'" + head + "' before the sound's first layer");
+            set_pairs(w, 0, cur->layers.back());
         }
     }
     for (const auto& [name, r] : out)
-        if (r.layers.empty()) throw DataError(file, r.line, "sound '" + name + "' has no layer");
+        if (r.layers.empty()) throw DataError(r.file, r.line, "sound '" + name + "' has no layer");
     return out;
 }
 
 std::unordered_map<std::string, Recipe> read_recipes(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw DataError(path, 0, "cannot read the sound recipes");
-    return parse_recipes(path, in);
+    return parse_recipes(DataReader::open(path, "the sound recipes"));
 }
 
 Pcm render(const Recipe& recipe, int length_ms, int rate) {

@@ -1,11 +1,12 @@
 #pragma once
 #include <cstddef>
-#include <istream>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace kv {
+
+class DataReader;
 
 // Sound effects made from recipes: a few layers of oscillator or noise, each with its own
 // envelope, pitch slide, vibrato, filter and repeats, in the manner of the old sfxr tools.
@@ -51,7 +52,7 @@ struct Recipe {
 
 // Reads a recipe file; throws DataError with the file and line of a fault.
 std::unordered_map<std::string, Recipe> read_recipes(const std::string& path);
-std::unordered_map<std::string, Recipe> parse_recipes(const std::string& file, std::istream& in);
+std::unordered_map<std::string, Recipe> parse_recipes(DataReader in);
 
 // Interleaved stereo samples, -1 .. 1.
 struct Pcm {

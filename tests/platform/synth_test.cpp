@@ -1,6 +1,6 @@
 // The game's own sounds, measured on the rendered buffers: lengths, the chain's rising
 // scale, seamless loops, and the recipe reader's messages.
-#include "platform/data_error.h"
+#include "platform/data_reader.h"
 #include "platform/sound_bank.h"
 #include "platform/synth.h"
 
@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 namespace kv {
 namespace {
@@ -140,9 +139,8 @@ TEST(Sounds, LoopsJoinWithoutAJumpAtTheSeam) {
 
 TEST(Synth, RendersTheSameEveryTimeAndLoopsEndWhereTheyStart) {
     // Pitches that do not fit the length a whole number of times: only the blend joins them.
-    std::istringstream in("sound s\nloop\nlayer sine freq 97 decay 0 vibrato 0.5\n"
-                          "layer saw freq 131 decay 0 lowpass 1500 gain 0.5\n");
-    const auto r = parse_recipes("t", in);
+    const auto r = parse_recipes(DataReader("t", "sound s\nloop\nlayer sine freq 97 decay 0 vibrato 0.5\n"
+                                                 "layer saw freq 131 decay 0 lowpass 1500 gain 0.5\n"));
     const Pcm a = render(r.at("s"), 300, 44100), b = render(r.at("s"), 300, 44100);
     EXPECT_EQ(a.samples, b.samples);
     expect_seamless(a);
@@ -179,9 +177,8 @@ TEST(Synth, ABadRecipeIsReportedWithItsFileAndLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        std::istringstream in(c.text);
         try {
-            parse_recipes("effects.txt", in);
+            parse_recipes(DataReader("effects.txt", c.text));
             ADD_FAILURE() << "accepted";
         } catch (const DataError& e) {
             EXPECT_EQ(e.file(), "effects.txt");

@@ -1,5 +1,6 @@
-#include "platform/sdl/app.h"
+#include "app/app.h"
 
+#include "app/run.h"
 #include "frame/session.h"
 #include "platform/data_error.h"
 #include "platform/sdl/audio.h"
@@ -19,7 +20,9 @@
 #include <iostream>
 #include <stdexcept>
 
-namespace kv::sdl {
+namespace kv::app {
+
+using namespace kv::sdl;
 
 namespace {
 
@@ -361,4 +364,4 @@ int run(const Options& opts) {
     }
 }
 
-} // namespace kv::sdl
+} // namespace kv::app
