@@ -28,6 +28,13 @@ const Game& game() {
     return g;
 }
 
+// The sounds the game plays looping.
+bool loops(const std::string& name) {
+    static const auto recipes = read_recipes(kData + "/sounds/effects.txt");
+    if (auto r = recipes.find(name); r != recipes.end()) return r->second.loop;
+    return name == "music_loop" || name == "music_menu_y_mapa";
+}
+
 std::vector<double> left(const Pcm& p, std::size_t from = 0, std::size_t to = SIZE_MAX) {
     std::vector<double> out;
     for (std::size_t i = from; i < std::min(to, p.frames()); ++i) out.push_back(p.samples[2 * i]);
@@ -69,6 +76,9 @@ TEST(Sounds, EveryListedSoundRendersAudiblyAtItsListedLength) {
             return std::abs(a) < std::abs(b);
         }));
         EXPECT_LT(peak, 0.95) << "below full scale before the mix";
+        if (!loops(s.name)) {
+            EXPECT_LT(std::abs(all.back()), 0.001) << "a sound that ends, ends on silence, without a click";
+        }
     }
 }
 
@@ -86,6 +96,34 @@ TEST(Sounds, TheComboNotesClimbStepByStepAndWrapAround) {
     }
     EXPECT_GT(f[11] / f[0], 3.5) << "twelve notes span two octaves, so the step back to combo 1 is a drop";
     EXPECT_NEAR(f[0], 523.25, 10) << "combo 1 is C5";
+}
+
+// The share of a sound's energy below about 250 Hz (two one-pole low-passes).
+double low_share(const Pcm& p) {
+    const double a = 1 - std::exp(-2 * 3.14159265358979 * 250 / 44100);
+    double y1 = 0, y2 = 0, low = 0, all = 0;
+    for (double x : left(p)) {
+        y1 += a * (x - y1);
+        y2 += a * (y1 - y2);
+        low += y2 * y2;
+        all += x * x;
+    }
+    return all > 0 ? low / all : 0;
+}
+
+TEST(Sounds, ExplosionsHaveWeight) {
+    const Game& g = game();
+    double loudest_other = 0;
+    for (const SoundInfo& s : g.list.list())
+        if (auto e = g.bank.effect(s.name); e && s.name.find("explosion") == std::string::npos)
+            loudest_other = std::max(loudest_other, rms(left(*e)));
+    for (const char* name : {"snd_explosion_bomba", "snd_explosion_horizontal"}) {
+        SCOPED_TRACE(name);
+        const Pcm& p = *g.bank.effect(name);
+        EXPECT_GT(low_share(p), 0.3) << "a good part of it a low boom";
+    }
+    EXPECT_GT(rms(left(*g.bank.effect("snd_explosion_bomba"))), loudest_other) << "the bomb is the loudest effect";
+    EXPECT_LT(low_share(*g.bank.effect("snd_combo1")), 0.05) << "where a chain note has no boom at all";
 }
 
 TEST(Sounds, TheFourFallSoundsDiffer) {
@@ -120,21 +158,16 @@ void expect_seamless(const Pcm& pcm) {
 
 TEST(Sounds, LoopsJoinWithoutAJumpAtTheSeam) {
     const Game& g = game();
-    const auto recipes = read_recipes(kData + "/sounds/effects.txt");
-    int loops = 0;
-    for (const auto& [name, r] : recipes)
-        if (r.loop) {
-            SCOPED_TRACE(name);
-            expect_seamless(*g.bank.effect(name));
-            ++loops;
+    int loops_seen = 0;
+    for (const SoundInfo& s : g.list.list())
+        if (loops(s.name)) {
+            SCOPED_TRACE(s.name);
+            const Pcm pcm = g.bank.whole(s.name);
+            if (pcm.samples.empty()) continue; // music, and the build had no synthesiser
+            expect_seamless(pcm);
+            ++loops_seen;
         }
-    EXPECT_GE(loops, 1);
-    for (const char* name : {"music_loop", "music_menu_y_mapa"}) {
-        SCOPED_TRACE(name);
-        const Pcm pcm = g.bank.whole(name);
-        if (pcm.samples.empty()) continue; // the build had no synthesiser
-        expect_seamless(pcm);
-    }
+    EXPECT_GE(loops_seen, 1);
 }
 
 TEST(Synth, RendersTheSameEveryTimeAndLoopsEndWhereTheyStart) {

@@ -89,7 +89,7 @@ class Score:
                     self.loop = True
                 elif head == "length" and len(w) == 2:
                     self.length_ms = self.number(n, w[1], 100, 600000)
-                elif head == "instrument" and len(w) >= 4:
+                elif head == "instrument" and len(w) >= 3:
                     self.instrument(n, w)
                 elif head == "section" and len(w) == 2:
                     if w[1] in self.sections:
