@@ -13,6 +13,7 @@ The score, one statement a line; a word starting with '#' starts a comment:
     length 5000               a piece that ends: its length in ms (a tail rings out to it)
     instrument NAME program P [channel C] [volume V] [pan P] [reverb R] [drums]
     section NAME              the lines after it, up to the next section, are its parts:
+    section NAME like OTHER [transpose SEMITONES]   OTHER's parts, each one written anew replaced
     NAME: TOKENS              the part of an instrument in the section
     form A B A C              the sections in the order they play
 
@@ -91,12 +92,15 @@ class Score:
                     self.length_ms = self.number(n, w[1], 100, 600000)
                 elif head == "instrument" and len(w) >= 3:
                     self.instrument(n, w)
-                elif head == "section" and len(w) == 2:
+                elif head == "section" and len(w) in (2, 4, 6):
                     if w[1] in self.sections:
                         self.fail(n, f"section '{w[1]}' is written twice")
                     self.close(section)
                     section = w[1]
-                    self.sections[section] = {"_len": None, "_line": n, "_at": {}, "_vel": {}, "_last": {}}
+                    self.sections[section] = {"_len": None, "_line": n, "_at": {}, "_vel": {}, "_last": {},
+                                              "_copied": set()}
+                    if len(w) > 2:
+                        self.copy(n, section, w[2:])
                 elif head == "form" and len(w) >= 2:
                     self.close(section)
                     section = None
@@ -162,12 +166,33 @@ class Score:
                 i += 1
         return out
 
+    def copy(self, n, section, w):
+        """section NAME like OTHER [transpose SEMITONES]: OTHER's parts, moved in pitch
+        (the drums stay); a part written in the new section replaces the copied one."""
+        if w[0] != "like" or (len(w) == 4 and w[2] != "transpose") or len(w) not in (2, 4):
+            self.fail(n, "a section is 'section NAME [like OTHER [transpose SEMITONES]]'")
+        if w[1] not in self.sections or self.sections[w[1]]["_len"] is None:
+            self.fail(n, f"no section '{w[1]}' above this line")
+        semis = int(self.number(n, w[3], -24, 24)) if len(w) == 4 else 0
+        base, sec = self.sections[w[1]], self.sections[section]
+        for name in base["_at"]:
+            drums = self.instruments[name]["drums"]
+            sec[name] = [(b, d, keys if drums else [k + semis for k in keys], v) for b, d, keys, v in base[name]]
+            if any(not 0 <= k <= 127 for _, _, keys, _ in sec[name] for k in keys):
+                self.fail(n, f"'{name}' moved out of the MIDI range")
+            for key in ("_at", "_vel", "_last"):
+                sec[key][name] = base[key][name]
+            sec["_copied"].add(name)
+
     def part(self, n, section, name, tokens):
         """A part; the same instrument again in a section carries on where it stopped."""
         if name not in self.instruments:
             self.fail(n, f"no instrument '{name}'")
         ins = self.instruments[name]
         sec = self.sections[section]
+        if name in sec["_copied"]:  # written anew over the copy
+            sec["_copied"].discard(name)
+            del sec[name], sec["_at"][name]
         notes = sec.setdefault(name, [])
         beat = sec["_at"].get(name, 0.0)
         bar_start, vel = beat, sec["_vel"].get(name, 90)

@@ -58,6 +58,15 @@ class Midi(unittest.TestCase):
         self.assertIn(bytes([0x90, 66, 80]), track)  # F#4 read as a note, not a comment
         self.assertTrue(track.endswith(b"\xFF\x2F\x00"))
 
+    def test_a_section_like_another_is_moved_in_pitch_and_its_parts_can_be_replaced(self):
+        s = compile_text(HEAD + "section A\nlead: C4/4\nkit: kick/4\n"
+                         "section B like A transpose 2\n"
+                         "section C like A\nlead: E4/2 G4/2\nform A B C\n")
+        self.assertEqual(s.sections["B"]["lead"][0][2], [62])      # C4 up a tone
+        self.assertEqual(s.sections["B"]["kit"][0][2], [36])       # the drums stay
+        self.assertEqual([n[2] for n in s.sections["C"]["lead"]], [[64], [67]])  # written anew
+        self.assertEqual(s.form_beats(), 12)
+
 
 if __name__ == "__main__":
     unittest.main()
