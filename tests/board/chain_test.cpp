@@ -448,7 +448,7 @@ TEST_F(ChainBoard, ElectricidadJittersEveryInnerVertexOfBothPasses) {
     rt.random().seed(99);
     Random same;
     same.seed(99);
-    electricidad(*game, x1, y1, x2, y2, 10, 5, colour, 15, 0.25);
+    draw_crackle(*game, x1, y1, x2, y2, 10, colour, 15, 0.25);
 
     const auto& cmds = rt.draw().commands();
     ASSERT_EQ(cmds.size(), 2u);
