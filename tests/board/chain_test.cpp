@@ -140,7 +140,7 @@ TEST_P(PressGuard, IgnoresThePressWithoutASound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Chain, PressGuard, ::testing::ValuesIn(guard_cases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 TEST_F(ChainBoard, PressOnACagedTileLosesTheChainInTheSameFrame) {
     lay({"5552"});
