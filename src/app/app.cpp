@@ -332,9 +332,10 @@ int App::finish() {
     if (!a.opts.dump.empty()) a.session->write_dump(a.opts.dump);
     if (verbose() && a.first_frame) {
         const double f = double(SDL_GetPerformanceFrequency());
-        const double to_first = (a.first_frame - a.born) / f, since = (SDL_GetPerformanceCounter() - a.first_frame) / f;
+        const double to_first = static_cast<double>(a.first_frame - a.born) / f;
+        const double since = static_cast<double>(SDL_GetPerformanceCounter() - a.first_frame) / f;
         std::cerr << "kivaro: first frame after " << std::lround(to_first * 1000) << " ms; " << a.session->rt.frame()
-                  << " frames in " << since << " s (" << (a.session->rt.frame() - 1) / std::max(since, 1e-9)
+                  << " frames in " << since << " s (" << static_cast<double>(a.session->rt.frame() - 1) / std::max(since, 1e-9)
                   << " a second)\n";
     }
     return 0;

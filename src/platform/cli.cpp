@@ -88,7 +88,6 @@ std::vector<ScriptEvent> parse_script(const std::string& name, const std::string
             throw UsageError(w.error(why + " (in '" + w.text + "')").what());
         };
         ScriptEvent ev;
-        ev.line = w.number;
         try {
             ev.frame = whole_arg("the frame", w[0], 1);
         } catch (const UsageError&) {

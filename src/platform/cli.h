@@ -41,7 +41,6 @@ struct ScriptEvent {
     long long frame = 0;
     enum class Type { press, move, release, back } type = Type::press;
     double x = 0, y = 0;
-    int line = 0;
 };
 
 // Reads a script; throws UsageError naming the file and line of a malformed line.
