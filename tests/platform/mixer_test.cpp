@@ -63,6 +63,10 @@ TEST(Mixer, CopiesOfOneSoundAreCappedAndALoopIsNeverDoubled) {
     EXPECT_EQ(m.voices(), std::size_t(Mixer::kMaxCopies) + 1);
     m.play("nothing", nullptr, false, 1.0, Bus::effects); // nothing to play is no fault
     EXPECT_EQ(m.voices(), std::size_t(Mixer::kMaxCopies) + 1);
+    for (int i = 0; i < 2 * Mixer::kMaxVoices; ++i)
+        m.play("snd_" + std::to_string(i), steady(1000, 0.1f), false, 1.0, Bus::effects);
+    EXPECT_EQ(m.voices(), std::size_t(Mixer::kMaxVoices));
+    EXPECT_TRUE(m.playing("snd_electricidad")) << "a crowd of short sounds never pushes out a loop";
 }
 
 // The busiest moment of play: the level music, a strike's crackle, a chain of twelve
