@@ -315,7 +315,7 @@ def render(score, ogg, soundfont, work):
             trim = ["pad", "0", "2", "trim", "0s", f"{frames}s", "fade", "t", "0", "-0", "0.4"]
         # Chorus off: its drifting modulation would differ between passes.
         run(["fluidsynth", "-ni", "-q", "-C", "0", "-R", "1", "-g", "0.7", "-r", str(rate),
-             "-F", wav, "-T", "wav", "-O", "s16", soundfont, mid])
+             "-F", wav, "-T", "wav", "-O", "float", soundfont, mid])
         run(["sox", wav, "-C", "5", ogg] + trim + ["gain", "-n", "-3"])
 
 
