@@ -27,6 +27,7 @@ void SoundBank::load(const Sound& list, const std::string& sounds_dir, const std
     for (const SoundInfo& s : list.list()) {
         if (!s.file.empty()) {
             files_[s.name] = sounds_dir + "/" + s.file;
+            if (!fs::exists(files_[s.name])) faults_.push_back(files_[s.name] + " is missing");
         } else if (is_music(s.name)) {
             std::string found;
             for (const std::string& d : dirs)

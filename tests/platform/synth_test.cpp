@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace kv {
 namespace {
@@ -232,6 +235,31 @@ TEST(Synth, TheListAndTheRecipesMustAgree) {
     full.add({"snd_without_a_recipe", 100, ""});
     EXPECT_THROW(SoundBank().load(full, kData + "/sounds", {}), DataError);
 }
+
+#ifdef KIVARO_MUSIC_BUILT
+TEST(Synth, AListedFileStreamsFromTheSoundsFolderAndABrokenOneStaysSilent) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("kivaro-bank-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "effects.txt") << "# no effects\n";
+    fs::copy_file(fs::path(KIVARO_BUILD_MUSIC_DIR) / "music_level_completed.ogg", dir / "fanfare.ogg");
+    std::ofstream(dir / "broken.ogg") << "OggS but nothing after it";
+    Sound list;
+    list.add({"snd_fanfare", 5000, "fanfare.ogg"});
+    list.add({"snd_broken", 100, "broken.ogg"});
+    list.add({"snd_gone", 100, "gone.ogg"});
+    SoundBank bank;
+    bank.load(list, dir.string(), {});
+    ASSERT_EQ(bank.faults().size(), 1u);
+    EXPECT_NE(bank.faults()[0].find("gone.ogg is missing"), std::string::npos);
+    EXPECT_EQ(bank.whole("snd_fanfare").frames(), 5u * 44100);
+    EXPECT_TRUE(bank.open("snd_fanfare"));
+    EXPECT_FALSE(bank.open("snd_broken"));
+    EXPECT_FALSE(bank.open("snd_gone"));
+    EXPECT_TRUE(bank.whole("snd_broken").samples.empty());
+    fs::remove_all(dir);
+}
+#endif
 
 } // namespace
 } // namespace kv
