@@ -45,8 +45,8 @@ enum class Bus { effects, music };
 class Mixer {
 public:
     static constexpr int kRate = 44100;
-    static constexpr double kEffectsLevel = 0.5;  // -6 dB
-    static constexpr double kMusicLevel = 0.4;    // -8 dB: under the effects
+    static constexpr double kEffectsLevel = 0.63; // -4 dB
+    static constexpr double kMusicLevel = 0.5;    // -6 dB: under the effects
     static constexpr double kCeiling = 0.89;      // -1 dB: the loudest the output gets
     static constexpr int kMaxVoices = 96, kMaxCopies = 4;
 
