@@ -31,6 +31,7 @@ struct Options {
     // rasteriser in disguise (Mesa's llvmpipe or softpipe)
     std::string renderer;
     bool help = false;
+    std::string export_sounds; // write every sound here as NAME.wav, then stop
 };
 
 Options parse_options(int argc, char** argv); // throws UsageError
@@ -43,7 +44,6 @@ struct ScriptEvent {
     long long frame = 0;
     enum class Type { press, move, release, back } type = Type::press;
     double x = 0, y = 0;
-    int line = 0;
 };
 
 // Reads a script; throws UsageError naming the file and line of a malformed line.

@@ -26,7 +26,4 @@ public:
     using std::logic_error::logic_error;
 };
 
-// Splits a data line into words. A '#' standing alone as a word starts a comment.
-std::vector<std::string> split_words(const std::string& line);
-
 } // namespace kv

@@ -113,8 +113,7 @@ struct Entity {
     EasedMove move;
     PathFollow path;
     TimelineRun timeline;
-    std::uint64_t order = 0; // place in the order of entities
-    int index_slot = -1;     // its record in the runtime's box index
+    int index_slot = -1; // its record in the runtime's box index
 
     int display_frame() const { return static_cast<int>(frame); }
 };

@@ -1,11 +1,10 @@
 #include "platform/runtime.h"
 
-#include "platform/data_error.h"
+#include "platform/data_reader.h"
 #include "platform/ease.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 namespace kv {
 
@@ -45,7 +44,6 @@ Entity& Runtime::spawn(int kind, double x, double y) {
     const Kind& k = kinds_.at(static_cast<std::size_t>(kind));
     auto e = std::make_unique<Entity>();
     e->id = next_id_++;
-    e->order = e->id;
     e->kind = kind;
     e->x = x;
     e->y = y;
@@ -346,19 +344,13 @@ void Runtime::set_scene_code(std::string_view name, std::function<void()> code) 
 }
 
 void Runtime::load_scenes(const std::string& dir) {
-    const std::string list = dir + "/scenes.txt";
-    std::ifstream in(list);
-    if (!in) throw DataError(list, 0, "cannot read the scene order");
-    std::string line;
-    int n = 0;
-    while (std::getline(in, line)) {
-        ++n;
-        auto w = split_words(line);
-        if (w.empty()) continue;
-        if (w.size() != 1) throw DataError(list, n, "one scene name a line");
+    DataReader in = DataReader::open(dir + "/scenes.txt", "the scene order");
+    DataLine w;
+    while (in.next(w)) {
+        if (w.size() != 1) throw w.error("one scene name a line");
         const std::string& name = w[0];
         if (name.find('/') != std::string::npos || name.find("..") != std::string::npos)
-            throw DataError(list, n, "a scene name is a plain name");
+            throw w.error("a scene name is a plain name");
         add_scene(name, load_scene_file(name, dir + "/" + name + ".scene"));
     }
 }

@@ -1,32 +1,25 @@
 #include "platform/sound.h"
 
-#include "platform/data_error.h"
+#include "platform/data_reader.h"
 
 #include <algorithm>
-#include <fstream>
+#include <limits>
 
 namespace kv {
 
 void Sound::load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw DataError(path, 0, "cannot read the sound list");
-    std::string line;
-    int n = 0;
-    while (std::getline(in, line)) {
-        ++n;
-        auto w = split_words(line);
-        if (w.empty()) continue;
-        if (w.size() < 2 || w.size() > 3) throw DataError(path, n, "a sound is NAME LENGTH_MS [FILE]");
+    DataReader in = DataReader::open(path, "the sound list");
+    DataLine w;
+    while (in.next(w)) {
+        if (w.size() < 2 || w.size() > 3) throw w.error("a sound is NAME LENGTH_MS [FILE]");
         SoundInfo info;
         info.name = w[0];
-        try {
-            info.length_ms = std::stoi(w[1]);
-        } catch (const std::exception&) {
-            throw DataError(path, n, "'" + w[1] + "' is not a length in milliseconds");
-        }
-        if (info.length_ms <= 0) throw DataError(path, n, "a sound lasts at least 1 ms");
+        const auto ms = parse_whole(w[1]);
+        if (!ms || *ms > std::numeric_limits<int>::max()) throw w.error("'" + w[1] + "' is not a length in milliseconds");
+        info.length_ms = static_cast<int>(*ms);
+        if (info.length_ms <= 0) throw w.error("a sound lasts at least 1 ms");
         if (w.size() == 3) info.file = w[2];
-        if (known(info.name)) throw DataError(path, n, "sound '" + info.name + "' is listed twice");
+        if (known(info.name)) throw w.error("sound '" + info.name + "' is listed twice");
         add(std::move(info));
     }
 }

@@ -48,7 +48,7 @@ void SpatialIndex::place(Entity& e, const Box& b, const Inputs& in) {
     if (!(b.left < b.right && b.top < b.bottom)) return; // no area: it never meets anything
     rec.span = span(b);
     rec.listed = true;
-    const Entry en{&e, b, e.order, e.kind};
+    const Entry en{&e, b, e.id, e.kind};
     for (int r = rec.span.r0; r <= rec.span.r1; ++r)
         for (int c = rec.span.c0; c <= rec.span.c1; ++c) cells_[cell(c, r)].push_back(en);
 }

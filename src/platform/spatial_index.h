@@ -23,7 +23,7 @@ public:
     struct Entry {
         Entity* entity;
         Box box;
-        std::uint64_t order; // place in the order of entities: the first match wins
+        std::uint64_t order; // the entity's id, which grows in the order of entities: the first match wins
         int kind;
     };
 
