@@ -51,6 +51,7 @@ Entity& Runtime::spawn(int kind, double x, double y) {
     e->depth = k.depth;
     e->visible = k.visible;
     e->anim_speed = k.anim_speed;
+    count_live(kind, +1);
     entities_.push_back(std::move(e));
     ++box_writes;
     return *entities_.back();
@@ -70,6 +71,7 @@ Entity& Runtime::create(int kind, double x, double y) {
 Entity& Runtime::create(std::string_view name, double x, double y) { return create(kind_id(name), x, y); }
 
 void Runtime::remove(Entity& e) {
+    if (e.alive) count_live(e.kind, -1);
     e.alive = false;
     index_.erase(e);
     e.move.active = false;
@@ -81,6 +83,8 @@ void Runtime::remove(Entity& e) {
 void Runtime::turn_into(Entity& e, int id) {
     if (!e.alive) return;
     const Kind& k = kinds_.at(static_cast<std::size_t>(id));
+    count_live(e.kind, -1);
+    count_live(id, +1);
     e.kind = id;
     ++box_writes; // its solidity and mask may differ
     e.image = k.image;
@@ -96,10 +100,13 @@ Entity* Runtime::find(std::uint64_t id) {
 }
 
 int Runtime::count(int kind) const {
-    int n = 0;
-    for (const auto& e : entities_)
-        if (e->alive && e->kind == kind) ++n;
-    return n;
+    return kind >= 0 && kind < static_cast<int>(live_by_kind_.size()) ? live_by_kind_[static_cast<std::size_t>(kind)] : 0;
+}
+
+void Runtime::count_live(int kind, int change) {
+    if (kind < 0) return;
+    if (static_cast<std::size_t>(kind) >= live_by_kind_.size()) live_by_kind_.resize(static_cast<std::size_t>(kind) + 1, 0);
+    live_by_kind_[static_cast<std::size_t>(kind)] += change;
 }
 
 int Runtime::count(std::string_view kind) const { return count(kind_id(kind)); }

@@ -239,7 +239,11 @@ public:
     // Without drawing (a run that shows no frame), phase 7 runs only the draw handlers, in
     // their order, for what they do besides drawing (they draw random numbers), and the
     // drawing list stays empty.
-    void set_drawing(bool on) { draw_.set_recording(on); }
+    // The particles, which only ever show, are then not made at all.
+    void set_drawing(bool on) {
+        draw_.set_recording(on);
+        particles_.set_shown(on);
+    }
 
     Draw& draw() { return draw_; }
     Sound& sound() { return sound_; }
@@ -260,6 +264,7 @@ private:
     void run(const Handler& h, Entity& e);
     void purge();
     void sync() const; // brings the box index up to date with every box written since
+    void count_live(int kind, int change);
     void begin_scene(const std::string& name);
     void check_scene(const SceneDef& s) const; // throws DataError
     void phase_moves();
@@ -275,6 +280,7 @@ private:
     std::vector<std::unique_ptr<Entity>> entities_;
     std::uint64_t next_id_ = 1;
     int iterating_ = 0;
+    std::vector<int> live_by_kind_; // live entities of each kind
     mutable SpatialIndex index_;
     struct DrawItem {
         int depth;

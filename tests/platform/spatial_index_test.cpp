@@ -132,7 +132,7 @@ struct SpatialIndexTest : ::testing::Test {
 
 } // namespace
 
-TEST_F(SpatialIndexTest, EveryAnswerIsTheOneALookAtEveryEntityGives) {
+TEST_F(SpatialIndexTest, EveryAnswerAndCountIsTheOneALookAtEveryEntityGives) {
     Oracle oracle{rt};
     int checked = 0;
     for (int round = 0; round < 3000; ++round) {
@@ -146,6 +146,12 @@ TEST_F(SpatialIndexTest, EveryAnswerIsTheOneALookAtEveryEntityGives) {
             ASSERT_EQ(rt.meeting(*e, x, y, kind), oracle.meeting(*e, x, y, kind)) << "round " << round;
             ASSERT_EQ(rt.at_point(kind, x, y), oracle.at_point(kind, x, y)) << "round " << round;
             ++checked;
+        }
+        // The count of each kind is kept as entities come, go and turn.
+        for (int kind : kinds) {
+            int n = 0;
+            for (const Entity* o : rt.live()) n += o->kind == kind ? 1 : 0;
+            ASSERT_EQ(rt.count(kind), n) << "round " << round;
         }
     }
     EXPECT_GT(checked, 10000);
