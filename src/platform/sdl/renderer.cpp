@@ -152,17 +152,35 @@ void Painter::image(const DrawCmd& c, const View& v) {
     const double reach = std::hypot(std::max(ox, info.width - ox) * ax, std::max(oy, info.height - oy) * ay) * s;
     if (off_screen(v, p, reach)) return;
 
-    SDL_SetTextureColorMod(t->texture, c.colour.r, c.colour.g, c.colour.b);
-    SDL_SetTextureAlphaMod(t->texture, alpha_byte(c.alpha));
     SDL_SetTextureBlendMode(t->texture, copy_ ? SDL_BLENDMODE_NONE : blend_mode(c.blend));
-    const int flip = (c.xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (c.yscale < 0 ? SDL_FLIP_VERTICAL : 0);
-    if (c.angle == 0 && flip == 0) {
+    if (c.angle == 0 && c.xscale > 0 && c.yscale > 0) {
+        SDL_SetTextureColorMod(t->texture, c.colour.r, c.colour.g, c.colour.b);
+        SDL_SetTextureAlphaMod(t->texture, alpha_byte(c.alpha));
         SDL_RenderCopyF(r_, t->texture, &src, &dst);
-    } else {
-        // The game's angles turn counter-clockwise; SDL's turn clockwise on the screen.
-        const SDL_FPoint centre{float(ox * ax * s), float(oy * ay * s)};
-        SDL_RenderCopyExF(r_, t->texture, &src, &dst, -c.angle, &centre, static_cast<SDL_RendererFlip>(flip));
+        return;
     }
+    // Turned or mirrored: two textured triangles, which every renderer draws as they are
+    // (a turned copy would make a turned image anew at every draw). The game's angles turn
+    // counter-clockwise; on the screen, with y down, that is a turn by -angle.
+    int tw = 0, th = 0;
+    SDL_QueryTexture(t->texture, nullptr, nullptr, &tw, &th);
+    if (tw <= 0 || th <= 0) return;
+    SDL_SetTextureColorMod(t->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t->texture, 255);
+    const double turn = -c.angle * std::numbers::pi / 180, cs = std::cos(turn), sn = std::sin(turn);
+    float u0 = float(src.x) / float(tw), u1 = float(src.x + src.w) / float(tw);
+    float v0 = float(src.y) / float(th), v1 = float(src.y + src.h) / float(th);
+    if (c.xscale < 0) std::swap(u0, u1);
+    if (c.yscale < 0) std::swap(v0, v1);
+    const double l = -ox * ax * s, tp = -oy * ay * s, r = l + w, b = tp + h;
+    const SDL_Color col{c.colour.r, c.colour.g, c.colour.b, alpha_byte(c.alpha)};
+    auto corner = [&](double dx, double dy, float tu, float tv) {
+        return SDL_Vertex{{float(p.x + dx * cs - dy * sn), float(p.y + dx * sn + dy * cs)}, col, {tu, tv}};
+    };
+    const SDL_Vertex quad[4] = {corner(l, tp, u0, v0), corner(r, tp, u1, v0), corner(r, b, u1, v1),
+                                corner(l, b, u0, v1)};
+    static const int kTriangles[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(r_, t->texture, quad, 4, kTriangles, 6);
 }
 
 const FontShape& Painter::shape(const FontInfo& f) {
