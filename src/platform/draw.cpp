@@ -46,6 +46,13 @@ void Draw::text(double x, double y, std::string_view s) {
     cmds_.push_back(std::move(c));
 }
 
+void Draw::text_outlined(double x, double y, std::string_view s, Colour rim, int width) {
+    text(x, y, s);
+    if (!recording_ || width <= 0) return;
+    cmds_.back().rim = rim;
+    cmds_.back().outline = width;
+}
+
 void Draw::strip_begin() { strip_.clear(); }
 
 void Draw::strip_vertex(double x, double y, Colour col, double alpha) {

@@ -45,9 +45,10 @@ struct DrawCmd {
     VAlign valign = VAlign::top;
     // triangle strip
     std::vector<Vertex> vertices;
-    // disc: centre (x, y), radius, and the colour at the rim
+    // disc: centre (x, y), radius, and the colour at the rim; outlined text: its rim
     double radius = 0;
     Colour rim;
+    int outline = 0; // outlined text: the rim's reach
 
     // The same call draws the same pixels: a backend redraws only what changed.
     friend bool operator==(const DrawCmd&, const DrawCmd&) = default;
@@ -82,6 +83,10 @@ public:
     void image(int image, int frame, double x, double y, double xscale = 1, double yscale = 1,
                double angle = 0, Colour tint = kWhite, double alpha = 1);
     void text(double x, double y, std::string_view s); // current font, colour, opacity, alignment
+    // The same text inside a rim of `rim` colour reaching `width` pixels around it: what
+    // drawing it in the rim colour at every whole offset up to `width` and then once in the
+    // current colour on top would show, in one call.
+    void text_outlined(double x, double y, std::string_view s, Colour rim, int width);
     void strip_begin();
     void strip_vertex(double x, double y, Colour c, double alpha);
     void strip_vertex(double x, double y, double alpha) { strip_vertex(x, y, colour_, alpha); }

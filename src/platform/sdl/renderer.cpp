@@ -199,20 +199,32 @@ void Painter::text(const DrawCmd& c, const Draw& fonts, const View& v) {
     const std::vector<PlacedGlyph> glyphs =
         layout_text(f, c.text, c.x, c.y, c.halign, c.valign, std::fabs(c.xscale), std::fabs(c.yscale));
     const double s = v.vp.scale;
-    auto pass = [&](SDL_Texture* tex) {
+    // `grow`: pixels of the cell taken in on each side of the glyph's visible part.
+    auto pass = [&](SDL_Texture* tex, int grow = 0) {
         for (const PlacedGlyph& g : glyphs) {
             if (g.frame < 0 || g.frame >= static_cast<int>(t->frames.size())) continue;
             const SDL_Rect& cell = t->frames[static_cast<std::size_t>(g.frame)];
-            const int sx = int(std::lround(g.src_left * t->pixel_scale));
-            const int sw = std::min(cell.w - sx, std::max(1, int(std::lround(g.width * t->pixel_scale))));
+            const int left = int(std::lround(g.src_left * t->pixel_scale));
+            const int sx = std::max(0, left - grow);
+            const int sw = std::min(cell.w - sx, std::max(1, int(std::lround(g.width * t->pixel_scale))) + (left - sx) + grow);
             const SDL_Rect src{cell.x + sx, cell.y, sw, cell.h};
+            const double k = std::fabs(c.xscale) * s / t->pixel_scale; // target pixels per texture pixel
             const SDL_FPoint p = v.at(g.x, g.y);
-            const SDL_FRect dst{p.x, p.y, float(sw / t->pixel_scale * std::fabs(c.xscale) * s),
-                                float(f.height * std::fabs(c.yscale) * s)};
+            const SDL_FRect dst{float(p.x - (left - sx) * k), p.y, float(sw * k), float(f.height * std::fabs(c.yscale) * s)};
             SDL_RenderCopyF(r_, tex, &src, &dst);
         }
     };
     const Uint8 a = alpha_byte(c.alpha);
+    if (c.outline > 0) {
+        // The glyphs made once with their rim, in this colour: one copy each.
+        if (SDL_Texture* both = tex_.outlined(fi->image, c.colour, c.rim, c.outline)) {
+            SDL_SetTextureAlphaMod(both, a);
+            SDL_SetTextureBlendMode(both, blend_mode(c.blend));
+            // The rim reaches past the glyph's visible part.
+            pass(both, static_cast<int>(std::ceil(c.outline * t->pixel_scale)));
+            return;
+        }
+    }
     if (t->outline) {
         SDL_SetTextureAlphaMod(t->outline, a);
         SDL_SetTextureBlendMode(t->outline, blend_mode(c.blend));

@@ -186,6 +186,9 @@ void ImageTextures::free_image(int id) {
     ImageTexture& t = images_[static_cast<std::size_t>(id)];
     if (t.texture) SDL_DestroyTexture(t.texture);
     if (t.outline) SDL_DestroyTexture(t.outline);
+    for (const ImageTexture::Outlined& o : t.outlined) SDL_DestroyTexture(o.texture);
+    if (t.glyph_pixels) SDL_FreeSurface(t.glyph_pixels);
+    if (t.rim_pixels) SDL_FreeSurface(t.rim_pixels);
     t = ImageTexture{};
     tried_[static_cast<std::size_t>(id)] = false;
 }
@@ -286,11 +289,66 @@ void ImageTextures::load_font(int id) {
     style.count = bank_.get(id).frames;
     GlyphSheet sheet = make_glyph_sheet(style, scale_);
     out.texture = to_texture(renderer_, sheet.fill);
+    out.glyph_pixels = SDL_ConvertSurfaceFormat(sheet.fill, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (sheet.outline) out.rim_pixels = SDL_ConvertSurfaceFormat(sheet.outline, SDL_PIXELFORMAT_ARGB8888, 0);
     if (sheet.outline) out.outline = to_texture(renderer_, sheet.outline);
     out.frames = sheet.cells;
     out.glyphs = sheet.boxes;
     out.space = sheet.space;
     out.pixel_scale = sheet.pixel_scale;
+}
+
+SDL_Texture* ImageTextures::outlined(int font_image, Colour fill, Colour rim, int width) {
+    if (!get(font_image)) return nullptr;
+    ImageTexture& t = images_[static_cast<std::size_t>(font_image)];
+    for (const ImageTexture::Outlined& o : t.outlined)
+        if (o.fill == fill && o.rim == rim && o.width == width) return o.texture;
+    SDL_Surface* glyphs = t.glyph_pixels;
+    if (!glyphs) return nullptr;
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, glyphs->w, glyphs->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!dst) return nullptr;
+    // Each pixel goes through the same layers in the same order as the text drawn once at
+    // every offset in the rim colour and then in `fill`, each time the rim layer first and
+    // the glyphs on top, composited "over" a background b kept as colour + clear * b.
+    auto at = [](SDL_Surface* s, int x, int y) -> Uint32 {
+        if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
+    };
+    struct Pass {
+        int dx, dy;
+        Colour tint;
+    };
+    std::vector<Pass> passes;
+    for (int i = -width; i <= width; ++i)
+        for (int n = -width; n <= width; ++n)
+            passes.push_back({static_cast<int>(std::lround(i * t.pixel_scale)),
+                              static_cast<int>(std::lround(n * t.pixel_scale)), rim});
+    passes.push_back({0, 0, fill});
+    for (int y = 0; y < glyphs->h; ++y) {
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
+        for (int x = 0; x < glyphs->w; ++x) {
+            double r = 0, g = 0, b = 0, clear = 1;
+            auto over = [&](double cr, double cg, double cb, double a) {
+                r = cr * a + r * (1 - a), g = cg * a + g * (1 - a), b = cb * a + b * (1 - a);
+                clear *= 1 - a;
+            };
+            for (const Pass& p : passes) {
+                if (const Uint32 s = at(t.rim_pixels, x - p.dx, y - p.dy))
+                    over(double(s >> 16 & 0xFF), double(s >> 8 & 0xFF), double(s & 0xFF), double(s >> 24) / 255);
+                const Uint32 gl = at(glyphs, x - p.dx, y - p.dy);
+                // The glyphs are white, so that the colour they are drawn in tints them.
+                over(p.tint.r * double(gl >> 16 & 0xFF) / 255, p.tint.g * double(gl >> 8 & 0xFF) / 255,
+                     p.tint.b * double(gl & 0xFF) / 255, double(gl >> 24) / 255);
+            }
+            const double a = 1 - clear;
+            auto ch = [&](double v) { return a > 0 ? static_cast<Uint32>(std::clamp(std::lround(v / a), 0L, 255L)) : 0u; };
+            out[x] = static_cast<Uint32>(std::lround(a * 255)) << 24 | ch(r) << 16 | ch(g) << 8 | ch(b);
+        }
+    }
+    SDL_Texture* tex = to_texture(renderer_, dst);
+    SDL_FreeSurface(dst);
+    if (tex) t.outlined.push_back({fill, rim, width, tex});
+    return tex;
 }
 
 FontShape ImageTextures::font_shape(const FontInfo& f) {

@@ -21,6 +21,14 @@ struct ImageTexture {
     bool opaque = false;            // every pixel of every frame is opaque
     std::vector<GlyphBox> glyphs;   // image fonts: the visible part of each frame
     double space = 0;               // image fonts: the advance of a space
+    SDL_Surface* glyph_pixels = nullptr; // image fonts: the white glyphs, for outlined copies
+    SDL_Surface* rim_pixels = nullptr;   // and their rim layer, when they have one
+    struct Outlined {
+        Colour fill, rim;
+        int width;
+        SDL_Texture* texture;
+    };
+    std::vector<Outlined> outlined; // image fonts: glyphs made once with their rim, by colour
 };
 
 // The typefaces of the game's text: bold for the image fonts, regular for labels.
@@ -62,6 +70,11 @@ public:
 
     // The layout data of an image font.
     FontShape font_shape(const FontInfo& f);
+    // The glyphs of an image font in `fill`, each inside a rim of `rim` reaching `width`
+    // logical pixels, as drawing the glyph in the rim colour at every whole offset up to
+    // `width` and then in `fill` on top would leave them: made at first use, then kept
+    // with the font. Null when the font has no glyphs.
+    SDL_Texture* outlined(int font_image, Colour fill, Colour rim, int width);
 
 private:
     // An image's frames in one surface, read from its files; safe on any thread.

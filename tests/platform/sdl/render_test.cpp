@@ -284,5 +284,37 @@ TEST_F(RenderTest, CanvasFillsTheScreenWithTheBackgroundAndLeavesBlackBars) {
     EXPECT_EQ(px(768, 400), kBlack);
 }
 
+TEST_F(RenderTest, OutlinedTextInOneCallLooksLikeTheTextDrawnAtEveryOffsetAndThenOnTop) {
+    open(200, 100, 1, {40, 90, 160});
+    const int font = draw.add_font({ids["font"], 32, true, -8});
+    draw.set_font(font);
+    const Colour rim = Colour::hex(0x333333), fill = Colour::hex(0xFFCC00);
+    // Drawn the long way: in the rim colour at the nine offsets of one pixel, then on top.
+    draw.set_colour(rim);
+    for (int i = -1; i <= 1; ++i)
+        for (int n = -1; n <= 1; ++n) draw.text(20 + i, 20 + n, "8");
+    draw.set_colour(fill);
+    draw.text(20, 20, "8");
+    paint();
+    std::vector<Rgb> long_way;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) long_way.push_back(px(x, y));
+    SDL_SetRenderDrawColor(renderer, 40, 90, 160, 255);
+    SDL_RenderClear(renderer);
+    draw.text_outlined(20, 20, "8", rim, 1);
+    ASSERT_EQ(draw.commands().size(), 1u);
+    paint();
+    int differ = 0, inked = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const Rgb a = long_way[static_cast<std::size_t>(y * 100 + x)], b = px(x, y);
+            inked += a != Rgb{40, 90, 160} ? 1 : 0;
+            const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            differ += d > 8 ? 1 : 0; // blending rounds at each of the long way's twenty layers
+        }
+    EXPECT_GT(inked, 300);
+    EXPECT_EQ(differ, 0);
+}
+
 } // namespace
 } // namespace kv::sdl
