@@ -58,6 +58,18 @@ public:
     Watched& operator-=(T d) { return *this = v_ - d; }
     Watched& operator*=(T d) { return *this = v_ * d; }
     Watched& operator/=(T d) { return *this = v_ / d; }
+    Watched& operator++() { return *this = v_ + 1; }
+    Watched& operator--() { return *this = v_ - 1; }
+    T operator++(int) {
+        const T old = v_;
+        *this = v_ + 1;
+        return old;
+    }
+    T operator--(int) {
+        const T old = v_;
+        *this = v_ - 1;
+        return old;
+    }
 
 private:
     T v_;
