@@ -54,6 +54,22 @@ private:
     std::unordered_map<std::type_index, std::shared_ptr<const void>> kept_;
 };
 
+// A subsystem's kinds, each name once: the field of the subsystem's ids struct that keeps its
+// id, or none for a kind that is only looked up while the subsystem registers.
+template <class Ids> struct KindName {
+    const char* name;
+    int Ids::*id = nullptr;
+};
+template <class Ids, std::size_t N> void define_kinds(Runtime& rt, const KindName<Ids> (&kinds)[N]) {
+    for (const KindName<Ids>& k : kinds) rt.define_kind(k.name);
+}
+template <class Ids, std::size_t N> Ids resolve_kinds(const Runtime& rt, const KindName<Ids> (&kinds)[N]) {
+    Ids ids;
+    for (const KindName<Ids>& k : kinds)
+        if (k.id) ids.*k.id = rt.kind_id(k.name);
+    return ids;
+}
+
 // Each subsystem first defines its kinds by name, all of them before any registers its
 // handlers, so that every subsystem can resolve the ids of any kind when it registers.
 void define_frame_kinds(Runtime& rt);
