@@ -215,7 +215,7 @@ void leave_power_up(Game& game, double n, int power_up) {
         g.y_powerup_rayo = last->y;
     }
     rt.create(power_up, cx, cy);
-    if (n == 6) rt.sound().play("snd_tic_tac");
+    if (n == 6) rt.sound().play(game.sounds.tic_tac);
     if (last) {
         const Cell cell = cell_of(last->x, last->y);
         if (cell.row >= 0 && cell.column >= 0) g.set_cell(cell.column, cell.row, kPowerCell);

@@ -3,6 +3,7 @@
 // the loop: every subsystem of the game stands on it.
 #include "frame/settings.h"
 #include "frame/shared.h"
+#include "frame/sounds.h"
 #include "platform/ini.h"
 #include "platform/runtime.h"
 
@@ -21,6 +22,7 @@ struct Game {
     Runtime& rt;
     Shared g;
     Settings settings;
+    GameSounds sounds;
     std::string data_dir;
     std::string save_dir;
 
