@@ -13,7 +13,6 @@
 #include "platform/sdl/offscreen.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -142,10 +141,11 @@ App::Impl::Impl(const Options& o) : opts(o) {
         for (const std::string& name : canvas->textures().missing()) std::cerr << "kivaro: no art yet: " << name << "\n";
     for (const std::string& f : canvas->textures().faults()) std::cerr << "kivaro: cannot load " << f << "\n";
 
-    audio = std::make_unique<MixerAudio>(session->rt.sound(), data_dir + "/sounds");
+    audio = std::make_unique<MixerAudio>(session->rt.sound(), data_dir);
     if (audio->ok()) session->rt.sound().set_output(audio.get());
     else std::cerr << "kivaro: " << audio->why_silent() << "; playing without sound\n";
-    for (const std::string& f : audio->faults()) std::cerr << "kivaro: cannot load " << f << "\n";
+    for (const std::string& f : audio->faults()) std::cerr << "kivaro: " << f << "\n";
+    if (verbose() && audio->ok()) std::cerr << "kivaro: sound effects rendered in " << std::lround(audio->render_ms()) << " ms\n";
 
     session->start();
     last = SDL_GetPerformanceCounter();
@@ -218,11 +218,11 @@ void App::Impl::event(const SDL_Event& e) {
     case SDL_APP_TERMINATING: quit = true; break;
     case SDL_APP_WILLENTERBACKGROUND:
         paused = true;
-        Mix_Pause(-1);
+        if (audio) audio->pause(true);
         break;
     case SDL_APP_DIDENTERFOREGROUND:
         paused = false;
-        Mix_Resume(-1);
+        if (audio) audio->pause(false);
         dirty = true;
         break;
     case SDL_KEYDOWN:

@@ -2,6 +2,7 @@
 #include "app/app.h"
 #include "app/run.h"
 #include "platform/data_error.h"
+#include "platform/sound_bank.h"
 
 #include <iostream>
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
             std::cout << kv::usage_text();
             return 0;
         }
+        if (!opts.export_sounds.empty()) return kv::export_sounds(kv::app::find_data_dir(opts), opts.export_sounds);
         if (opts.headless && opts.screenshot.empty()) return kv::app::run_headless(opts);
         return kv::app::run(opts);
     } catch (const kv::UsageError& e) {

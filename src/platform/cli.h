@@ -28,6 +28,7 @@ struct Options {
     double scale = 0;       // window scale; 0: fit the desktop
     bool fullscreen = false;
     bool help = false;
+    std::string export_sounds; // write every sound here as NAME.wav, then stop
 };
 
 Options parse_options(int argc, char** argv); // throws UsageError
