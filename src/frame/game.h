@@ -4,6 +4,7 @@
 #include "frame/settings.h"
 #include "frame/shared.h"
 #include "frame/sounds.h"
+#include "platform/data_error.h"
 #include "platform/ini.h"
 #include "platform/runtime.h"
 
@@ -49,7 +50,9 @@ struct Game {
         return *p;
     }
     template <class T> const T& kept() const {
-        return *static_cast<const T*>(kept_.at(std::type_index(typeid(T))).get());
+        auto it = kept_.find(std::type_index(typeid(T)));
+        if (it == kept_.end()) throw NameError(std::string("asked before it was kept: ") + typeid(T).name());
+        return *static_cast<const T*>(it->second.get());
     }
 
 private:
