@@ -2,6 +2,8 @@
 // what changed: the screen must always be the one a whole redraw gives.
 #include "app/run.h"
 #include "frame/session.h"
+#include "platform/sdl/canvas.h"
+#include "platform/sdl/fonts.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/libraries.h"
 #include "platform/sdl/offscreen.h"
@@ -9,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <unistd.h>
 
 namespace kv::app {
@@ -31,6 +33,23 @@ long first_difference(SDL_Surface* a, SDL_Surface* b) {
     return -1;
 }
 
+// A software renderer drawing into a surface of w x h, and the canvas on it.
+struct Target {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<sdl::Canvas> canvas;
+    Target(int w, int h, const ImageBank& bank, const std::string& images, double scale) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        canvas = std::make_unique<sdl::Canvas>(renderer, bank, images, scale, sdl::Typefaces::find());
+    }
+    ~Target() {
+        canvas.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+};
+
 TEST(PartialRedraw, EveryFrameIsTheOneAWholeRedrawGives) {
     const fs::path save = fs::temp_directory_path() / ("kivaro-partial-" + std::to_string(getpid()));
     fs::create_directories(save);
@@ -39,29 +58,32 @@ TEST(PartialRedraw, EveryFrameIsTheOneAWholeRedrawGives) {
     o.scene = "room1";
     o.autoplay = true;
     const std::string data = find_data_dir(o);
-    {
-        sdl::Libraries libs(0);
+    sdl::Libraries libs(0);
+    // The logical size, a window smaller than it and a larger one with bars at the sides:
+    // images made for a scale other than 1 must still be copied pixel for pixel.
+    struct Size {
+        int w, h;
+    };
+    for (const Size size : {Size{512, 910}, Size{409, 727}, Size{700, 1182}}) {
+        SCOPED_TRACE(std::to_string(size.w) + " x " + std::to_string(size.h));
         Session s(o, data, save.string());
-        sdl::Offscreen kept(s.rt.images(), data + "/images"), whole(s.rt.images(), data + "/images");
-        const sdl::Viewport vp = sdl::fit_viewport(Runtime::kViewWidth, Runtime::kViewHeight, Runtime::kViewWidth,
-                                                   Runtime::kViewHeight);
+        const sdl::Viewport vp = sdl::fit_viewport(size.w, size.h, Runtime::kViewWidth, Runtime::kViewHeight);
+        Target kept(size.w, size.h, s.rt.images(), data + "/images", vp.scale);
+        Target whole(size.w, size.h, s.rt.images(), data + "/images", vp.scale);
         s.start();
         int partial = 0, skipped = 0;
         // Chains, falls and refills, line power-ups and a lightning strike.
         for (int f = 1; f <= 1200; ++f) {
             s.step();
-            const sdl::Damage::Change c = kept.canvas().frame_changes(s.rt, vp, nullptr, true);
+            const sdl::Damage::Change c = kept.canvas->frame_changes(s.rt, vp, nullptr, true);
             partial += !c.none && !c.full ? 1 : 0;
             skipped += c.none ? 1 : 0;
-            if (f % 6 != 0) continue;
-            whole.render(s.rt);
-            const long at = first_difference(kept.surface(), whole.surface());
-            if (at != -1 && std::getenv("KIVARO_KEEP_FRAMES")) {
-                kept.save("/tmp/kept.png");
-                whole.save("/tmp/whole.png");
-            }
-            ASSERT_EQ(at, -1) << "frame " << f << ", pixel " << at % Runtime::kViewWidth << ","
-                              << at / Runtime::kViewWidth;
+            if (f % 12 != 0) continue;
+            SDL_RenderFlush(kept.renderer);
+            whole.canvas->frame(s.rt, vp, nullptr);
+            SDL_RenderFlush(whole.renderer);
+            const long at = first_difference(kept.surface, whole.surface);
+            ASSERT_EQ(at, -1) << "frame " << f << ", pixel " << at % size.w << "," << at / size.w;
         }
         // The test is only worth its time if it saw both kinds of frame.
         EXPECT_GT(partial, 100);

@@ -30,6 +30,14 @@ void Painter::draw(const std::vector<DrawCmd>& cmds, const Draw& fonts, double c
 
 namespace {
 
+// The size an image is drawn at: at its own scale, the pixels it was made with, so that it
+// is copied pixel for pixel (they differ from the logical size times the scale by less
+// than a pixel of rounding); otherwise stretched.
+float drawn_size(double logical, double scale, double view_scale, int pixels) {
+    const double want = logical * scale * view_scale;
+    return scale == 1 && std::fabs(want - pixels) < 1 ? float(pixels) : float(want);
+}
+
 SDL_Rect around(double left, double top, double right, double bottom) {
     if (!(left < right && top < bottom)) return {0, 0, 0, 0};
     // A pixel to spare on every side: smooth scaling and fractional positions bleed.
@@ -106,7 +114,8 @@ Damage::Extent Painter::extent(const DrawCmd& c, const Draw& fonts, double camer
             // A plain copy, pixel for pixel, cuts cleanly; anything stretched does not.
             const ImageInfo& info = bank_.get(c.image);
             const SDL_Rect& src = t->frames.front();
-            const float w = float(info.width * c.xscale * vp.scale), h = float(info.height * c.yscale * vp.scale);
+            const float w = drawn_size(info.width, c.xscale, vp.scale, src.w);
+            const float h = drawn_size(info.height, c.yscale, vp.scale, src.h);
             e.whole = static_cast<int>(w) != src.w || static_cast<int>(h) != src.h;
         }
     }
@@ -122,8 +131,9 @@ bool Painter::covers(const DrawCmd& c, double camera_x, double camera_y, const V
     const ImageInfo& info = bank_.get(c.image);
     const View v{vp, camera_x, camera_y};
     const SDL_FPoint p = v.at(c.x, c.y);
+    const SDL_Rect& src = t->frames.front();
     const double s = vp.scale, l = p.x - info.origin_x * c.xscale * s, t0 = p.y - info.origin_y * c.yscale * s;
-    const double r = l + info.width * c.xscale * s, b = t0 + info.height * c.yscale * s;
+    const double r = l + drawn_size(info.width, c.xscale, s, src.w), b = t0 + drawn_size(info.height, c.yscale, s, src.h);
     return l <= std::floor(vp.x) && t0 <= std::floor(vp.y) && r >= std::floor(vp.x) + std::ceil(vp.w) &&
            b >= std::floor(vp.y) + std::ceil(vp.h);
 }
@@ -146,7 +156,7 @@ void Painter::image(const DrawCmd& c, const View& v) {
     const double ox = c.xscale < 0 ? info.width - info.origin_x : info.origin_x;
     const double oy = c.yscale < 0 ? info.height - info.origin_y : info.origin_y;
     const SDL_FPoint p = v.at(c.x, c.y);
-    const float w = float(info.width * ax * s), h = float(info.height * ay * s);
+    const float w = drawn_size(info.width, ax, s, src.w), h = drawn_size(info.height, ay, s, src.h);
     const SDL_FRect dst{float(p.x - ox * ax * s), float(p.y - oy * ay * s), w, h};
     // Far off the screen (an entity parked outside the view): nothing to draw.
     const double reach = std::hypot(std::max(ox, info.width - ox) * ax, std::max(oy, info.height - oy) * ay) * s;
