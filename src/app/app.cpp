@@ -340,7 +340,7 @@ bool App::iterate() {
         }
     }
     a.presented = false;
-    if (a.ran > 0 || a.dirty) {
+    if (!a.paused && (a.ran > 0 || a.dirty)) {
         if (a.dirty) a.canvas->forget_frame();
         a.render();
         a.dirty = false;
