@@ -305,43 +305,65 @@ SDL_Texture* ImageTextures::outlined(int font_image, Colour fill, Colour rim, in
         if (o.fill == fill && o.rim == rim && o.width == width) return o.texture;
     SDL_Surface* glyphs = t.glyph_pixels;
     if (!glyphs) return nullptr;
-    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, glyphs->w, glyphs->h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!dst) return nullptr;
-    // Each pixel goes through the same layers in the same order as the text drawn once at
-    // every offset in the rim colour and then in `fill`, each time the rim layer first and
-    // the glyphs on top, composited "over" a background b kept as colour + clear * b.
     auto at = [](SDL_Surface* s, int x, int y) -> Uint32 {
         if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;
         return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
     };
-    struct Pass {
-        int dx, dy;
-        Colour tint;
-    };
-    std::vector<Pass> passes;
-    for (int i = -width; i <= width; ++i)
-        for (int n = -width; n <= width; ++n)
-            passes.push_back({static_cast<int>(std::lround(i * t.pixel_scale)),
-                              static_cast<int>(std::lround(n * t.pixel_scale)), rim});
-    passes.push_back({0, 0, fill});
+    // Each pixel goes through the same layers in the same order as the text drawn once at
+    // every offset in the rim colour and then in `fill`, each time the rim layer first and
+    // the glyphs on top, composited "over" a background b kept as colour + clear * b. All
+    // but the last layer, the glyphs in `fill`, are the same for every fill colour: they are
+    // worked out once for the rim.
+    const ImageTexture::Under* under = nullptr;
+    for (const ImageTexture::Under& u : t.under)
+        if (u.rim == rim && u.width == width) under = &u;
+    const std::size_t n = static_cast<std::size_t>(glyphs->w) * static_cast<std::size_t>(glyphs->h);
+    if (!under) {
+        ImageTexture::Under u{rim, width, std::vector<float>(n * 4)};
+        std::vector<int> offsets;
+        for (int i = -width; i <= width; ++i) offsets.push_back(static_cast<int>(std::lround(i * t.pixel_scale)));
+        for (int y = 0; y < glyphs->h; ++y)
+            for (int x = 0; x < glyphs->w; ++x) {
+                double r = 0, g = 0, b = 0, clear = 1;
+                auto over = [&](double cr, double cg, double cb, double a) {
+                    r = cr * a + r * (1 - a), g = cg * a + g * (1 - a), b = cb * a + b * (1 - a);
+                    clear *= 1 - a;
+                };
+                auto layer = [&](SDL_Surface* s, int dx, int dy, const Colour* tint) {
+                    const Uint32 v = at(s, x - dx, y - dy);
+                    if (!(v >> 24)) return;
+                    const double a = double(v >> 24) / 255;
+                    if (tint) // the glyphs are white, so that the colour they are drawn in tints them
+                        over(tint->r * double(v >> 16 & 0xFF) / 255, tint->g * double(v >> 8 & 0xFF) / 255,
+                             tint->b * double(v & 0xFF) / 255, a);
+                    else
+                        over(double(v >> 16 & 0xFF), double(v >> 8 & 0xFF), double(v & 0xFF), a);
+                };
+                for (int dx : offsets)
+                    for (int dy : offsets) {
+                        layer(t.rim_pixels, dx, dy, nullptr);
+                        layer(glyphs, dx, dy, &rim);
+                    }
+                layer(t.rim_pixels, 0, 0, nullptr);
+                float* out = &u.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(glyphs->w) + static_cast<std::size_t>(x)) * 4];
+                out[0] = float(r), out[1] = float(g), out[2] = float(b), out[3] = float(clear);
+            }
+        t.under.push_back(std::move(u));
+        under = &t.under.back();
+    }
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, glyphs->w, glyphs->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!dst) return nullptr;
     for (int y = 0; y < glyphs->h; ++y) {
         auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
         for (int x = 0; x < glyphs->w; ++x) {
-            double r = 0, g = 0, b = 0, clear = 1;
-            auto over = [&](double cr, double cg, double cb, double a) {
-                r = cr * a + r * (1 - a), g = cg * a + g * (1 - a), b = cb * a + b * (1 - a);
-                clear *= 1 - a;
-            };
-            for (const Pass& p : passes) {
-                if (const Uint32 s = at(t.rim_pixels, x - p.dx, y - p.dy))
-                    over(double(s >> 16 & 0xFF), double(s >> 8 & 0xFF), double(s & 0xFF), double(s >> 24) / 255);
-                const Uint32 gl = at(glyphs, x - p.dx, y - p.dy);
-                // The glyphs are white, so that the colour they are drawn in tints them.
-                over(p.tint.r * double(gl >> 16 & 0xFF) / 255, p.tint.g * double(gl >> 8 & 0xFF) / 255,
-                     p.tint.b * double(gl & 0xFF) / 255, double(gl >> 24) / 255);
-            }
-            const double a = 1 - clear;
-            auto ch = [&](double v) { return a > 0 ? static_cast<Uint32>(std::clamp(std::lround(v / a), 0L, 255L)) : 0u; };
+            const float* u = &under->pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(glyphs->w) + static_cast<std::size_t>(x)) * 4];
+            const Uint32 v = at(glyphs, x, y);
+            const double ga = double(v >> 24) / 255;
+            const double r = fill.r * double(v >> 16 & 0xFF) / 255 * ga + u[0] * (1 - ga);
+            const double g = fill.g * double(v >> 8 & 0xFF) / 255 * ga + u[1] * (1 - ga);
+            const double b = fill.b * double(v & 0xFF) / 255 * ga + u[2] * (1 - ga);
+            const double a = 1 - u[3] * (1 - ga);
+            auto ch = [&](double c) { return a > 0 ? static_cast<Uint32>(std::clamp(std::lround(c / a), 0L, 255L)) : 0u; };
             out[x] = static_cast<Uint32>(std::lround(a * 255)) << 24 | ch(r) << 16 | ch(g) << 8 | ch(b);
         }
     }

@@ -29,6 +29,12 @@ struct ImageTexture {
         SDL_Texture* texture;
     };
     std::vector<Outlined> outlined; // image fonts: glyphs made once with their rim, by colour
+    struct Under {                  // what lies under the glyphs of an outlined text
+        Colour rim;
+        int width;
+        std::vector<float> pixels;  // premultiplied red, green, blue and what stays clear
+    };
+    std::vector<Under> under;
 };
 
 // The typefaces of the game's text: bold for the image fonts, regular for labels.
