@@ -287,15 +287,23 @@ void Runtime::sync() const {
 bool Runtime::place_free(const Entity& e, double x, double y) const {
     if (!has_box(e)) return true;
     sync();
+    // A piece at rest asks the same every frame: while nothing moved, the answer stands.
+    if (const SpatialIndex::Answer* a = index_.recall(e, SpatialIndex::kFree, x, y)) return a->found == nullptr;
     const Box me = box_at(e, x, y);
-    return !index_.visit(me, [&](const SpatialIndex::Entry& o) {
-        return o.entity != &e && boxes_overlap(me, o.box) && kinds_[static_cast<std::size_t>(o.kind)].solid;
+    Entity* taken = nullptr;
+    index_.visit(me, [&](const SpatialIndex::Entry& o) {
+        if (o.entity != &e && boxes_overlap(me, o.box) && kinds_[static_cast<std::size_t>(o.kind)].solid)
+            taken = o.entity;
+        return taken != nullptr;
     });
+    index_.remember(e, SpatialIndex::kFree, x, y, taken);
+    return taken == nullptr;
 }
 
 Entity* Runtime::meeting(const Entity& e, double x, double y, int kind) const {
     if (kind < 0 || !has_box(e)) return nullptr;
     sync();
+    if (const SpatialIndex::Answer* a = index_.recall(e, kind, x, y)) return a->found;
     const Box me = box_at(e, x, y);
     const SpatialIndex::Entry* best = nullptr;
     index_.visit(me, [&](const SpatialIndex::Entry& o) {
@@ -303,7 +311,9 @@ Entity* Runtime::meeting(const Entity& e, double x, double y, int kind) const {
             best = &o;
         return false;
     });
-    return best ? best->entity : nullptr;
+    Entity* found = best ? best->entity : nullptr;
+    index_.remember(e, kind, x, y, found);
+    return found;
 }
 
 bool Runtime::place_meeting(const Entity& e, double x, double y, std::string_view kind) const {

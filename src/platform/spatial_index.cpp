@@ -15,6 +15,7 @@ void SpatialIndex::reset(double left, double top, double right, double bottom) {
         if (rec.entity) rec.entity->index_slot = -1;
     records_.clear();
     free_slots_.clear();
+    ++version_;
 }
 
 void SpatialIndex::unlist(Record& rec) {
@@ -43,6 +44,7 @@ void SpatialIndex::place(Entity& e, const Box& b, const Inputs& in) {
     }
     Record& rec = records_[static_cast<std::size_t>(e.index_slot)];
     unlist(rec);
+    ++version_;
     rec.entity = &e;
     rec.in = in;
     if (!(b.left < b.right && b.top < b.bottom)) return; // no area: it never meets anything
@@ -57,7 +59,8 @@ void SpatialIndex::erase(Entity& e) {
     if (e.index_slot < 0) return;
     Record& rec = records_[static_cast<std::size_t>(e.index_slot)];
     unlist(rec);
-    rec.entity = nullptr;
+    ++version_;
+    rec = Record{};
     free_slots_.push_back(e.index_slot);
     e.index_slot = -1;
 }

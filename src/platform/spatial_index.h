@@ -2,6 +2,7 @@
 #include "platform/entity.h"
 #include "platform/images.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -48,6 +49,29 @@ public:
         return e.index_slot >= 0 && records_[static_cast<std::size_t>(e.index_slot)].in == in;
     }
 
+    // A query's answer, kept with the entity that asked it: while nothing in the grid has
+    // changed since (no box came, went or moved), the same query has the same answer.
+    struct Answer {
+        int query = kNoQuery; // what was asked: a kind met, or kFree
+        double x = 0, y = 0;
+        std::uint64_t version = 0;
+        Entity* found = nullptr; // the entity met, or for kFree a non-null mark when taken
+    };
+    static constexpr int kNoQuery = -3, kFree = -2;
+    // The answer e was given to the same query, if nothing changed since.
+    const Answer* recall(const Entity& e, int query, double x, double y) const {
+        if (e.index_slot < 0) return nullptr;
+        for (const Answer& a : records_[static_cast<std::size_t>(e.index_slot)].answers)
+            if (a.query == query && a.version == version_ && a.x == x && a.y == y) return &a;
+        return nullptr;
+    }
+    void remember(const Entity& e, int query, double x, double y, Entity* found) {
+        if (e.index_slot < 0) return;
+        Record& rec = records_[static_cast<std::size_t>(e.index_slot)];
+        rec.answers[rec.next_answer] = Answer{query, x, y, version_, found};
+        rec.next_answer = (rec.next_answer + 1) % rec.answers.size();
+    }
+
     // Calls f(entry) for every entry in the cells that `q` touches, until f returns true;
     // an entity that spans several of those cells comes once for each. Returns whether f
     // stopped it.
@@ -74,6 +98,8 @@ private:
         Inputs in{};
         bool listed = false;
         Span span{};
+        std::array<Answer, 8> answers{}; // its last queries
+        std::size_t next_answer = 0;
     };
 
     // The cell of a coordinate (divided by the cell size, `first` the grid's first cell),
@@ -106,6 +132,7 @@ private:
     int columns_ = 1, rows_ = 1;
     std::vector<std::vector<Entry>> cells_{1};
     std::vector<Record> records_;
+    std::uint64_t version_ = 1; // grows with every change of what the cells hold
     std::vector<int> free_slots_;
 };
 

@@ -142,8 +142,11 @@ TEST_F(SpatialIndexTest, EveryAnswerAndCountIsTheOneALookAtEveryEntityGives) {
             if (!e) break;
             const double x = q == 0 ? e->x.get() : coord(), y = q == 0 ? e->y + 1 : coord();
             const int kind = kinds[static_cast<std::size_t>(pick(kinds.size()))];
-            ASSERT_EQ(rt.place_free(*e, x, y), oracle.place_free(*e, x, y)) << "round " << round;
-            ASSERT_EQ(rt.meeting(*e, x, y, kind), oracle.meeting(*e, x, y, kind)) << "round " << round;
+            // Asked twice: the second answer may be one kept from the first.
+            for (int twice = 0; twice < 2; ++twice) {
+                ASSERT_EQ(rt.place_free(*e, x, y), oracle.place_free(*e, x, y)) << "round " << round;
+                ASSERT_EQ(rt.meeting(*e, x, y, kind), oracle.meeting(*e, x, y, kind)) << "round " << round;
+            }
             ASSERT_EQ(rt.at_point(kind, x, y), oracle.at_point(kind, x, y)) << "round " << round;
             ++checked;
         }
