@@ -180,7 +180,8 @@ void App::Impl::open_window() {
         SDL_Rect usable{};
         scale = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? fit_scale(usable.w, usable.h) : 1.0;
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Shown once its first frame is drawn: never an empty window on the screen.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window = SDL_CreateWindow("Kivaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               int(std::lround(Runtime::kViewWidth * scale)), int(std::lround(Runtime::kViewHeight * scale)),
@@ -245,7 +246,7 @@ void App::Impl::event(const SDL_Event& e) {
         // Hidden or minimised, the game stands still and draws nothing; the music waits.
         case SDL_WINDOWEVENT_HIDDEN:
         case SDL_WINDOWEVENT_MINIMIZED:
-            hidden = true;
+            hidden = first_frame != 0; // before its first frame the window is not shown yet
             hold();
             break;
         case SDL_WINDOWEVENT_SHOWN:
@@ -345,6 +346,11 @@ bool App::iterate() {
         a.render();
         a.dirty = false;
         if (!a.first_frame) {
+            // The first frame is drawn: show the window, and draw it again in the window now
+            // on the screen (what was sent to it unshown is not kept).
+            SDL_ShowWindow(a.window);
+            a.canvas->forget_frame();
+            a.render();
             a.first_frame = SDL_GetPerformanceCounter();
             // On the monotonic clock, for a benchmark that noted when it started the program.
             if (verbose())
