@@ -6,32 +6,24 @@
 #include <thread>
 #include <vector>
 
-// Worker threads, unless the build has none (a browser build without shared memory, or
-// -DKIVARO_THREADS=0): then the work runs in turn on the calling thread.
-#ifndef KIVARO_THREADS
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-#define KIVARO_THREADS 0
-#else
-#define KIVARO_THREADS 1
-#endif
-#endif
-
 namespace kv::sdl {
+
+// Whether this build may start threads: a browser build without shared memory may not.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr bool kThreads = false;
+#else
+inline constexpr bool kThreads = true;
+#endif
 
 // Runs f(0) .. f(n - 1) on the machine's cores and returns when all are done. For work
 // that touches nothing shared (rasterising art into surfaces, making sounds); the first
 // exception thrown is thrown again here.
 template <class F> void parallel_for(std::size_t n, F&& f) {
-#if KIVARO_THREADS
     const std::size_t workers = std::min<std::size_t>(n, std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-#else
-    const std::size_t workers = 1;
-#endif
-    if (workers <= 1) {
+    if (!kThreads || workers <= 1) {
         for (std::size_t i = 0; i < n; ++i) f(i);
         return;
     }
-#if KIVARO_THREADS
     std::atomic<std::size_t> next{0};
     std::exception_ptr error;
     std::atomic<bool> failed{false};
@@ -49,7 +41,6 @@ template <class F> void parallel_for(std::size_t n, F&& f) {
     work();
     for (std::thread& t : pool) t.join();
     if (error) std::rethrow_exception(error);
-#endif
 }
 
 } // namespace kv::sdl

@@ -137,25 +137,18 @@ void ImageTextures::make(const std::vector<int>& wanted, bool keep_only) {
         for (Prepared& p : ready)
             if (p.atlas) SDL_FreeSurface(p.atlas);
     };
-#if KIVARO_THREADS
-    std::thread workers(rasterise);
+    // Without threads (a browser build) the art is made here first, then the fonts.
+    std::thread workers;
+    if (kThreads) workers = std::thread(rasterise);
+    else rasterise();
     try {
         for (int id : fonts) load_font(id);
     } catch (...) {
-        workers.join();
+        if (workers.joinable()) workers.join();
         give_up();
         throw;
     }
-    workers.join();
-#else
-    rasterise();
-    try {
-        for (int id : fonts) load_font(id);
-    } catch (...) {
-        give_up();
-        throw;
-    }
-#endif
+    if (workers.joinable()) workers.join();
     if (failed) {
         give_up();
         std::rethrow_exception(failed);
