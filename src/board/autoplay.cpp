@@ -1,8 +1,10 @@
 // The autoplay: whenever the board is still and open to play, it finds the longest chain on
 // the board and plays it through the pointer, as a player would: a press on the first tile,
-// a move onto each next tile a few frames apart, and a release.
+// a move onto each next tile a few frames apart, and a release. Between levels it presses
+// the buttons that lead on to the next one.
 #include "board/board.h"
 #include "frame/session.h"
+#include "screens/screens.h"
 
 #include <array>
 #include <cmath>
@@ -110,6 +112,16 @@ public:
             }
             return;
         }
+        if (button_held_) { // a press on a screen's button is let go one frame later
+            rt.release(rt.pointer().x, rt.pointer().y);
+            button_held_ = false;
+            return;
+        }
+        if (auto at = screen_button_for_autoplay(game_)) {
+            rt.press(at->first, at->second);
+            button_held_ = true;
+            return;
+        }
         if (!open_to_play()) {
             still_ = 0;
             return;
@@ -145,6 +157,7 @@ private:
     std::size_t next_ = 0;
     int wait_ = 0;
     int still_ = 0;
+    bool button_held_ = false;
 };
 
 } // namespace

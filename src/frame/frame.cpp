@@ -1,9 +1,11 @@
-#include "frame/game.h"
+#include "frame/frame.h"
 
 namespace kv {
 
-void register_vars(Game& game);
-
-void register_frame(Game& game) { register_vars(game); }
+void register_frame(Game& game) {
+    register_vars(game);
+    register_back_key(game);
+    register_exit_sign(game);
+}
 
 } // namespace kv

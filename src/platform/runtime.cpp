@@ -326,14 +326,15 @@ void Runtime::snap(Entity& e, double grid) {
 // ---- Scenes -------------------------------------------------------------------------
 
 void Runtime::add_scene(std::string name, SceneData data) {
+    // A scene whose code was set before its data was read takes its place in the order now.
+    if (std::find(order_.begin(), order_.end(), name) == order_.end()) order_.push_back(name);
+    data.name = name;
     for (auto& s : scenes_)
         if (s.name == name) {
             s.data = std::move(data);
             return;
         }
-    data.name = name;
     scenes_.push_back(SceneDef{name, std::move(data), {}});
-    order_.push_back(std::move(name));
 }
 
 void Runtime::set_scene_code(std::string_view name, std::function<void()> code) {
@@ -342,8 +343,10 @@ void Runtime::set_scene_code(std::string_view name, std::function<void()> code) 
             s.code = std::move(code);
             return;
         }
-    add_scene(std::string(name));
-    scenes_.back().code = std::move(code);
+    // Not read yet: the scene waits for its data, outside the order of scenes.
+    SceneData data;
+    data.name = std::string(name);
+    scenes_.push_back(SceneDef{std::string(name), std::move(data), std::move(code)});
 }
 
 void Runtime::load_scenes(const std::string& dir) {

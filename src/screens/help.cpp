@@ -1,0 +1,69 @@
+// The help scene of a first start: a hand draws a chain back and forth over the picture of
+// a board, and after five seconds the go button bounces in, leading to the first map.
+#include "frame/curtain_ops.h"
+#include "screens/screens.h"
+
+namespace kv {
+
+namespace {
+
+enum class HelpTimer { bring_go_button = 0 };
+enum class HandTimer { show_go_button = 0 };
+enum class GoTimer { to_map = 0 };
+constexpr int kGoButtonAt = 300;
+constexpr int kGoSlideFrames = 80;
+constexpr int kEaseBounce = 36;
+constexpr double kHandSpeed = 2;
+constexpr int kHandDepth = -6;
+constexpr int kGoDepth = -7;
+
+// The gesture, in scene coordinates: through the five apples of the chain in the help
+// picture, as a player's finger would go.
+Path help_gesture_path() {
+    Path p;
+    p.points = {{128, 278}, {192, 340}, {256, 278}, {320, 278}, {384, 340}};
+    return p;
+}
+
+} // namespace
+
+void register_help(Game& game) {
+    Runtime& rt = game.rt;
+    Kind& help = rt.kind("ayuda");
+    help.visible = false;
+    help.create = [&game](Entity& self) {
+        open_curtains(game);
+        game.rt.set_timer(self, static_cast<int>(HelpTimer::bring_go_button), kGoButtonAt);
+    };
+    help.timer[static_cast<std::size_t>(HelpTimer::bring_go_button)] = [&game](Entity&) {
+        game.rt.each("botongo", [&](Entity& go) {
+            game.rt.ease_to(go, 256, go.y, kGoSlideFrames, kEaseBounce);
+            game.rt.sound().play("snd_botongo");
+        });
+    };
+
+    const int gesture = rt.add_path("gesto_ayuda", help_gesture_path());
+    Kind& hand = rt.kind("ayuda_mano");
+    hand.image = rt.images().find("ayuda_mano");
+    hand.depth = kHandDepth;
+    hand.create = [&game, gesture](Entity& self) {
+        game.rt.path_start(self, gesture, kHandSpeed, PathEnd::reverse, true);
+        game.rt.set_timer(self, static_cast<int>(HandTimer::show_go_button), kGoButtonAt);
+    };
+    hand.timer[static_cast<std::size_t>(HandTimer::show_go_button)] = [&game](Entity&) {
+        game.rt.each("botongo", [](Entity& go) { go.visible = true; });
+    };
+
+    Kind& go = rt.kind("botongo");
+    go.image = rt.images().find("botongo");
+    go.depth = kGoDepth;
+    go.visible = false;
+    go.press = [&game](Entity& self) {
+        close_curtains_in_place(game);
+        game.rt.set_timer(self, static_cast<int>(GoTimer::to_map), kCurtainFrames);
+        game.rt.sound().play("pop_botones");
+    };
+    go.timer[static_cast<std::size_t>(GoTimer::to_map)] = [&game](Entity&) { game.rt.goto_scene("room_mapa1"); };
+}
+
+} // namespace kv

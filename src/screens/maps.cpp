@@ -1,0 +1,100 @@
+// The four world maps: a button for every level of the map's range, a padlock on every level
+// not yet unlocked, and the stars of every level passed. A button leads, behind curtains
+// closing from the sides, to the objectives of its level.
+#include "frame/curtain_ops.h"
+#include "screens/screens.h"
+
+#include <array>
+#include <string>
+
+namespace kv {
+
+namespace {
+
+struct MapRange {
+    const char* scene;
+    int first, last;
+};
+constexpr std::array<MapRange, 4> kMaps{{
+    {"room_mapa1", 1, 35},
+    {"room_mapa2", 21, 55},
+    {"room_mapa3", 41, 75},
+    {"room_mapa4", 66, 100},
+}};
+
+enum class LevelButtonTimer { to_objectives = 0 };
+constexpr double kLockedShift = 5000; // a locked button lies this far left, out of view
+constexpr int kButtonDepth = -1;
+constexpr int kLockDepth = -2;
+constexpr int kStarsDepth = -3;
+
+void map_start(Game& game, const MapRange& range) {
+    Runtime& rt = game.rt;
+    Shared& g = game.g;
+    Sound& s = rt.sound();
+    // 1. The fireworks of a level just passed do not follow onto the map.
+    if (s.is_playing("snd_fuegos_artificiales")) s.stop("snd_fuegos_artificiales");
+    // 2. The music goes on from the menu, or starts.
+    if (g.hay_musica == 1 && !s.is_playing("music_menu_y_mapa")) s.loop("music_menu_y_mapa");
+    // 3. The back key.
+    rt.create("vk_back", -10000, -10000);
+    // 4. - 6. The highest level unlocked, then the stars of every level shown.
+    IniFile f = game.open_save();
+    g.nivel = f.read_real("data1", "nivel", 1);
+    g.nivcookie = g.nivel;
+    for (int n = range.first; n <= range.last; ++n) {
+        const double stars = f.read_real("data1", "estrellas_nivel_" + std::to_string(n), 0);
+        if (!(stars > 0)) continue;
+        Entity* button = rt.first("ir_a_" + std::to_string(n));
+        if (!button) continue;
+        Entity& marker = rt.create("estrellas", button->x, button->y);
+        marker.anim_speed = 0;
+        marker.frame = stars - 1;
+    }
+    f.close();
+}
+
+void register_level_button(Game& game, int n) {
+    Kind& k = game.rt.kind("ir_a_" + std::to_string(n));
+    k.image = game.rt.images().find("boton_nivel");
+    k.depth = kButtonDepth;
+    k.anim_speed = 0;
+    k.create = [&game, n](Entity& self) {
+        self.anim_speed = 0;
+        self.frame = n - 1;
+        // Level 1 is always open.
+        if (n >= 2 && game.g.nivcookie < n) {
+            game.rt.create("candado", self.x, self.y);
+            self.x -= kLockedShift;
+        }
+    };
+    k.press = [&game, n](Entity& self) {
+        Runtime& rt = game.rt;
+        rt.sound().play("pop_botones");
+        if (!map_open_to_input(game)) return;
+        game.g.nivel = n;
+        rt.sound().play("snd_cierra");
+        close_curtains_from_sides(game);
+        rt.set_timer(self, static_cast<int>(LevelButtonTimer::to_objectives), kCurtainFrames);
+    };
+    k.timer[static_cast<std::size_t>(LevelButtonTimer::to_objectives)] = [&game](Entity&) {
+        game.rt.goto_scene("objetivos");
+    };
+}
+
+} // namespace
+
+void register_maps(Game& game) {
+    for (int n = 1; n <= kLevels; ++n) register_level_button(game, n);
+    Kind& lock = game.rt.kind("candado");
+    lock.image = game.rt.images().find("candado");
+    lock.depth = kLockDepth;
+    Kind& stars = game.rt.kind("estrellas");
+    stars.image = game.rt.images().find("estrellas");
+    stars.depth = kStarsDepth;
+    stars.anim_speed = 0;
+    for (const MapRange& range : kMaps)
+        game.rt.set_scene_code(range.scene, [&game, &range] { map_start(game, range); });
+}
+
+} // namespace kv

@@ -1,0 +1,92 @@
+// The map's markers: the arrow and the face stand on the button of the level last played
+// (or reached), the face opens the map's curtains, and a second after the map opens the
+// achievement of the current level is posted, once over the life of the save file.
+#include "frame/curtain_ops.h"
+#include "screens/screens.h"
+
+#include <cmath>
+#include <string>
+
+namespace kv {
+
+namespace {
+
+enum class ArrowTimer { hide_curtains = 0 };
+enum class FaceTimer { post_achievement = 0 };
+constexpr int kHideCurtainsAt = 60;
+constexpr int kAchievementAt = 60;
+constexpr double kFaceAnimation = 0.2;
+constexpr int kMarkerDepth = -5;
+
+// The level `nivel` names when it is one of the 100, else 0.
+int current_level(const Game& game) {
+    const double n = game.g.nivel;
+    return n >= 1 && n <= kLevels && n == std::floor(n) ? static_cast<int>(n) : 0;
+}
+
+// Moves `e` onto the current level's button, when there is one.
+void stand_on_current_level(Game& game, Entity& e) {
+    const int n = current_level(game);
+    if (n == 0) return;
+    if (Entity* button = game.rt.first("ir_a_" + std::to_string(n))) {
+        e.x = button->x;
+        e.y = button->y;
+    }
+}
+
+void post_level_achievement(Game& game) {
+    GameServices* services = game.rt.services.games;
+    if (!services || !services->available()) return;
+    IniFile f = game.open_save();
+    if (const int n = current_level(game)) {
+        const std::string key = "achiv" + std::to_string(n);
+        if (f.read_real("data1", key, 0) == 0) {
+            services->post_achievement(game.settings.achievements[static_cast<std::size_t>(n)], 100);
+            f.write_real("data1", key, 1);
+        }
+    }
+    f.close();
+}
+
+} // namespace
+
+bool map_open_to_input(Game& game) {
+    Entity* face = game.rt.first("cara_flecha");
+    Entity* arrow = game.rt.first("flecha_mapa");
+    if (!face || !arrow) return true;
+    return !(face->x != arrow->x && face->y != arrow->y);
+}
+
+void register_markers(Game& game) {
+    Runtime& rt = game.rt;
+    Kind& arrow = rt.kind("flecha_mapa");
+    arrow.image = rt.images().find("flecha_mapa");
+    arrow.depth = kMarkerDepth;
+    arrow.create = [&game](Entity& self) {
+        stand_on_current_level(game, self);
+        game.rt.set_timer(self, static_cast<int>(ArrowTimer::hide_curtains), kHideCurtainsAt);
+        game.rt.each("cara_flecha", [&](Entity& face) {
+            face.x = self.x;
+            face.y = self.y;
+        });
+    };
+    arrow.timer[static_cast<std::size_t>(ArrowTimer::hide_curtains)] = [&game](Entity&) {
+        for (const char* k : {"cortina1", "cortina2"}) game.rt.each(k, [](Entity& c) { c.visible = false; });
+    };
+
+    Kind& face = rt.kind("cara_flecha");
+    face.image = rt.images().find("cara_flecha");
+    face.depth = kMarkerDepth - 1;
+    face.anim_speed = kFaceAnimation;
+    face.create = [&game](Entity& self) {
+        self.anim_speed = kFaceAnimation;
+        stand_on_current_level(game, self);
+        open_curtains_on_map(game);
+        game.rt.set_timer(self, static_cast<int>(FaceTimer::post_achievement), kAchievementAt);
+    };
+    face.timer[static_cast<std::size_t>(FaceTimer::post_achievement)] = [&game](Entity&) {
+        post_level_achievement(game);
+    };
+}
+
+} // namespace kv

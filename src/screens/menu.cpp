@@ -1,0 +1,106 @@
+// The title menu: the pulsing title and play button, achievements, leaderboard, share and
+// the credits. Play leads a player at level 1 or 2 to the help scene first, anyone else
+// straight to the map of the current level.
+#include "frame/curtain_ops.h"
+#include "frame/map_scene.h"
+#include "screens/screens.h"
+
+namespace kv {
+
+namespace {
+
+enum class PlayTimer { leave = 0 };
+constexpr Breath kTitleBreath{10, 0.05, 12, 0.038};
+constexpr Breath kPlayBreath{15, 0.04, 24, 0.025};
+constexpr Breath kServiceBreath{20, 0.03, 32, 0.015};
+constexpr int kButtonDepth = -5;
+constexpr int kCreditsDepth = -65; // over the buttons, under the exit sign
+
+void start_breathing(Entity& e) {
+    e.v["dir_ancho"] = 1;
+    e.v["dir_alto"] = 1;
+}
+
+Kind& button(Game& game, const char* name) {
+    Kind& k = game.rt.kind(name);
+    k.image = game.rt.images().find(name);
+    k.depth = kButtonDepth;
+    return k;
+}
+
+void play_pressed(Game& game, Entity& self) {
+    Runtime& rt = game.rt;
+    if (menu_blocked(game)) return; // not even a sound
+    game.g.eula = 1;
+    IniFile f = game.open_save();
+    f.write_real("data1", "eula", 1);
+    f.close();
+    close_curtains_in_place(game);
+    rt.set_timer(self, static_cast<int>(PlayTimer::leave), kCurtainFrames);
+    rt.sound().play("snd_cierra");
+    rt.sound().play("pop_botones");
+}
+
+void play_leaves(Game& game) {
+    const double n = game.g.nivel;
+    game.rt.goto_scene(n == 1 || n == 2 ? std::string("room_ayuda") : map_scene_of(n));
+}
+
+// A button that asks the game services or the share sheet for something.
+void service_button(Game& game, const char* name, const Breath* breath, void (*act)(Game&)) {
+    Kind& k = button(game, name);
+    if (breath) {
+        k.create = [](Entity& e) { start_breathing(e); };
+        k.step = [breath](Entity& e) { breathe(e, *breath); };
+    }
+    k.press = [&game, act](Entity&) {
+        game.rt.sound().play("pop_botones");
+        if (menu_blocked(game)) return;
+        act(game);
+    };
+}
+
+} // namespace
+
+bool menu_blocked(Game& game) { return game.rt.exists("cartel_exitgame") || game.rt.exists("cartel_creditos"); }
+
+void register_menu(Game& game) {
+    Kind& title = button(game, "titulo");
+    title.create = [](Entity& e) { start_breathing(e); };
+    title.step = [](Entity& e) { breathe(e, kTitleBreath); };
+
+    Kind& play = button(game, "btnplay");
+    play.create = [&game](Entity& e) {
+        start_breathing(e);
+        if (game.g.hay_musica == 1) game.rt.sound().loop("music_menu_y_mapa");
+        open_curtains(game);
+    };
+    play.step = [](Entity& e) { breathe(e, kPlayBreath); };
+    play.press = [&game](Entity& e) { play_pressed(game, e); };
+    play.timer[static_cast<std::size_t>(PlayTimer::leave)] = [&game](Entity&) { play_leaves(game); };
+
+    service_button(game, "achievements", &kServiceBreath, [](Game& gm) {
+        GameServices* s = gm.rt.services.games;
+        if (s && s->available()) s->show_achievements();
+    });
+    service_button(game, "leaderboards", &kServiceBreath, [](Game& gm) {
+        GameServices* s = gm.rt.services.games;
+        if (s && s->available()) s->show_leaderboards();
+    });
+    service_button(game, "compartir", nullptr, [](Game& gm) {
+        if (gm.rt.services.share) gm.rt.services.share->share("Play this game at " + gm.settings.store_link);
+    });
+    service_button(game, "help", nullptr, [](Game& gm) { gm.rt.create("cartel_creditos", 0, 0); });
+
+    Kind& credits = game.rt.kind("cartel_creditos");
+    credits.image = game.rt.images().find("cartel_creditos");
+    credits.depth = kCreditsDepth;
+    credits.press = [&game](Entity& self) {
+        game.rt.sound().play("pop_botones");
+        game.rt.remove(self);
+    };
+
+    game.rt.set_scene_code("menu", [&game] { game.rt.create("vk_back", -10000, -10000); });
+}
+
+} // namespace kv

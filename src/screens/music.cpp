@@ -1,0 +1,46 @@
+// The music setting: the trumpet switches the music of the scene it stands in (the level's
+// loop in a level, the menu and map tune elsewhere) and keeps the setting in the save file.
+// Its frame 0 shows music on, frame 1 music off.
+#include "screens/screens.h"
+
+namespace kv {
+
+namespace {
+
+const char* scene_music(Game& game) { return game.rt.exists("init_nivel") ? "music_loop" : "music_menu_y_mapa"; }
+
+void show_setting(Game& game) {
+    const double frame = game.g.hay_musica == 1 ? 0 : 1;
+    game.rt.each("trompeta", [&](Entity& e) { e.frame = frame; });
+}
+
+void toggle_music(Game& game) {
+    Sound& s = game.rt.sound();
+    const char* music = scene_music(game);
+    IniFile f = game.open_save();
+    if (game.g.hay_musica == 1) {
+        s.stop(music);
+        game.g.hay_musica = 0;
+    } else {
+        s.loop(music);
+        s.fade(music, 1, 1);
+        game.g.hay_musica = 1;
+    }
+    show_setting(game);
+    f.write_real("data1", "hay_musica", game.g.hay_musica);
+    f.close();
+}
+
+} // namespace
+
+void register_music_button(Game& game) {
+    Kind& k = game.rt.kind("trompeta");
+    k.anim_speed = 0;
+    k.create = [&game](Entity& self) {
+        self.anim_speed = 0;
+        self.frame = game.g.hay_musica == 1 ? 0 : 1;
+    };
+    k.press = [&game](Entity&) { toggle_music(game); };
+}
+
+} // namespace kv

@@ -1,0 +1,39 @@
+#pragma once
+// The map and menu screens' entry points: the world maps and their markers, the title menu
+// with the music setting and its drifting decorations, help, the final scene, the credits and
+// the explanation balloon.
+#include "frame/game.h"
+
+#include <optional>
+#include <utility>
+
+namespace kv {
+
+// The pulse of a button or title: every frame the x scale is 1 + sin(dir_ancho) / dx, then
+// dir_ancho grows by sx and goes back to 1 once past 360; the same for y with dy and sy.
+struct Breath {
+    double dx, sx, dy, sy;
+};
+void breathe(Entity& e, const Breath& b);
+
+// A map scene takes presses (on its level buttons, the back key) only while the face marker
+// stands on the map arrow: it shares its x or its y. A scene without both markers takes them.
+bool map_open_to_input(Game& game);
+
+// The sign or the credits of the title menu is up: the menu's buttons only sound.
+bool menu_blocked(Game& game);
+
+// Where the autoplay presses next on a screen that waits for the player: the play button,
+// the help scene's go button once it has slid in, the current level's button on a map.
+std::optional<std::pair<double, double>> screen_button_for_autoplay(Game& game);
+
+void register_maps(Game& game);
+void register_markers(Game& game);
+void register_menu(Game& game);
+void register_music_button(Game& game);
+void register_drifting(Game& game);
+void register_help(Game& game);
+void register_final_scene(Game& game);
+void register_balloon(Game& game);
+
+} // namespace kv
