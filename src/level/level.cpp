@@ -7,7 +7,6 @@ void register_level(Game& game) {
     register_hud(game);
     register_decorations(game);
     register_result_signs(game);
-    register_curtains(game);
     register_back_key(game);
 }
 

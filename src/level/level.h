@@ -24,7 +24,6 @@ void register_init_nivel(Game& game);
 void register_hud(Game& game);
 void register_decorations(Game& game);
 void register_result_signs(Game& game);
-void register_curtains(Game& game);
 void register_back_key(Game& game);
 
 } // namespace kv
