@@ -15,6 +15,7 @@ constexpr double kAway = -10000; // where entities wait out of sight until they 
 constexpr int kFirstSettle = 150;
 constexpr int kAdRequestAt = 240;
 constexpr int kHudSlide = 90;
+constexpr double kLevelLabelY = 852; // at the bottom of the view
 constexpr int kEaseLinear = 7;
 
 struct Eyes {
@@ -68,7 +69,10 @@ void level_start(Game& game, Entity& self) {
         rt.create(k, kAway, kAway);
 
     // 6. Level label, time bar, sparkle, fruit figure and the clock's hands.
+    // The label starts below the view, where the end of a level sends it back, and eases in
+    // as the score does.
     rt.create("level", 265, 1210);
+    rt.each("level", [&](Entity& e) { rt.ease_to(e, e.x, kLevelLabelY, kHudSlide, kEaseLinear); });
     rt.create("barra", 254, 852);
     rt.create("brillito", 5000, 5000);
     rt.create("fruta1_juego", 223, 816);
@@ -84,6 +88,7 @@ void level_start(Game& game, Entity& self) {
     // 8. The per-level state.
     g.contadas = 0;
     g.jugando = 1;
+    g.fiesta = 1; // a level left during its celebration would leave it part-way
     g.segundos_barra = 0;
     g.num_fichas_sacadas = 0;
     g.estrellas = 3;
