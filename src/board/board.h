@@ -45,9 +45,6 @@ void award(Game& game, double points, double x, double y);
 // The level's goals are met: the points goal reached, no jelly, no gold owed or on the
 // board, and play still on.
 bool goals_met(Game& game);
-// What a passed win test sets off: the clock stops and the level-passed sign starts its
-// celebration 30 frames later.
-void start_win(Game& game);
 // Text with a dark outline of width w, in font1 (the floating numbers' look).
 void text_outline_pequena(Game& game, double x, double y, double w, const std::string& text,
                           Colour colour, double alpha);

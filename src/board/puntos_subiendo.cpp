@@ -1,5 +1,6 @@
 // The floating number of an award, its outlined text and the win test it applies.
 #include "board/board.h"
+#include "level/level.h"
 
 #include <cmath>
 
@@ -36,11 +37,6 @@ bool goals_met(Game& game) {
     const Shared& g = game.g;
     return game.rt.score >= g.goal_points(g.vect(g.nivel)) && !game.rt.exists("gelatina") &&
            g.objetivo_oro_tmp == 0 && !game.rt.exists("oro") && g.jugando == 1;
-}
-
-void start_win(Game& game) {
-    game.rt.each("barra", [&](Entity& b) { game.rt.set_timer(b, 0, 0); });
-    game.rt.each("cartel_superado", [&](Entity& s) { game.rt.set_timer(s, 0, 30); });
 }
 
 void award(Game& game, double points, double x, double y) {

@@ -11,8 +11,4 @@ void register_exit_sign(Game& game);
 // The title menu's exit sign: brought up when it is not shown, taken away when it is.
 void toggle_exit_sign(Game& game);
 
-// The game starts over: the current and the highest unlocked level go back to 1, in memory
-// and in the save file. Stars, scores and achievements stay.
-void restart_from_level_one(Game& game);
-
 } // namespace kv

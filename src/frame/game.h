@@ -41,7 +41,4 @@ void register_powerups(Game& game);
 void register_level(Game& game);
 void register_screens(Game& game);
 
-// The digest stored in the save file for a total of points.
-std::string save_digest(long long total_points, long long integrity_offset);
-
 } // namespace kv

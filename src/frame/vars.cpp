@@ -1,6 +1,7 @@
 // Boot: the `vars` entity of the scene `init` sets up everything in its creation handler,
 // and the advertising listener `social_event` turns the ad service's notice into `loaded`.
 #include "frame/game.h"
+#include "frame/save_file.h"
 #include "level/goals.h"
 #include "platform/particles.h"
 
@@ -55,14 +56,7 @@ void boot(Game& game) {
     d.set_font(g.font);
     // 6. The settings of the save file.
     g.kuki = "kivaro.ini";
-    IniFile f = game.open_save();
-    g.eula = f.read_real("data1", "eula", 0);
-    g.nivel = f.read_real("data1", "nivel", 1);
-    g.nivcookie = g.nivel;
-    g.hay_musica = f.read_real("data1", "hay_musica", 1);
-    if (f.read_string("data1", "md5", "nah") == "nah")
-        f.write_string("data1", "md5", save_digest(0, game.settings.integrity_offset));
-    f.close();
+    load_settings(game);
     // 7. The goals of every level.
     fill_goals(g);
     // 8. The level table and the start values.

@@ -11,6 +11,8 @@ namespace kv {
 
 namespace {
 constexpr int kHudDepth = -10;
+constexpr int kEaseQuinticIn = 11;
+constexpr int kLeaveFrames = 20;
 constexpr const char* kHud[] = {"score",    "level",          "objetivo_oro", "barra",   "brillito",
                                 "flechita", "flechita_corta", "fruta1_juego", "trompeta"};
 std::string whole(double v) {
@@ -19,6 +21,13 @@ std::string whole(double v) {
     return buf;
 }
 } // namespace
+
+void hud_leave(Game& game) {
+    Runtime& rt = game.rt;
+    for (const char* kind : {"objetivo_oro", "score"})
+        rt.each(kind, [&](Entity& e) { rt.ease_to(e, e.x, -200, kLeaveFrames, kEaseQuinticIn); });
+    rt.each("level", [&](Entity& e) { rt.ease_to(e, e.x, 1210, kLeaveFrames, kEaseQuinticIn); });
+}
 
 void register_hud(Game& game) {
     for (const char* name : kHud) {

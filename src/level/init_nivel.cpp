@@ -2,6 +2,7 @@
 // per-level state, music, a random board that holds a move, curtains), asks for an ad to be
 // made ready, and runs the settle check (settle_check.cpp).
 #include "board/board.h"
+#include "frame/curtains.h"
 #include "level/level.h"
 
 #include <iostream>
@@ -14,9 +15,8 @@ constexpr double kAway = -10000; // where entities wait out of sight until they 
 constexpr int kFirstSettle = 150;
 constexpr int kAdRequestAt = 240;
 constexpr int kHudSlide = 90;
-constexpr int kCurtainFrames = 60;
+constexpr double kLevelLabelY = 852; // at the bottom of the view
 constexpr int kEaseLinear = 7;
-constexpr int kEaseQuarticInOut = 13;
 
 struct Eyes {
     const char* kind;
@@ -40,19 +40,6 @@ void start_music(Game& game) {
         // The last level faded it out without stopping it: bring it back.
         s.fade("music_loop", 1, 2500);
     }
-}
-
-void open_curtains(Game& game) {
-    Runtime& rt = game.rt;
-    const double left = rt.camera_left, top = rt.camera_top;
-    Entity& c1 = rt.create("cortina1", left, top);
-    Entity& c2 = rt.create("cortina2", left, top);
-    rt.each("cortina1", [](Entity& e) { e.visible = true; });
-    rt.each("cortina2", [](Entity& e) { e.visible = true; });
-    rt.each("cortina1", [&](Entity& e) { rt.ease_to(e, left + 540, top, kCurtainFrames, kEaseQuarticInOut); });
-    rt.each("cortina2", [&](Entity& e) { rt.ease_to(e, left - 540, top, kCurtainFrames, kEaseQuarticInOut); });
-    rt.ease_to(c1, left + 540, c1.y, kCurtainFrames, kEaseQuarticInOut);
-    rt.ease_to(c2, left - 540, c2.y, kCurtainFrames, kEaseQuarticInOut);
 }
 
 void level_start(Game& game, Entity& self) {
@@ -82,7 +69,10 @@ void level_start(Game& game, Entity& self) {
         rt.create(k, kAway, kAway);
 
     // 6. Level label, time bar, sparkle, fruit figure and the clock's hands.
+    // The label starts below the view, where the end of a level sends it back, and eases in
+    // as the score does.
     rt.create("level", 265, 1210);
+    rt.each("level", [&](Entity& e) { rt.ease_to(e, e.x, kLevelLabelY, kHudSlide, kEaseLinear); });
     rt.create("barra", 254, 852);
     rt.create("brillito", 5000, 5000);
     rt.create("fruta1_juego", 223, 816);
@@ -98,6 +88,7 @@ void level_start(Game& game, Entity& self) {
     // 8. The per-level state.
     g.contadas = 0;
     g.jugando = 1;
+    g.fiesta = 1; // a level left during its celebration would leave it part-way
     g.segundos_barra = 0;
     g.num_fichas_sacadas = 0;
     g.estrellas = 3;
@@ -108,7 +99,7 @@ void level_start(Game& game, Entity& self) {
     // 9. Music, 10. the board, 11. the curtains open.
     start_music(game);
     random_fill(game);
-    open_curtains(game);
+    open_all_curtains(game);
 }
 
 } // namespace

@@ -21,7 +21,7 @@ void settle_check(Game& game, Entity& self) {
         if (goals_met(game)) {
             if (hay_movimientos(g) == 0) start_win(game);
         } else if (hay_movimientos(g) == 0) {
-            rt.each("cartel_no_superado", [&](Entity& s) { rt.set_timer(s, 0, 1); });
+            show_level_failed(game);
             return; // lost: not re-armed
         }
     }

@@ -8,7 +8,7 @@ namespace kv {
 
 namespace {
 
-enum class LeafTimer { start_falling = 0 };
+enum Hoja1Timer : int { kStartFalling = 0 };
 constexpr int kCloudDepth = 5;  // behind the buttons
 constexpr int kLeafDepth = -4;  // in front of them
 constexpr int kLeafWaitMax = 420;
@@ -64,9 +64,9 @@ void register_drifting(Game& game) {
         const auto wait = game.rt.random().integer(0, kLeafWaitMax);
         // A wait of no frames starts the fall at once.
         if (wait == 0) start_falling(game, path, e);
-        else game.rt.set_timer(e, static_cast<int>(LeafTimer::start_falling), wait);
+        else game.rt.set_timer(e, kStartFalling, wait);
     };
-    leaf.timer[static_cast<std::size_t>(LeafTimer::start_falling)] = [&game, path](Entity& e) {
+    leaf.timer[kStartFalling] = [&game, path](Entity& e) {
         start_falling(game, path, e);
     };
 }

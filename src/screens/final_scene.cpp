@@ -1,7 +1,7 @@
 // The scene after the last level: a closing text rises over the final picture; a press on
 // the picture (or the back key) starts the game over from level 1, stars and scores kept.
-#include "frame/curtain_ops.h"
-#include "frame/frame.h"
+#include "frame/curtains.h"
+#include "frame/save_file.h"
 #include "screens/screens.h"
 
 namespace kv {
@@ -26,7 +26,7 @@ void register_final_scene(Game& game) {
     back.image = rt.images().find("fondo_final");
     back.depth = 10;
     back.press = [&game](Entity&) {
-        restart_from_level_one(game);
+        reset_highest_level(game);
         // The closing tune and the last level's fanfare do not follow into the new start.
         game.rt.sound().stop("music_menu_y_mapa");
         game.rt.sound().stop("music_level_completed");

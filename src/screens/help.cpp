@@ -1,15 +1,15 @@
 // The help scene of a first start: a hand draws a chain back and forth over the picture of
 // a board, and after five seconds the go button bounces in, leading to the first map.
-#include "frame/curtain_ops.h"
+#include "frame/curtains.h"
 #include "screens/screens.h"
 
 namespace kv {
 
 namespace {
 
-enum class HelpTimer { bring_go_button = 0 };
-enum class HandTimer { show_go_button = 0 };
-enum class GoTimer { to_map = 0 };
+enum AyudaTimer : int { kBringGoButton = 0 };
+enum AyudaManoTimer : int { kShowGoButton = 0 };
+enum BotongoTimer : int { kToFirstMap = 0 };
 constexpr int kGoButtonAt = 300;
 constexpr int kGoSlideFrames = 80;
 constexpr int kEaseBounce = 36;
@@ -33,9 +33,9 @@ void register_help(Game& game) {
     help.visible = false;
     help.create = [&game](Entity& self) {
         open_curtains(game);
-        game.rt.set_timer(self, static_cast<int>(HelpTimer::bring_go_button), kGoButtonAt);
+        game.rt.set_timer(self, kBringGoButton, kGoButtonAt);
     };
-    help.timer[static_cast<std::size_t>(HelpTimer::bring_go_button)] = [&game](Entity&) {
+    help.timer[kBringGoButton] = [&game](Entity&) {
         game.rt.each("botongo", [&](Entity& go) {
             game.rt.ease_to(go, 256, go.y, kGoSlideFrames, kEaseBounce);
             game.rt.sound().play("snd_botongo");
@@ -48,9 +48,9 @@ void register_help(Game& game) {
     hand.depth = kHandDepth;
     hand.create = [&game, gesture](Entity& self) {
         game.rt.path_start(self, gesture, kHandSpeed, PathEnd::reverse, true);
-        game.rt.set_timer(self, static_cast<int>(HandTimer::show_go_button), kGoButtonAt);
+        game.rt.set_timer(self, kShowGoButton, kGoButtonAt);
     };
-    hand.timer[static_cast<std::size_t>(HandTimer::show_go_button)] = [&game](Entity&) {
+    hand.timer[kShowGoButton] = [&game](Entity&) {
         game.rt.each("botongo", [](Entity& go) { go.visible = true; });
     };
 
@@ -59,11 +59,11 @@ void register_help(Game& game) {
     go.depth = kGoDepth;
     go.visible = false;
     go.press = [&game](Entity& self) {
-        close_curtains_in_place(game);
-        game.rt.set_timer(self, static_cast<int>(GoTimer::to_map), kCurtainFrames);
+        close_curtains(game);
+        game.rt.set_timer(self, kToFirstMap, kCurtainFrames);
         game.rt.sound().play("pop_botones");
     };
-    go.timer[static_cast<std::size_t>(GoTimer::to_map)] = [&game](Entity&) { game.rt.goto_scene("room_mapa1"); };
+    go.timer[kToFirstMap] = [&game](Entity&) { game.rt.goto_scene("room_mapa1"); };
 }
 
 } // namespace kv

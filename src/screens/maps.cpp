@@ -1,7 +1,8 @@
 // The four world maps: a button for every level of the map's range, a padlock on every level
 // not yet unlocked, and the stars of every level passed. A button leads, behind curtains
 // closing from the sides, to the objectives of its level.
-#include "frame/curtain_ops.h"
+#include "frame/curtains.h"
+#include "frame/save_file.h"
 #include "screens/screens.h"
 
 #include <array>
@@ -22,7 +23,7 @@ constexpr std::array<MapRange, 4> kMaps{{
     {"room_mapa4", 66, 100},
 }};
 
-enum class LevelButtonTimer { to_objectives = 0 };
+enum LevelButtonTimer : int { kToObjectives = 0 };
 constexpr double kLockedShift = 5000; // a locked button lies this far left, out of view
 constexpr int kButtonDepth = -1;
 constexpr int kLockDepth = -2;
@@ -30,7 +31,7 @@ constexpr int kStarsDepth = -3;
 
 void map_start(Game& game, const MapRange& range) {
     Runtime& rt = game.rt;
-    Shared& g = game.g;
+    const Shared& g = game.g;
     Sound& s = rt.sound();
     // 1. The fireworks of a level just passed do not follow onto the map.
     if (s.is_playing("snd_fuegos_artificiales")) s.stop("snd_fuegos_artificiales");
@@ -39,19 +40,16 @@ void map_start(Game& game, const MapRange& range) {
     // 3. The back key.
     rt.create("vk_back", -10000, -10000);
     // 4. - 6. The highest level unlocked, then the stars of every level shown.
-    IniFile f = game.open_save();
-    g.nivel = f.read_real("data1", "nivel", 1);
-    g.nivcookie = g.nivel;
+    const MapProgress progress = load_map_progress(game, range.first, range.last);
     for (int n = range.first; n <= range.last; ++n) {
-        const double stars = f.read_real("data1", "estrellas_nivel_" + std::to_string(n), 0);
-        if (!(stars > 0)) continue;
+        const int stars = progress.stars[static_cast<std::size_t>(n)];
+        if (stars <= 0) continue;
         Entity* button = rt.first("ir_a_" + std::to_string(n));
         if (!button) continue;
         Entity& marker = rt.create("estrellas", button->x, button->y);
         marker.anim_speed = 0;
         marker.frame = stars - 1;
     }
-    f.close();
 }
 
 void register_level_button(Game& game, int n) {
@@ -75,9 +73,9 @@ void register_level_button(Game& game, int n) {
         game.g.nivel = n;
         rt.sound().play("snd_cierra");
         close_curtains_from_sides(game);
-        rt.set_timer(self, static_cast<int>(LevelButtonTimer::to_objectives), kCurtainFrames);
+        rt.set_timer(self, kToObjectives, kCurtainFrames);
     };
-    k.timer[static_cast<std::size_t>(LevelButtonTimer::to_objectives)] = [&game](Entity&) {
+    k.timer[kToObjectives] = [&game](Entity&) {
         game.rt.goto_scene("objetivos");
     };
 }

@@ -1,7 +1,8 @@
 // The map's markers: the arrow and the face stand on the button of the level last played
 // (or reached), the face opens the map's curtains, and a second after the map opens the
 // achievement of the current level is posted, once over the life of the save file.
-#include "frame/curtain_ops.h"
+#include "frame/curtains.h"
+#include "frame/save_file.h"
 #include "screens/screens.h"
 
 #include <cmath>
@@ -11,8 +12,8 @@ namespace kv {
 
 namespace {
 
-enum class ArrowTimer { hide_curtains = 0 };
-enum class FaceTimer { post_achievement = 0 };
+enum FlechaMapaTimer : int { kHideCurtains = 0 };
+enum CaraFlechaTimer : int { kPostAchievement = 0 };
 constexpr int kHideCurtainsAt = 60;
 constexpr int kAchievementAt = 60;
 constexpr double kFaceAnimation = 0.2;
@@ -37,15 +38,10 @@ void stand_on_current_level(Game& game, Entity& e) {
 void post_level_achievement(Game& game) {
     GameServices* services = game.rt.services.games;
     if (!services || !services->available()) return;
-    IniFile f = game.open_save();
-    if (const int n = current_level(game)) {
-        const std::string key = "achiv" + std::to_string(n);
-        if (f.read_real("data1", key, 0) == 0) {
-            services->post_achievement(game.settings.achievements[static_cast<std::size_t>(n)], 100);
-            f.write_real("data1", key, 1);
-        }
-    }
-    f.close();
+    const int n = current_level(game);
+    post_achievement_once(game, n, [&] {
+        services->post_achievement(game.settings.achievements[static_cast<std::size_t>(n)], 100);
+    });
 }
 
 } // namespace
@@ -64,15 +60,13 @@ void register_markers(Game& game) {
     arrow.depth = kMarkerDepth;
     arrow.create = [&game](Entity& self) {
         stand_on_current_level(game, self);
-        game.rt.set_timer(self, static_cast<int>(ArrowTimer::hide_curtains), kHideCurtainsAt);
+        game.rt.set_timer(self, kHideCurtains, kHideCurtainsAt);
         game.rt.each("cara_flecha", [&](Entity& face) {
             face.x = self.x;
             face.y = self.y;
         });
     };
-    arrow.timer[static_cast<std::size_t>(ArrowTimer::hide_curtains)] = [&game](Entity&) {
-        for (const char* k : {"cortina1", "cortina2"}) game.rt.each(k, [](Entity& c) { c.visible = false; });
-    };
+    arrow.timer[kHideCurtains] = [&game](Entity&) { hide_curtains(game); };
 
     Kind& face = rt.kind("cara_flecha");
     face.image = rt.images().find("cara_flecha");
@@ -82,9 +76,9 @@ void register_markers(Game& game) {
         self.anim_speed = kFaceAnimation;
         stand_on_current_level(game, self);
         open_curtains_on_map(game);
-        game.rt.set_timer(self, static_cast<int>(FaceTimer::post_achievement), kAchievementAt);
+        game.rt.set_timer(self, kPostAchievement, kAchievementAt);
     };
-    face.timer[static_cast<std::size_t>(FaceTimer::post_achievement)] = [&game](Entity&) {
+    face.timer[kPostAchievement] = [&game](Entity&) {
         post_level_achievement(game);
     };
 }

@@ -1,15 +1,15 @@
 // The title menu: the pulsing title and play button, achievements, leaderboard, share and
 // the credits. Play leads a player at level 1 or 2 to the help scene first, anyone else
 // straight to the map of the current level.
-#include "frame/curtain_ops.h"
-#include "frame/map_scene.h"
+#include "frame/curtains.h"
+#include "frame/save_file.h"
 #include "screens/screens.h"
 
 namespace kv {
 
 namespace {
 
-enum class PlayTimer { leave = 0 };
+enum BtnplayTimer : int { kLeaveMenu = 0 };
 constexpr Breath kTitleBreath{10, 0.05, 12, 0.038};
 constexpr Breath kPlayBreath{15, 0.04, 24, 0.025};
 constexpr Breath kServiceBreath{20, 0.03, 32, 0.015};
@@ -32,11 +32,9 @@ void play_pressed(Game& game, Entity& self) {
     Runtime& rt = game.rt;
     if (menu_blocked(game)) return; // not even a sound
     game.g.eula = 1;
-    IniFile f = game.open_save();
-    f.write_real("data1", "eula", 1);
-    f.close();
-    close_curtains_in_place(game);
-    rt.set_timer(self, static_cast<int>(PlayTimer::leave), kCurtainFrames);
+    save_eula(game);
+    close_curtains(game);
+    rt.set_timer(self, kLeaveMenu, kCurtainFrames);
     rt.sound().play("snd_cierra");
     rt.sound().play("pop_botones");
 }
@@ -77,7 +75,7 @@ void register_menu(Game& game) {
     };
     play.step = [](Entity& e) { breathe(e, kPlayBreath); };
     play.press = [&game](Entity& e) { play_pressed(game, e); };
-    play.timer[static_cast<std::size_t>(PlayTimer::leave)] = [&game](Entity&) { play_leaves(game); };
+    play.timer[kLeaveMenu] = [&game](Entity&) { play_leaves(game); };
 
     service_button(game, "achievements", &kServiceBreath, [](Game& gm) {
         GameServices* s = gm.rt.services.games;

@@ -1,6 +1,7 @@
 // The music setting: the trumpet switches the music of the scene it stands in (the level's
 // loop in a level, the menu and map tune elsewhere) and keeps the setting in the save file.
 // Its frame 0 shows music on, frame 1 music off.
+#include "frame/save_file.h"
 #include "screens/screens.h"
 
 namespace kv {
@@ -17,7 +18,6 @@ void show_setting(Game& game) {
 void toggle_music(Game& game) {
     Sound& s = game.rt.sound();
     const char* music = scene_music(game);
-    IniFile f = game.open_save();
     if (game.g.hay_musica == 1) {
         s.stop(music);
         game.g.hay_musica = 0;
@@ -27,8 +27,7 @@ void toggle_music(Game& game) {
         game.g.hay_musica = 1;
     }
     show_setting(game);
-    f.write_real("data1", "hay_musica", game.g.hay_musica);
-    f.close();
+    save_music_setting(game);
 }
 
 } // namespace
