@@ -1,6 +1,6 @@
 // What the autoplay presses on the screens between levels, once each has settled (its
-// curtains still): play on the title menu, go once it has slid in, and on a map the button
-// of the current level.
+// curtains still): play on the title menu, go once it has slid in, on a map the button of
+// the current level, and in a level the explanation balloon that holds play.
 #include "screens/screens.h"
 
 #include <string>
@@ -32,6 +32,9 @@ std::optional<std::pair<double, double>> centre_of(Runtime& rt, Entity* e) {
 std::optional<std::pair<double, double>> screen_button_for_autoplay(Game& game) {
     Runtime& rt = game.rt;
     if (!curtains_still(rt)) return std::nullopt;
+    // A level that explains something first waits for its balloon to be pressed.
+    if (Entity* balloon = rt.first("globo"); balloon && game.g.jugando == 0 && balloon->x < Runtime::kViewWidth)
+        return centre_of(rt, balloon);
     const std::string& scene = rt.scene();
     if (scene == "menu") {
         if (menu_blocked(game)) return std::nullopt;

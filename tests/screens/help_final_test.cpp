@@ -57,25 +57,28 @@ TEST_F(Screens, TheFinalPictureStartsOverAndTheMapsLockAgain) {
 }
 
 TEST_F(Screens, TheBalloonHoldsPlayUntilItIsPressed) {
+    // Level 1 explains chains: its balloon comes after the level start, so play waits.
     start("room1");
     step(70);
-    ASSERT_EQ(g->jugando, 1);
-    Entity& boss = rt.create("jefe", 0, 600);
-    Entity& balloon = rt.create("globo", 100, 200);
-    rt.create("explicacion_1", 100, 420);
     EXPECT_EQ(g->jugando, 0);
+    Entity* boss = rt.first("jefe");
+    Entity* balloon = rt.first("globo");
+    Entity* card = rt.first("explicacion_1");
+    ASSERT_TRUE(boss && balloon && card);
+    const double bx = boss->x, gx = balloon->x, cx = card->x;
     // A chain cannot start while it is up.
-    tap(32, 64 * 9 + 32);
+    tap(32, 64 * 10 + 32);
     EXPECT_EQ(g->contadas, 0);
-    tap(balloon.x + 10, balloon.y + 10);
+    tap(balloon->x + 200, balloon->y + 100);
     EXPECT_EQ(g->jugando, 1);
     step(25);
-    EXPECT_EQ(boss.x, 600);
-    EXPECT_EQ(balloon.x, 700);
-    EXPECT_EQ(rt.first("explicacion_1")->x, 700);
+    EXPECT_EQ(boss->x, bx + 600);
+    EXPECT_EQ(balloon->x, gx + 600);
+    EXPECT_EQ(card->x, cx + 600);
     // Without the boss the press moves the balloon away but play stays held.
-    rt.remove(boss);
+    rt.remove(*boss);
     Entity& again = rt.create("globo", 100, 200);
-    tap(again.x + 10, again.y + 10);
+    EXPECT_EQ(g->jugando, 0);
+    tap(again.x + 200, again.y + 100);
     EXPECT_EQ(g->jugando, 0);
 }
