@@ -19,6 +19,10 @@ public:
 };
 // The board's autoplay (board/autoplay.cpp).
 std::unique_ptr<Autopilot> make_autoplay(Game& game);
+// The level flow's autoplay (level/autoplay_flow.cpp): presses the goal card of the objectives
+// scene, a result button once the stars rest (next level, or replay when `replay`), and the
+// level-failed sign once it rests.
+std::unique_ptr<Autopilot> make_flow_autoplay(Game& game, bool replay);
 
 // One run of the game: the runtime, the game on it, the stand-in services, and the
 // automation (script, autoplay, dump). The window and the headless loop both drive it
@@ -46,7 +50,7 @@ public:
 private:
     std::vector<ScriptEvent> script_;
     std::size_t next_event_ = 0;
-    std::unique_ptr<Autopilot> autopilot_;
+    std::vector<std::unique_ptr<Autopilot>> autopilots_;
 };
 
 // The data folder: --data-dir, $KIVARO_DATA_DIR, beside the program, or the source tree.

@@ -57,6 +57,10 @@ void boot(Game& game) {
     // 6. The settings of the save file.
     g.kuki = "kivaro.ini";
     load_settings(game);
+    if (game.boot_level > 0) {
+        g.nivel = game.boot_level;
+        game.boot_level = 0;
+    }
     // 7. The goals of every level.
     fill_goals(g);
     // 8. The level table and the start values.

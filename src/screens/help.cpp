@@ -9,7 +9,6 @@ namespace {
 
 enum AyudaTimer : int { kBringGoButton = 0 };
 enum AyudaManoTimer : int { kShowGoButton = 0 };
-enum BotongoTimer : int { kToFirstMap = 0 };
 constexpr int kGoButtonAt = 300;
 constexpr int kGoSlideFrames = 80;
 constexpr int kEaseBounce = 36;
@@ -54,16 +53,11 @@ void register_help(Game& game) {
         game.rt.each("botongo", [](Entity& go) { go.visible = true; });
     };
 
+    // The go button (its press belongs to the objectives' subsystem) waits hidden, out of
+    // view, until the hand has shown the gesture.
     Kind& go = rt.kind("botongo");
-    go.image = rt.images().find("botongo");
     go.depth = kGoDepth;
     go.visible = false;
-    go.press = [&game](Entity& self) {
-        close_curtains(game);
-        game.rt.set_timer(self, kToFirstMap, kCurtainFrames);
-        game.rt.sound().play("pop_botones");
-    };
-    go.timer[kToFirstMap] = [&game](Entity&) { game.rt.goto_scene("room_mapa1"); };
 }
 
 } // namespace kv

@@ -1,6 +1,7 @@
 // The title menu: the pulsing title and play button, achievements, leaderboard, share and
 // the credits. Play leads a player at level 1 or 2 to the help scene first, anyone else
 // straight to the map of the current level.
+#include "frame/breathing.h"
 #include "frame/curtains.h"
 #include "frame/save_file.h"
 #include "screens/screens.h"
@@ -15,11 +16,6 @@ constexpr Breath kPlayBreath{15, 0.04, 24, 0.025};
 constexpr Breath kServiceBreath{20, 0.03, 32, 0.015};
 constexpr int kButtonDepth = -5;
 constexpr int kCreditsDepth = -65; // over the buttons, under the exit sign
-
-void start_breathing(Entity& e) {
-    e.v["dir_ancho"] = 1;
-    e.v["dir_alto"] = 1;
-}
 
 Kind& button(Game& game, const char* name) {
     Kind& k = game.rt.kind(name);

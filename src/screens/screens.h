@@ -9,13 +9,6 @@
 
 namespace kv {
 
-// The pulse of a button or title: every frame the x scale is 1 + sin(dir_ancho) / dx, then
-// dir_ancho grows by sx and goes back to 1 once past 360; the same for y with dy and sy.
-struct Breath {
-    double dx, sx, dy, sy;
-};
-void breathe(Entity& e, const Breath& b);
-
 // A map scene takes presses (on its level buttons, the back key) only while the face marker
 // stands on the map arrow: it shares its x or its y. A scene without both markers takes them.
 bool map_open_to_input(Game& game);

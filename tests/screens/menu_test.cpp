@@ -1,6 +1,6 @@
 // The title menu: play and where it leads, the services' buttons, the credits, the music
 // button in the menu and in a level, and the drifting decorations.
-#include "screens/screens.h"
+#include "frame/breathing.h"
 #include "screens/screens_fixture.h"
 
 #include <string>
