@@ -7,24 +7,7 @@ using namespace kv;
 
 namespace {
 
-struct BackKey : kv::testing::ScreensFixture {
-    // Where the curtains stood in the frame in which the scene changed, as drawn.
-    struct Seen {
-        double c1 = 1e9, c2 = 1e9, camera = 0;
-        bool c1_visible = false;
-    } seen;
-    void watch_curtains() {
-        Kind& probe = rt.kind("probe_curtains");
-        probe.persistent = true;
-        probe.draw_late = [this](Entity&) {
-            if (rt.pending_scene().empty()) return;
-            if (Entity* c = rt.first("cortina1")) seen.c1 = c->x, seen.c1_visible = c->visible;
-            if (Entity* c = rt.first("cortina2")) seen.c2 = c->x;
-            seen.camera = rt.camera_left;
-        };
-        rt.create("probe_curtains", 0, 0);
-    }
-};
+struct BackKey : kv::testing::ScreensFixture {};
 
 } // namespace
 
@@ -82,10 +65,7 @@ TEST_F(BackKey, HelpAndObjectivesAndAMapLeaveBehindTheCurtains) {
         back();
         EXPECT_EQ(frames_to_leave(), 60) << c.scene;
         EXPECT_EQ(rt.scene(), c.to) << c.scene;
-        // Closed, and in view, in the frame of the change.
-        EXPECT_EQ(seen.c1, seen.camera) << c.scene;
-        EXPECT_EQ(seen.c2, seen.camera) << c.scene;
-        EXPECT_TRUE(seen.c1_visible) << c.scene;
+        expect_curtains_closed_at_change(c.scene);
     }
 }
 

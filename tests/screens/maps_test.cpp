@@ -99,12 +99,14 @@ TEST_F(Maps, ALevelButtonLeadsToItsObjectivesUnlessTheMarkersStandApart) {
     EXPECT_EQ(rt.scene(), "room_mapa1");
     // One coordinate shared is enough.
     face->x = fx, face->y = fy + 1;
+    watch_curtains();
     tap(button(4));
     EXPECT_EQ(g->nivel, 4);
     EXPECT_EQ(saved("nivel"), 10) << "choosing a level writes nothing";
     EXPECT_TRUE(rt.first("cortina1")->visible);
     EXPECT_EQ(frames_to_leave(), 59);
     EXPECT_EQ(rt.scene(), "objetivos");
+    expect_curtains_closed_at_change("a level button");
 }
 
 TEST_F(Maps, AnAchievementIsPostedOnceAndRetriedWhenTheServicesWereAway) {

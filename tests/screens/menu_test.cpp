@@ -19,11 +19,13 @@ TEST_F(Menu, PlayLeadsToHelpAtLevelsOneAndTwoElseToTheMapOfTheLevel) {
     for (const auto& c : cases) {
         start("menu", {{"nivel", c.nivel}});
         step(5);
+        watch_curtains();
         tap("btnplay");
         EXPECT_EQ(saved("eula"), 1);
         EXPECT_EQ(g->eula, 1);
         EXPECT_EQ(frames_to_leave(), 59) << c.nivel;
         EXPECT_EQ(rt.scene(), c.to) << c.nivel;
+        expect_curtains_closed_at_change("play");
         // The menu's tune plays on into the next scene.
         EXPECT_TRUE(rt.sound().is_playing("music_menu_y_mapa")) << c.nivel;
     }

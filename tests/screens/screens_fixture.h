@@ -61,6 +61,29 @@ struct ScreensFixture : GameFixture {
         }
         return -1;
     }
+    // Where the curtains stood in the frame in which the scene changed, as drawn.
+    struct Seen {
+        double c1 = 1e9, c2 = 1e9, camera = 0;
+        bool c1_visible = false;
+    } seen;
+    void watch_curtains() {
+        if (rt.kind_id("probe_curtains") < 0) {
+            Kind& probe = rt.kind("probe_curtains");
+            probe.persistent = true;
+            probe.draw_late = [this](Entity&) {
+                if (rt.pending_scene().empty()) return;
+                if (Entity* c = rt.first("cortina1")) seen.c1 = c->x, seen.c1_visible = c->visible;
+                if (Entity* c = rt.first("cortina2")) seen.c2 = c->x;
+                seen.camera = rt.camera_left;
+            };
+        }
+        if (!rt.exists("probe_curtains")) rt.create("probe_curtains", 0, 0);
+    }
+    void expect_curtains_closed_at_change(const std::string& what) {
+        EXPECT_EQ(seen.c1, seen.camera) << what;
+        EXPECT_EQ(seen.c2, seen.camera) << what;
+        EXPECT_TRUE(seen.c1_visible) << what;
+    }
     int plays_of(const std::string& sound) {
         int n = 0;
         for (const SoundEvent& s : rt.sound().log()) n += s.name == sound && (s.event == "play" || s.event == "loop");
