@@ -29,9 +29,13 @@ TEST_F(GameFixture, TheDisplayWritesScoreLevelAndGoldOverItsPanels) {
     EXPECT_EQ(l->text, "65");
     EXPECT_EQ(l->font, g->font);
     EXPECT_EQ(l->colour, kWhite);
-    const DrawCmd* o = text_at(rt, gold.x - 7, gold.y - 29);
+    // The gold count stands in its panel, in view.
+    const DrawCmd* o = text_at(rt, gold.x + 52, gold.y + 25);
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->text, "2,5");
+    EXPECT_EQ(o->colour, kWhite);
+    EXPECT_GT(o->y, 13);
+    EXPECT_LT(o->x, 512);
     // The numbers come after every image of the frame.
     const auto& cmds = rt.draw().commands();
     std::size_t last_image = 0, first_text = cmds.size();
