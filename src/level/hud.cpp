@@ -13,6 +13,7 @@ namespace {
 constexpr int kHudDepth = -10;
 constexpr int kEaseQuinticIn = 11;
 constexpr int kLeaveFrames = 20;
+constexpr double kGoldTextX = 52, kGoldTextY = 25;
 constexpr const char* kHud[] = {"score",    "level",          "objetivo_oro", "barra",   "brillito",
                                 "flechita", "flechita_corta", "fruta1_juego", "trompeta"};
 std::string whole(double v) {
@@ -57,7 +58,8 @@ void register_hud(Game& game) {
         const Shared& g = game.g;
         d.set_colour(kWhite);
         d.set_font(g.font_peq);
-        d.text(e.x - 7, e.y - 29, whole(g.oro_cogido) + "," + whole(g.goal_gold(g.vect(g.nivel))));
+        // In the panel's dark window, right of the coin.
+        d.text(e.x + kGoldTextX, e.y + kGoldTextY, whole(g.oro_cogido) + "," + whole(g.goal_gold(g.vect(g.nivel))));
     };
 }
 

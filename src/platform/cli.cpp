@@ -28,8 +28,8 @@ std::string usage_text() {
            "  --scale K           window size as K times 512 x 910\n"
            "  --fullscreen        fill the screen (F11 or Alt+Enter toggles it)\n"
            "In a window, Escape, Backspace and a phone's back key are the game's back key.\n"
-           "KIVARO_FONT names the TrueType font of the text (default: DejaVu Sans through\n"
-           "fontconfig); KIVARO_DATA_DIR the data folder.\n";
+           "KIVARO_FONT names the font file of the text (default: Dosis, from fonts-dosis);\n"
+           "KIVARO_DATA_DIR the data folder.\n";
 }
 
 namespace {

@@ -1,4 +1,6 @@
 // The program as automation uses it: options, scripts and the dump.
+#include "platform/digest.h"
+#include "platform/ini.h"
 #include "support/game_fixture.h"
 
 #include <nlohmann/json.hpp>
@@ -56,6 +58,10 @@ TEST_F(Program, FaultsInOptionsOrScriptsExitWithTwoAndTouchNoSave) {
         {"--headless --scene nowhere", "no scene 'nowhere'"},
         {"--headless --script " + dir + "/bad.txt", "bad.txt:2:"},
         {"--headless --script " + dir + "/missing.txt", "cannot read the script"},
+        {"--headless --level 0", "--level takes a level from 1 to 100"},
+        {"--headless --level 101", "--level takes a level from 1 to 100"},
+        {"--headless --level 2.5", "--level takes a level from 1 to 100"},
+        {"--headless --level one", "--level takes a number"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(run(c.args + " --save-dir " + dir + "/save"), 2) << c.args;
@@ -76,4 +82,34 @@ TEST_F(Program, TheSameSeedAndInputGiveTheSameRunFrameForFrame) {
     EXPECT_GT(a["score"].get<double>(), 0);
     ASSERT_EQ(run(args), 0) << output();
     EXPECT_EQ(a, dump());
+}
+
+TEST_F(Program, ALevelPlayedByItselfFromItsObjectivesRecordsAWinAndNothingForALoss) {
+    // Seeds found to win level 1 and to lose level 2 with the autoplay.
+    const std::string save = dir + "/save";
+    ASSERT_EQ(run("--headless --seed 1 --save-dir " + save + " --level 1 --autoplay --frames 40000 --dump " +
+                  dir + "/d.json"),
+              0)
+        << output();
+    auto d = dump();
+    EXPECT_EQ(d["scene"], "room_mapa1");
+    kv::IniFile f;
+    f.open(save + "/kivaro.ini");
+    EXPECT_EQ(f.read_real("data1", "nivel", -1), 2);
+    EXPECT_EQ(f.read_real("data1", "estrellas_nivel_1", -1), d["globals"]["estrellas"].get<double>());
+    const double score = f.read_real("data1", "score_nivel_1", -1);
+    EXPECT_GE(score, 10000);
+    EXPECT_EQ(score, d["score"].get<double>());
+    EXPECT_EQ(f.read_string("data1", "md5", ""), kv::md5_hex(std::to_string(static_cast<long long>(score) - 7919)));
+
+    fs::remove_all(save);
+    ASSERT_EQ(run("--headless --seed 18 --save-dir " + save + " --level 2 --autoplay --frames 40000 --dump " +
+                  dir + "/d.json"),
+              0)
+        << output();
+    EXPECT_EQ(dump()["scene"], "room_mapa1");
+    EXPECT_LT(dump()["score"].get<double>(), 10000);
+    std::stringstream text;
+    text << std::ifstream(save + "/kivaro.ini").rdbuf();
+    EXPECT_EQ(text.str().find("nivel"), std::string::npos) << text.str(); // the first start's digest alone
 }
