@@ -95,7 +95,7 @@ std::pair<double, double> centre(Cell c) {
 
 class Autoplay : public Autopilot {
 public:
-    explicit Autoplay(Game& game) : game_(game) {}
+    Autoplay(Game& game, bool through_maps) : game_(game), through_maps_(through_maps) {}
 
     void before_frame() override {
         Runtime& rt = game_.rt;
@@ -117,7 +117,7 @@ public:
             button_held_ = false;
             return;
         }
-        if (auto at = screen_button_for_autoplay(game_)) {
+        if (auto at = screen_button_for_autoplay(game_, through_maps_)) {
             rt.press(at->first, at->second);
             button_held_ = true;
             return;
@@ -158,10 +158,13 @@ private:
     int wait_ = 0;
     int still_ = 0;
     bool button_held_ = false;
+    bool through_maps_;
 };
 
 } // namespace
 
-std::unique_ptr<Autopilot> make_autoplay(Game& game) { return std::make_unique<Autoplay>(game); }
+std::unique_ptr<Autopilot> make_autoplay(Game& game, bool through_maps) {
+    return std::make_unique<Autoplay>(game, through_maps);
+}
 
 } // namespace kv

@@ -21,7 +21,7 @@ Session::Session(const Options& o, std::string data_dir, std::string save_dir) :
         throw UsageError("there is no scene '" + opts.scene + "'");
     if (opts.autoplay) {
         autopilots_.push_back(make_flow_autoplay(*game, opts.autoplay_replay));
-        autopilots_.push_back(make_autoplay(*game));
+        autopilots_.push_back(make_autoplay(*game, opts.level == 0));
     }
 }
 

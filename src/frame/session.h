@@ -18,7 +18,9 @@ public:
     virtual void before_frame() = 0;
 };
 // The board's autoplay (board/autoplay.cpp).
-std::unique_ptr<Autopilot> make_autoplay(Game& game);
+// Between levels it presses on through the screens; with `through_maps` false (a run of one
+// level, --level) it leaves a map as it finds it.
+std::unique_ptr<Autopilot> make_autoplay(Game& game, bool through_maps = true);
 // The level flow's autoplay (level/autoplay_flow.cpp): presses the goal card of the objectives
 // scene, a result button once the stars rest (next level, or replay when `replay`), and the
 // level-failed sign once it rests.

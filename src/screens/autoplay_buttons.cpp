@@ -29,7 +29,7 @@ std::optional<std::pair<double, double>> centre_of(Runtime& rt, Entity* e) {
 
 } // namespace
 
-std::optional<std::pair<double, double>> screen_button_for_autoplay(Game& game) {
+std::optional<std::pair<double, double>> screen_button_for_autoplay(Game& game, bool maps) {
     Runtime& rt = game.rt;
     if (!curtains_still(rt)) return std::nullopt;
     // A level that explains something first waits for its balloon to be pressed.
@@ -41,7 +41,7 @@ std::optional<std::pair<double, double>> screen_button_for_autoplay(Game& game) 
         return centre_of(rt, rt.first("btnplay"));
     }
     if (scene == "room_ayuda") return centre_of(rt, rt.first("botongo"));
-    if (scene.rfind("room_mapa", 0) == 0) {
+    if (maps && scene.rfind("room_mapa", 0) == 0) {
         if (!map_open_to_input(game)) return std::nullopt;
         const double n = game.g.nivel;
         if (!(n >= 1 && n <= kLevels)) return std::nullopt;

@@ -19,7 +19,8 @@ bool menu_blocked(Game& game);
 // Where the autoplay presses next on a screen that waits for the player: the play button,
 // the help scene's go button once it has slid in, the current level's button on a map, the
 // balloon that holds a level's play.
-std::optional<std::pair<double, double>> screen_button_for_autoplay(Game& game);
+// Without `maps` it presses nothing on a map.
+std::optional<std::pair<double, double>> screen_button_for_autoplay(Game& game, bool maps = true);
 
 void register_maps(Game& game);
 void register_markers(Game& game);

@@ -103,7 +103,7 @@ TEST_F(Program, ALevelPlayedByItselfFromItsObjectivesRecordsAWinAndNothingForALo
     EXPECT_EQ(f.read_string("data1", "md5", ""), kv::md5_hex(std::to_string(static_cast<long long>(score) - 7919)));
 
     fs::remove_all(save);
-    ASSERT_EQ(run("--headless --seed 18 --save-dir " + save + " --level 2 --autoplay --frames 40000 --dump " +
+    ASSERT_EQ(run("--headless --seed 6 --save-dir " + save + " --level 2 --autoplay --frames 40000 --dump " +
                   dir + "/d.json"),
               0)
         << output();

@@ -15,7 +15,12 @@ namespace {
 
 // Level 1 as a player finds it, won or lost at the test's word.
 struct LevelEnd : GameFixture {
-    LevelEnd() { boot("room1"); }
+    LevelEnd() {
+        boot("room1");
+        // Level 1's explanation balloon holds play until it is pressed; these boards play at once.
+        rt.each("globo", [&](Entity& e) { rt.remove(e); });
+        g->jugando = 1;
+    }
 
     Entity& sign() { return *rt.first("cartel_superado"); }
     Entity& failed() { return *rt.first("cartel_no_superado"); }
@@ -240,8 +245,9 @@ TEST_F(LevelEnd, APressOnTheFailedSignGoesBackToTheMapAndSavesNothing) {
     EXPECT_NE(rt.first("cortina1")->x, 0); // they have only just started to close
     step(59);
     EXPECT_EQ(rt.scene(), "room1");
+    EXPECT_EQ(g->nivel, 30);
     step();
     EXPECT_EQ(rt.scene(), "room_mapa2"); // 120 frames after the last press
-    EXPECT_EQ(g->nivel, 30);
+    EXPECT_EQ(g->nivel, 1) << "the map reads the highest level unlocked, and none was saved";
     EXPECT_FALSE(std::filesystem::exists(save_path()));
 }
