@@ -28,7 +28,7 @@ struct Journey : ::testing::Test {
 
 } // namespace
 
-TEST_F(Journey, TheAutoplayGoesFromBootThroughLevelOneBackToAMap) {
+TEST_F(Journey, FromAFreshSaveTheAutoplayGoesThroughLevelOneBackToAMap) {
     kv::Options opts;
     opts.headless = true;
     opts.seed = 1;
@@ -40,28 +40,22 @@ TEST_F(Journey, TheAutoplayGoesFromBootThroughLevelOneBackToAMap) {
         s.step();
         if (s.rt.scene() != scenes.back()) scenes.push_back(s.rt.scene());
     }
-    EXPECT_EQ(scenes, (std::vector<std::string>{"init", "menu", "room_ayuda", "room_mapa1", "objetivos", "room1",
+    ASSERT_EQ(scenes, (std::vector<std::string>{"init", "menu", "room_ayuda", "room_mapa1", "objetivos", "room1",
                                                 "room_mapa1"}));
-    EXPECT_EQ(saved("nivel"), 2);
-    EXPECT_GE(saved("estrellas_nivel_1"), 1);
-    kv::Entity* two = s.rt.first("ir_a_2");
-    ASSERT_NE(two, nullptr);
-    for (const char* marker : {"flecha_mapa", "cara_flecha"}) {
-        kv::Entity* m = s.rt.first(marker);
-        ASSERT_NE(m, nullptr);
-        EXPECT_EQ(m->x, two->x) << marker;
-        EXPECT_EQ(m->y, two->y) << marker;
-    }
-}
+    const long long back_on_map = s.rt.frame();
 
-TEST_F(Journey, TheCommandLineRunEndsOnTheMapWithLevelTwoOpen) {
-    const std::string cmd = std::string(KIVARO_BINARY) + " --headless --seed 1 --autoplay --frames 2500 --save-dir " +
-                            dir + " --dump " + dir + "/d.json >/dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    // The same run from the command line, stopped a moment after it reached the map: the dump
+    // shows the map, level 2 open in the save and both markers on level 2's button.
+    fs::remove_all(dir);
+    const std::string cmd = std::string(KIVARO_BINARY) + " --headless --seed 1 --autoplay --frames " +
+                            std::to_string(back_on_map + 30) + " --save-dir " + dir + " --dump " + dir +
+                            "/d.json >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     const auto d = nlohmann::json::parse(std::ifstream(dir + "/d.json"));
     EXPECT_EQ(d["scene"], "room_mapa1");
     EXPECT_EQ(d["globals"]["nivel"], 2);
     EXPECT_EQ(saved("nivel"), 2);
+    EXPECT_GE(saved("estrellas_nivel_1"), 1);
     double bx = 0, by = 0;
     int markers = 0;
     for (const auto& e : d["entities"])
@@ -69,8 +63,8 @@ TEST_F(Journey, TheCommandLineRunEndsOnTheMapWithLevelTwoOpen) {
     for (const auto& e : d["entities"])
         if (e["kind"] == "flecha_mapa" || e["kind"] == "cara_flecha") {
             ++markers;
-            EXPECT_EQ(e["x"], bx);
-            EXPECT_EQ(e["y"], by);
+            EXPECT_EQ(e["x"], bx) << e["kind"];
+            EXPECT_EQ(e["y"], by) << e["kind"];
         }
     EXPECT_EQ(markers, 2);
 }
