@@ -113,6 +113,18 @@ TEST_F(Program, ALevelPlayedByItselfFromItsObjectivesRecordsAWinAndNothingForALo
     std::stringstream text;
     text << std::ifstream(save + "/kivaro.ini").rdbuf();
     EXPECT_EQ(text.str().find("nivel"), std::string::npos) << text.str(); // the first start's digest alone
+
+    // Replay: the result is saved and the same level is played again.
+    fs::remove_all(save);
+    ASSERT_EQ(run("--headless --seed 1 --save-dir " + save + " --level 1 --autoplay-replay --frames 4000 --dump " +
+                  dir + "/d.json"),
+              0)
+        << output();
+    EXPECT_EQ(dump()["scene"], "room1");
+    EXPECT_EQ(dump()["globals"]["nivel"], 1);
+    kv::IniFile replayed;
+    replayed.open(save + "/kivaro.ini");
+    EXPECT_EQ(replayed.read_real("data1", "nivel", -1), 2);
 }
 
 TEST_F(Program, ExportSoundsWritesEverySoundAsSixteenBitWav) {
