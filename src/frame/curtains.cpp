@@ -72,7 +72,7 @@ void close_curtains_from_sides(Game& game) {
 
 void cerrar_cortinas(Game& game) {
     close_curtains(game);
-    game.rt.each("cortina1", [&](Entity& e) { game.rt.set_timer(e, kCortinaDispatch, kCurtainFrames); });
+    game.rt.each("cortina1", [&](Entity& e) { game.rt.set_timer(e, CurtainTimer::dispatch, kCurtainFrames); });
 }
 
 std::string map_scene_of(double level) {
@@ -82,13 +82,18 @@ std::string map_scene_of(double level) {
     return "room_mapa4";
 }
 
+void define_curtain_kinds(Runtime& rt) {
+    rt.define_kind("cortina1");
+    rt.define_kind("cortina2");
+}
+
 void register_curtains(Game& game) {
     for (const char* name : {"cortina1", "cortina2"}) {
         Kind& k = game.rt.kind(name);
-        k.image = game.rt.images().find(name);
+        k.image = game.rt.images().id(name);
         k.depth = kCurtainDepth;
     }
-    game.rt.kind("cortina1").timer[kCortinaDispatch] = [&game](Entity&) { ir_a_room(game); };
+    game.rt.kind("cortina1").on_timer(CurtainTimer::dispatch, [&game](Entity&) { ir_a_room(game); });
 }
 
 } // namespace kv

@@ -14,9 +14,7 @@ inline constexpr int kCurtainFrames = 60;
 inline constexpr double kCurtainOpen = 540; // how far from the camera's left edge an open curtain stands
 
 // Timers of `cortina1`.
-enum Cortina1Timer : int {
-    kCortinaDispatch = 0, // enters the level of `nivel` (ir_a_room)
-};
+enum class CurtainTimer { dispatch = 0 }; // enters the level of `nivel` (ir_a_room)
 
 // A fresh pair at the camera's top-left corner, eased apart.
 void open_curtains(Game& game);
@@ -40,6 +38,7 @@ void cerrar_cortinas(Game& game);
 // `room_mapa3`, anything else (101 and any odd value included) `room_mapa4`.
 std::string map_scene_of(double level);
 
+void define_curtain_kinds(Runtime& rt);
 void register_curtains(Game& game);
 
 } // namespace kv

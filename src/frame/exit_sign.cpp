@@ -3,41 +3,53 @@
 // handler that made it, so there is nothing left to write.
 #include "frame/frame.h"
 
+#include <array>
+
 namespace kv {
 
 namespace {
 constexpr int kSignDepth = -70; // over the menu's buttons and the credits
-constexpr const char* kExitKinds[] = {"cartel_exitgame", "exityes", "exitno"};
 
-void remove_exit_sign(Game& game) {
-    for (const char* k : kExitKinds) game.rt.each(k, [&](Entity& e) { game.rt.remove(e); });
+struct ExitSign {
+    int sign = -1, yes = -1, no = -1; // cartel_exitgame, exityes, exitno
+};
+
+ExitSign exit_sign_kinds(const Runtime& rt) {
+    return {rt.kind_id("cartel_exitgame"), rt.kind_id("exityes"), rt.kind_id("exitno")};
+}
+
+void remove_exit_sign(Runtime& rt, const ExitSign& k) {
+    for (int kind : {k.sign, k.yes, k.no}) rt.each(kind, [&](Entity& e) { rt.remove(e); });
 }
 } // namespace
 
 void toggle_exit_sign(Game& game) {
     Runtime& rt = game.rt;
-    if (rt.exists("cartel_exitgame")) {
-        remove_exit_sign(game);
+    const ExitSign k = exit_sign_kinds(rt);
+    if (rt.exists(k.sign)) {
+        remove_exit_sign(rt, k);
         return;
     }
-    rt.create("cartel_exitgame", 256, 455);
-    rt.create("exityes", 114, 465);
-    rt.create("exitno", 279, 485);
+    rt.create(k.sign, 256, 455);
+    rt.create(k.yes, 114, 465);
+    rt.create(k.no, 279, 485);
 }
 
 void register_exit_sign(Game& game) {
-    for (const char* name : kExitKinds) {
-        Kind& k = game.rt.kind(name);
-        k.image = game.rt.images().find(name);
-        k.depth = name == std::string_view("cartel_exitgame") ? kSignDepth : kSignDepth - 1;
+    Runtime& rt = game.rt;
+    const ExitSign kinds = exit_sign_kinds(rt);
+    for (const char* name : {"cartel_exitgame", "exityes", "exitno"}) {
+        Kind& k = rt.kind(name);
+        k.image = rt.images().id(name);
+        k.depth = k.id == kinds.sign ? kSignDepth : kSignDepth - 1;
     }
-    game.rt.kind("exityes").press = [&game](Entity&) {
+    rt.kind(kinds.yes).press = [&game](Entity&) {
         game.rt.sound().play("pop_botones");
         game.rt.request_quit();
     };
-    game.rt.kind("exitno").press = [&game](Entity&) {
+    rt.kind(kinds.no).press = [&game, kinds](Entity&) {
         game.rt.sound().play("pop_botones");
-        remove_exit_sign(game);
+        remove_exit_sign(game.rt, kinds);
     };
 }
 

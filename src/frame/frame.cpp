@@ -3,6 +3,12 @@
 
 namespace kv {
 
+void define_frame_kinds(Runtime& rt) {
+    define_vars_kinds(rt);
+    define_curtain_kinds(rt);
+    define_back_key_kinds(rt);
+}
+
 void register_frame(Game& game) {
     register_vars(game);
     register_curtains(game);

@@ -4,6 +4,9 @@
 
 namespace kv {
 
+void define_vars_kinds(Runtime& rt);
+// The back key and the exit sign of the title menu.
+void define_back_key_kinds(Runtime& rt);
 void register_vars(Game& game);
 void register_back_key(Game& game);
 void register_exit_sign(Game& game);

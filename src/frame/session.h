@@ -55,10 +55,4 @@ private:
     std::vector<std::unique_ptr<Autopilot>> autopilots_;
 };
 
-// The data folder: --data-dir, $KIVARO_DATA_DIR, beside the program, or the source tree.
-std::string find_data_dir(const Options& opts);
-
-// A run without a window: exit code 0, or 1 on a data fault.
-int run_headless(const Options& opts);
-
 } // namespace kv

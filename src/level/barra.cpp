@@ -13,24 +13,24 @@ constexpr double kShortHandTurn = -0.2; // a turn in 30 seconds
 } // namespace
 
 void stop_clock(Game& game) {
-    game.rt.each("barra", [&](Entity& b) { game.rt.set_timer(b, kBarraClock, 0); });
+    game.rt.each("barra", [&](Entity& b) { game.rt.set_timer(b, ClockTimer::tick, 0); });
 }
 
 void register_barra(Game& game) {
     Kind& bar = game.rt.kind("barra");
     bar.create = [&game](Entity& e) {
-        game.rt.set_timer(e, kBarraClock, kTick);
+        game.rt.set_timer(e, ClockTimer::tick, kTick);
         game.g.segundos_barra = 0;
     };
     // The bar empties in 200 counts; at the 201st its scale is a hair below 0 (the subtractions
     // do not come out exact) and the clock stops, at 402 seconds.
-    bar.timer[kBarraClock] = [&game](Entity& e) {
+    bar.on_timer(ClockTimer::tick, [&game](Entity& e) {
         game.g.segundos_barra += kSecondsPerTick;
         if (e.xscale > 0) {
             e.xscale -= kShrink;
-            game.rt.set_timer(e, kBarraClock, kTick);
+            game.rt.set_timer(e, ClockTimer::tick, kTick);
         }
-    };
+    });
     bar.draw = [&game](Entity& e) {
         // A bar that has run out shows nothing rather than a mirrored sliver.
         if (e.xscale > 0) game.rt.draw_self(e);

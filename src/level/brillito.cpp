@@ -4,9 +4,9 @@
 namespace kv {
 
 namespace {
-enum BrillitoTimer : int {
-    kSparkleShow = 0, // to a random cell, lit when a tile stands there
-    kSparkleHide = 1,
+enum class SparkleTimer {
+    show = 0, // to a random cell, lit when a tile stands there
+    hide = 1,
 };
 constexpr int kShown = 20; // frames of its animation that play
 } // namespace
@@ -14,8 +14,8 @@ constexpr int kShown = 20; // frames of its animation that play
 void register_brillito(Game& game) {
     Kind& k = game.rt.kind("brillito");
     const int tile = game.rt.kind("moviles").id;
-    k.create = [&game](Entity& e) { game.rt.set_timer(e, kSparkleShow, 1); };
-    k.timer[kSparkleShow] = [&game, tile](Entity& e) {
+    k.create = [&game](Entity& e) { game.rt.set_timer(e, SparkleTimer::show, 1); };
+    k.on_timer(SparkleTimer::show, [&game, tile](Entity& e) {
         Runtime& rt = game.rt;
         const auto c = rt.random().integer(0, kColumns - 1);
         const auto r = rt.random().integer(1, kRows);
@@ -25,14 +25,14 @@ void register_brillito(Game& game) {
         e.visible = rt.place_meeting(e, e.x, e.y, tile);
         e.frame = 0;
         e.anim_speed = 1;
-        rt.set_timer(e, kSparkleShow, rt.random().integer(240, 480));
-        rt.set_timer(e, kSparkleHide, kShown);
-    };
-    k.timer[kSparkleHide] = [](Entity& e) {
+        rt.set_timer(e, SparkleTimer::show, rt.random().integer(240, 480));
+        rt.set_timer(e, SparkleTimer::hide, kShown);
+    });
+    k.on_timer(SparkleTimer::hide, [](Entity& e) {
         e.visible = false;
         e.anim_speed = 0;
         e.frame = 0;
-    };
+    });
 }
 
 } // namespace kv

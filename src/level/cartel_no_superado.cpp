@@ -25,34 +25,30 @@ void pressed(Game& game, Entity& sign) {
     Runtime& rt = game.rt;
     rt.sound().play("pop_botones");
     rt.ease_to(sign, -320, sign.y, kSlideFrames, kEaseQuinticIn);
-    rt.set_timer(sign, kFailedClose, kCurtainFrames);
+    rt.set_timer(sign, FailedSignTimer::close, kCurtainFrames);
     hud_leave(game);
 }
 
 void close(Game& game, Entity& sign) {
     game.rt.sound().fade("music_loop", 0, 120); // whatever the music setting
     close_curtains(game);
-    game.rt.set_timer(sign, kFailedLeave, kCurtainFrames);
+    game.rt.set_timer(sign, FailedSignTimer::leave, kCurtainFrames);
 }
 } // namespace
 
-void show_level_failed(Game& game) {
-    game.rt.each("cartel_no_superado", [&](Entity& s) { game.rt.set_timer(s, kFailedEntry, 1); });
-}
-
 void register_cartel_no_superado(Game& game) {
     Kind& k = game.rt.kind("cartel_no_superado");
-    k.image = game.rt.images().find("cartel_no_superado");
+    k.image = game.rt.images().id("cartel_no_superado");
     k.depth = kSignDepth;
     k.create = [&game](Entity& e) {
         start_breathing(e);
         if (game.rt.scene_width() > kSceneWide) e.x = -5000;
     };
     k.step = [](Entity& e) { breathe(e, kBreath); };
-    k.timer[kFailedEntry] = [&game](Entity& e) { enter(game, e); };
+    k.on_timer(FailedSignTimer::entry, [&game](Entity& e) { enter(game, e); });
     k.press = [&game](Entity& e) { pressed(game, e); };
-    k.timer[kFailedClose] = [&game](Entity& e) { close(game, e); };
-    k.timer[kFailedLeave] = [&game](Entity&) { game.rt.goto_scene(map_scene_of(game.g.nivel)); };
+    k.on_timer(FailedSignTimer::close, [&game](Entity& e) { close(game, e); });
+    k.on_timer(FailedSignTimer::leave, [&game](Entity&) { game.rt.goto_scene(map_scene_of(game.g.nivel)); });
 }
 
 } // namespace kv

@@ -60,9 +60,9 @@ void celebration_turn(Game& game, Entity& sign) {
     g.fiesta += 1;
     g.jugando = 0;
     if (g.fiesta > kLastTurn) {
-        rt.set_timer(sign, kCelebrationTurn, 0);
+        rt.set_timer(sign, PassedSignTimer::celebration_turn, 0);
         g.fiesta = 1;
-        rt.set_timer(sign, kArrival, 1);
+        rt.set_timer(sign, PassedSignTimer::arrival, 1);
         return;
     }
     int c = 0, r = 0;
@@ -72,7 +72,7 @@ void celebration_turn(Game& game, Entity& sign) {
         if (Entity* tile = rt.at_point("moviles", kCell * c + 32, kCell * r + 96)) rt.remove(*tile);
         rt.create(vertical ? "powerup_vertical" : "powerup_horizontal", kCell * c, kCell * r + kCell);
     }
-    rt.set_timer(sign, kCelebrationTurn, rt.random().integer(17, 43));
+    rt.set_timer(sign, PassedSignTimer::celebration_turn, rt.random().integer(17, 43));
 }
 
 void arrival(Game& game, Entity& sign) {
@@ -83,7 +83,7 @@ void arrival(Game& game, Entity& sign) {
         rt.sound().fade("music_loop", 0, 120);
         if (!rt.sound().is_playing("music_level_completed")) rt.sound().play("music_level_completed");
     }
-    rt.set_timer(sign, kFireworks, kArrivalFrames);
+    rt.set_timer(sign, PassedSignTimer::fireworks, kArrivalFrames);
     rt.create("estrella1", kStarX[1], -100);
 }
 
@@ -94,7 +94,7 @@ void fireworks(Game& game, Entity& sign) {
         sign.v["aplausos_sonados"] = 1;
     }
     for (int k = 1; k <= 3; ++k) game.burst(k, 4, sign.x, sign.y - 232);
-    rt.set_timer(sign, kFireworks, kFireworksEvery);
+    rt.set_timer(sign, PassedSignTimer::fireworks, kFireworksEvery);
 }
 
 void save_step(Game& game, Entity& sign) {
@@ -104,7 +104,7 @@ void save_step(Game& game, Entity& sign) {
     record_result(game);
     rt.sound().play("snd_cierra");
     close_curtains(game);
-    rt.set_timer(sign, kLeave, kCurtainFrames);
+    rt.set_timer(sign, PassedSignTimer::leave, kCurtainFrames);
 }
 
 void leave(Game& game) {
@@ -114,17 +114,12 @@ void leave(Game& game) {
 
 } // namespace
 
-void start_win(Game& game) {
-    stop_clock(game);
-    game.rt.each("cartel_superado", [&](Entity& s) { game.rt.set_timer(s, kCelebrationTurn, kFirstTurn); });
-}
-
 void stop_fireworks(Game& game) {
-    game.rt.each("cartel_superado", [&](Entity& s) { game.rt.set_timer(s, kFireworks, 0); });
+    game.rt.each("cartel_superado", [&](Entity& s) { game.rt.set_timer(s, PassedSignTimer::fireworks, 0); });
 }
 
 void start_save_step(Game& game) {
-    game.rt.each("cartel_superado", [&](Entity& s) { game.rt.set_timer(s, kSaveStep, kCurtainFrames); });
+    game.rt.each("cartel_superado", [&](Entity& s) { game.rt.set_timer(s, PassedSignTimer::save_step, kCurtainFrames); });
 }
 
 bool result_landed(Game& game) {
@@ -155,7 +150,7 @@ void record_result(Game& game) {
 void register_cartel_superado(Game& game) {
     for (const char* name : {"cartel_superado", "nivel_superado"}) {
         Kind& image = game.rt.kind(name);
-        image.image = game.rt.images().find(name);
+        image.image = game.rt.images().id(name);
         image.depth = kSignDepth;
     }
     Kind& k = game.rt.kind("cartel_superado");
@@ -167,11 +162,11 @@ void register_cartel_superado(Game& game) {
         e.frame = 0;
     };
     k.step = [](Entity& e) { breathe(e, kBreath); };
-    k.timer[kCelebrationTurn] = [&game](Entity& e) { celebration_turn(game, e); };
-    k.timer[kArrival] = [&game](Entity& e) { arrival(game, e); };
-    k.timer[kFireworks] = [&game](Entity& e) { fireworks(game, e); };
-    k.timer[kSaveStep] = [&game](Entity& e) { save_step(game, e); };
-    k.timer[kLeave] = [&game](Entity&) { leave(game); };
+    k.on_timer(PassedSignTimer::celebration_turn, [&game](Entity& e) { celebration_turn(game, e); });
+    k.on_timer(PassedSignTimer::arrival, [&game](Entity& e) { arrival(game, e); });
+    k.on_timer(PassedSignTimer::fireworks, [&game](Entity& e) { fireworks(game, e); });
+    k.on_timer(PassedSignTimer::save_step, [&game](Entity& e) { save_step(game, e); });
+    k.on_timer(PassedSignTimer::leave, [&game](Entity&) { leave(game); });
 }
 
 } // namespace kv

@@ -47,7 +47,7 @@ void register_decorations(Game& game) {
     for (int n = 0; n < 4; ++n) sequences[n] = add_sequence(rt, n);
     for (const Eyes& eyes : kEyes) {
         Kind& k = rt.kind(eyes.kind);
-        k.image = rt.images().find(eyes.kind);
+        k.image = rt.images().id(eyes.kind);
         k.anim_speed = 0;
         k.depth = -2;
         const int sequence = sequences[eyes.sequence], from = eyes.from;

@@ -5,10 +5,10 @@
 namespace kv {
 
 namespace {
-enum Estrella1Timer : int {
-    kStarFall = 0,   // the first star falls
-    kSecondStar = 1, // the second is made
-    kThirdStar = 2,  // the third is made
+enum class StarTimer { // estrella1
+    fall = 0,        // the first star falls
+    second_star = 1, // the second is made
+    third_star = 2,  // the third is made
 };
 constexpr int kFallFrames = 75;
 constexpr int kEaseBounce = 36;
@@ -29,23 +29,23 @@ int star_rating(double seconds) {
 
 void register_estrellas(Game& game) {
     Runtime& rt = game.rt;
-    for (const char* name : {"estrella1", "estrella2", "estrella3"}) rt.kind(name).image = rt.images().find(name);
+    for (const char* name : {"estrella1", "estrella2", "estrella3"}) rt.kind(name).image = rt.images().id(name);
     Kind& first = rt.kind("estrella1");
     first.create = [&game](Entity& e) {
         game.g.estrellas = star_rating(game.g.segundos_barra);
         e.angle = 20;
-        game.rt.set_timer(e, kStarFall, kBeforeFall);
+        game.rt.set_timer(e, StarTimer::fall, kBeforeFall);
         follow_sign(game, e);
     };
-    first.timer[kStarFall] = [&game](Entity& e) {
+    first.on_timer(StarTimer::fall, [&game](Entity& e) {
         game.rt.ease_to(e, e.x, kStarRest[1], kFallFrames, kEaseBounce);
-        if (game.g.estrellas >= 2) game.rt.set_timer(e, kSecondStar, kBetweenStars);
-    };
-    first.timer[kSecondStar] = [&game](Entity& e) {
+        if (game.g.estrellas >= 2) game.rt.set_timer(e, StarTimer::second_star, kBetweenStars);
+    });
+    first.on_timer(StarTimer::second_star, [&game](Entity& e) {
         game.rt.create("estrella2", kStarX[2], -100);
-        if (game.g.estrellas == 3) game.rt.set_timer(e, kThirdStar, kBetweenStars);
-    };
-    first.timer[kThirdStar] = [&game](Entity&) { game.rt.create("estrella3", kStarX[3], -100); };
+        if (game.g.estrellas == 3) game.rt.set_timer(e, StarTimer::third_star, kBetweenStars);
+    });
+    first.on_timer(StarTimer::third_star, [&game](Entity&) { game.rt.create("estrella3", kStarX[3], -100); });
 
     rt.kind("estrella2").create = [&game](Entity& e) {
         game.rt.ease_to(e, kStarX[2], kStarRest[2], kFallFrames, kEaseBounce);

@@ -1,11 +1,48 @@
 #pragma once
-// The level flow's own entry points: the level start's random fill, the settle check, and the
-// messages that the board and the level's kinds send to the display and the result signs.
+// The level flow: the level controller `init_nivel` with its random fill and settle check,
+// the display, the result signs, the objectives scene, and what other kinds ask of them.
 #include "frame/game.h"
 
 #include <array>
 
 namespace kv {
+
+// The level's kinds, resolved once when the level registers (game.kept<LevelKinds>()).
+struct LevelKinds {
+    int controller = -1;  // init_nivel
+    int clock = -1;       // barra, the time bar
+    int passed_sign = -1; // cartel_superado
+    int failed_sign = -1; // cartel_no_superado
+    int score = -1, label = -1, gold_counter = -1, music_button = -1; // score, level, objetivo_oro, trompeta
+    int sparkle = -1, fruit = -1, long_hand = -1, short_hand = -1; // brillito, fruta1_juego, flechita, flechita_corta
+    int curtain_left = -1, curtain_right = -1; // cortina1, cortina2
+    static LevelKinds of(const Runtime& rt);
+};
+inline const LevelKinds& level_kinds(const Game& game) { return game.kept<LevelKinds>(); }
+
+// The timers of the level's kinds.
+enum class LevelTimer { settle_check = 0, ad_request = 1 }; // init_nivel
+enum class ClockTimer { tick = 0 };                         // barra: two more seconds counted
+enum class PassedSignTimer {                                // cartel_superado
+    celebration_turn = 0,
+    save_step = 1,
+    fireworks = 2,
+    arrival = 3,
+    leave = 4, // the scene change
+};
+enum class FailedSignTimer { entry = 0, close = 1, leave = 2 }; // cartel_no_superado
+
+// What other kinds ask of the level.
+// The next settle check comes `frames` from now (a release, a power-up gone off).
+void arm_settle_check(Game& game, int frames);
+// The win test passed: the clock stops and the level-passed sign starts its celebration 30
+// frames later (each call puts it off again).
+void start_win(Game& game);
+// No move is left and the goals are not met: the level-failed sign makes its entry next frame,
+// unless play has already stopped.
+void show_level_failed(Game& game);
+// A level is in the scene (its controller is there).
+bool in_level(const Game& game);
 
 // Passes the random fill makes at most before it gives up on a level.
 inline constexpr int kMaxFillPasses = 10000;
@@ -25,10 +62,6 @@ void settle_check(Game& game, Entity& init_nivel);
 
 // ---- The display ----------------------------------------------------------------------
 
-// Timers of the time bar `barra`.
-enum BarraTimer : int {
-    kBarraClock = 0, // two more seconds counted
-};
 // The clock stops: `segundos_barra` keeps what it counted.
 void stop_clock(Game& game);
 // One to three stars for the seconds a level took: 3 up to 132, 2 up to 322, else 1.
@@ -41,22 +74,11 @@ void hud_leave(Game& game);
 
 // ---- The end of a level ------------------------------------------------------------------
 
-// Timers of the level-passed sign `cartel_superado`.
-enum CartelSuperadoTimer : int {
-    kCelebrationTurn = 0,
-    kSaveStep = 1,
-    kFireworks = 2,
-    kArrival = 3,
-    kLeave = 4, // the scene change
-};
 // The result signs and their buttons stand over the curtains, so that a result stays in view
 // while they close over the board (the back key puts them under).
 inline constexpr int kSignDepth = -60;
 // Where the level-passed sign rests once it has arrived.
 inline constexpr double kSignRestY = 434;
-// The goals are met: the clock stops and the celebration starts 30 frames later (each call
-// puts it off again).
-void start_win(Game& game);
 // A result button was pressed: no more fireworks.
 void stop_fireworks(Game& game);
 // Next level or go to map was pressed: the result is saved 60 frames later, then the map.
@@ -67,16 +89,6 @@ bool result_landed(Game& game);
 void remove_stars(Game& game);
 // The result save of the level just played: `nivel` is raised by one first.
 void record_result(Game& game);
-
-// Timers of the level-failed sign `cartel_no_superado`.
-enum CartelNoSuperadoTimer : int {
-    kFailedEntry = 0,
-    kFailedClose = 1,
-    kFailedLeave = 2,
-};
-// The settle check found no move left: the level-failed sign comes in next frame, unless
-// play has already stopped.
-void show_level_failed(Game& game);
 
 void register_init_nivel(Game& game);
 void register_hud(Game& game);

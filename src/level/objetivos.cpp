@@ -14,12 +14,8 @@ namespace kv {
 
 namespace {
 
-enum ObjetivosTimer : int {
-    kShowAd = 0,
-};
-enum BotongoTimer : int {
-    kToFirstMap = 0,
-};
+enum class ObjectivesTimer { show_ad = 0 }; // objetivos
+enum class GoTimer { to_first_map = 0 };     // botongo
 constexpr Breath kCardBreath{32, 0.05, 29, 0.038};
 constexpr int kEaseLinear = 7;
 constexpr int kGlideIn = 90, kGlideOut = 60;
@@ -49,7 +45,7 @@ void objectives_start(Game& game, Entity& self) {
     const std::string card = goal_card(g.goal_points(g.nivel), g.goal_jelly(g.nivel), g.goal_gold(g.nivel));
     if (!card.empty()) rt.create(card, kCardX, kCardY);
     open_curtains(game);
-    rt.set_timer(self, kShowAd, kAdAt);
+    rt.set_timer(self, ObjectivesTimer::show_ad, kAdAt);
 }
 
 void show_ad(Game& game) {
@@ -95,10 +91,10 @@ void register_objetivos(Game& game) {
     Kind& controller = rt.kind("objetivos");
     controller.visible = false;
     controller.create = [&game](Entity& e) { objectives_start(game, e); };
-    controller.timer[kShowAd] = [&game](Entity&) { show_ad(game); };
+    controller.on_timer(ObjectivesTimer::show_ad, [&game](Entity&) { show_ad(game); });
 
     Kind& totals = rt.kind("puntos_totales");
-    totals.image = rt.images().find("puntos_totales");
+    totals.image = rt.images().id("puntos_totales");
     totals.depth = -10;
     totals.draw_late = [&game](Entity& e) {
         Draw& d = game.rt.draw();
@@ -111,7 +107,7 @@ void register_objetivos(Game& game) {
 
     for (const char* card : kGoalCards) {
         Kind& k = rt.kind(card);
-        k.image = rt.images().find(std::string("tarjeta_") + card);
+        k.image = rt.images().id(std::string("tarjeta_") + card);
         k.depth = kCardDepth;
         k.create = [](Entity& e) { start_breathing(e); };
         k.step = [](Entity& e) { breathe(e, kCardBreath); };
@@ -119,13 +115,13 @@ void register_objetivos(Game& game) {
     }
 
     Kind& go = rt.kind("botongo");
-    go.image = rt.images().find("botongo");
+    go.image = rt.images().id("botongo");
     go.press = [&game](Entity& e) {
         close_curtains(game);
-        game.rt.set_timer(e, kToFirstMap, kCurtainFrames);
+        game.rt.set_timer(e, GoTimer::to_first_map, kCurtainFrames);
         game.rt.sound().play("pop_botones");
     };
-    go.timer[kToFirstMap] = [&game](Entity&) { game.rt.goto_scene("room_mapa1"); };
+    go.on_timer(GoTimer::to_first_map, [&game](Entity&) { game.rt.goto_scene("room_mapa1"); });
 }
 
 } // namespace kv

@@ -9,10 +9,7 @@ namespace kv {
 
 namespace {
 
-enum ReplayTimer : int {
-    kReplaySave = 0,
-    kReplayLeave = 1,
-};
+enum class ReplayTimer { save = 0, leave = 1 };
 constexpr int kEaseQuinticIn = 11;
 constexpr int kFlyFrames = 30;
 
@@ -55,7 +52,7 @@ void replay_save(Game& game, Entity& self) {
     game.g.nivel -= 1;   // but plays the same level again
     rt.sound().play("snd_cierra");
     close_curtains(game);
-    rt.set_timer(self, kReplayLeave, kCurtainFrames);
+    rt.set_timer(self, ReplayTimer::leave, kCurtainFrames);
 }
 
 } // namespace
@@ -63,7 +60,7 @@ void replay_save(Game& game, Entity& self) {
 void register_result_buttons(Game& game) {
     Runtime& rt = game.rt;
     for (const char* name : {"next_level", "ir_a_mapa", "replay"}) {
-        rt.kind(name).image = rt.images().find(name);
+        rt.kind(name).image = rt.images().id(name);
         rt.kind(name).depth = kSignDepth;
     }
     rt.kind("next_level").create = [](Entity& e) { e.angle = 0; };
@@ -75,10 +72,10 @@ void register_result_buttons(Game& game) {
         };
     Kind& replay = rt.kind("replay");
     replay.press = [&game](Entity& e) {
-        if (accept_press(game)) game.rt.set_timer(e, kReplaySave, kCurtainFrames);
+        if (accept_press(game)) game.rt.set_timer(e, ReplayTimer::save, kCurtainFrames);
     };
-    replay.timer[kReplaySave] = [&game](Entity& e) { replay_save(game, e); };
-    replay.timer[kReplayLeave] = [&game](Entity&) { game.rt.goto_scene("objetivos"); };
+    replay.on_timer(ReplayTimer::save, [&game](Entity& e) { replay_save(game, e); });
+    replay.on_timer(ReplayTimer::leave, [&game](Entity&) { game.rt.goto_scene("objetivos"); });
 }
 
 } // namespace kv

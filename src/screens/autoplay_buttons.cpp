@@ -9,9 +9,9 @@ namespace kv {
 
 namespace {
 
-bool curtains_still(Runtime& rt) {
+bool curtains_still(Runtime& rt, const ScreenKinds& k) {
     bool moving = false;
-    for (const char* k : {"cortina1", "cortina2"}) rt.each(k, [&](Entity& e) { moving |= e.move.active; });
+    for (int kind : k.curtains) rt.each(kind, [&](Entity& e) { moving |= e.move.active; });
     return !moving;
 }
 
@@ -21,7 +21,10 @@ bool timers_idle(Runtime& rt, const Entity& e) {
     return true;
 }
 
-std::optional<std::pair<double, double>> centre_of(Runtime& rt, Entity* e) {
+// The first entity of a kind, when it stands ready to be pressed: the middle of its box.
+std::optional<std::pair<double, double>> ready_button(Runtime& rt, int kind) {
+    const Entity* e = nullptr;
+    rt.each(kind, [&](Entity& one) { e = e ? e : &one; });
     if (!e || !e->visible || e->move.active || !timers_idle(rt, *e)) return std::nullopt;
     const Box b = rt.box(*e);
     return std::make_pair((b.left + b.right) / 2, (b.top + b.bottom) / 2);
@@ -31,21 +34,23 @@ std::optional<std::pair<double, double>> centre_of(Runtime& rt, Entity* e) {
 
 std::optional<std::pair<double, double>> screen_button_for_autoplay(Game& game, bool maps) {
     Runtime& rt = game.rt;
-    if (!curtains_still(rt)) return std::nullopt;
+    const ScreenKinds& k = screen_kinds(game);
+    if (!curtains_still(rt, k)) return std::nullopt;
     // A level that explains something first waits for its balloon to be pressed.
-    if (Entity* balloon = rt.first("globo"); balloon && game.g.jugando == 0 && balloon->x < Runtime::kViewWidth)
-        return centre_of(rt, balloon);
+    bool balloon_up = false;
+    rt.each(k.balloon, [&](Entity& e) { balloon_up |= e.x < Runtime::kViewWidth; });
+    if (balloon_up && game.g.jugando == 0) return ready_button(rt, k.balloon);
     const std::string& scene = rt.scene();
     if (scene == "menu") {
         if (menu_blocked(game)) return std::nullopt;
-        return centre_of(rt, rt.first("btnplay"));
+        return ready_button(rt, k.play);
     }
-    if (scene == "room_ayuda") return centre_of(rt, rt.first("botongo"));
+    if (scene == "room_ayuda") return ready_button(rt, k.go);
     if (maps && scene.rfind("room_mapa", 0) == 0) {
         if (!map_open_to_input(game)) return std::nullopt;
         const double n = game.g.nivel;
-        if (!(n >= 1 && n <= kLevels)) return std::nullopt;
-        return centre_of(rt, rt.first("ir_a_" + std::to_string(static_cast<int>(n))));
+        if (!(n >= 1 && n <= kLevels) || n != static_cast<int>(n)) return std::nullopt;
+        return ready_button(rt, k.level_button[static_cast<std::size_t>(n)]);
     }
     return std::nullopt;
 }

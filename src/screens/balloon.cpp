@@ -17,7 +17,7 @@ void register_balloon(Game& game) {
     Runtime& rt = game.rt;
     for (const char* name : {"globo", "jefe", "explicacion_1", "explicacion_7"}) {
         Kind& k = rt.kind(name);
-        k.image = rt.images().find(name);
+        k.image = rt.images().id(name);
         k.depth = kBalloonDepth;
     }
     rt.kind("jefe").depth = kBalloonDepth + 1;
@@ -25,12 +25,13 @@ void register_balloon(Game& game) {
     rt.kind("globo").press = [&game](Entity& self) {
         Runtime& r = game.rt;
         // Play resumes with the boss leaving: without a boss it stays held.
-        r.each("jefe", [&](Entity& boss) {
+        const ScreenKinds& k = screen_kinds(game);
+        r.each(k.boss, [&](Entity& boss) {
             slide_out(r, boss);
             game.g.jugando = 1;
         });
         slide_out(r, self);
-        for (const char* k : {"explicacion_1", "explicacion_7"}) r.each(k, [&](Entity& e) { slide_out(r, e); });
+        for (int kind : k.explanations) r.each(kind, [&](Entity& e) { slide_out(r, e); });
     };
 }
 

@@ -8,7 +8,7 @@ namespace kv {
 
 namespace {
 
-enum Hoja1Timer : int { kStartFalling = 0 };
+enum class LeafTimer { start_falling = 0 }; // hoja1
 constexpr int kCloudDepth = 5;  // behind the buttons
 constexpr int kLeafDepth = -4;  // in front of them
 constexpr int kLeafWaitMax = 420;
@@ -49,14 +49,14 @@ void register_drifting(Game& game) {
     Runtime& rt = game.rt;
     for (const char* name : {"nube1", "nube2"}) {
         Kind& k = rt.kind(name);
-        k.image = rt.images().find(name);
+        k.image = rt.images().id(name);
         k.depth = kCloudDepth;
         k.create = [&game](Entity& e) { new_cloud_speed(game, e); };
         k.step = [&game](Entity& e) { drift_cloud(game, e); };
     }
     const int path = rt.add_path("caida_hoja", leaf_path());
     Kind& leaf = rt.kind("hoja1");
-    leaf.image = rt.images().find("hoja1");
+    leaf.image = rt.images().id("hoja1");
     leaf.depth = kLeafDepth;
     leaf.anim_speed = 0.15;
     leaf.create = [&game, path](Entity& e) {
@@ -64,11 +64,9 @@ void register_drifting(Game& game) {
         const auto wait = game.rt.random().integer(0, kLeafWaitMax);
         // A wait of no frames starts the fall at once.
         if (wait == 0) start_falling(game, path, e);
-        else game.rt.set_timer(e, kStartFalling, wait);
+        else game.rt.set_timer(e, LeafTimer::start_falling, wait);
     };
-    leaf.timer[kStartFalling] = [&game, path](Entity& e) {
-        start_falling(game, path, e);
-    };
+    leaf.on_timer(LeafTimer::start_falling, [&game, path](Entity& e) { start_falling(game, path, e); });
 }
 
 } // namespace kv

@@ -14,7 +14,7 @@ constexpr int kTextDepth = -1;
 void register_final_scene(Game& game) {
     Runtime& rt = game.rt;
     Kind& text = rt.kind("texto_final");
-    text.image = rt.images().find("texto_final");
+    text.image = rt.images().id("texto_final");
     text.depth = kTextDepth;
     text.create = [](Entity& e) {
         e.x = 256;
@@ -23,7 +23,7 @@ void register_final_scene(Game& game) {
     text.step = [](Entity& e) { e.y -= kTextRise; };
 
     Kind& back = rt.kind("fondo_final");
-    back.image = rt.images().find("fondo_final");
+    back.image = rt.images().id("fondo_final");
     back.depth = 10;
     back.press = [&game](Entity&) {
         reset_highest_level(game);
@@ -34,7 +34,7 @@ void register_final_scene(Game& game) {
     };
 
     rt.set_scene_code("room_pantalla_final", [&game] {
-        game.rt.create("vk_back", -10000, -10000);
+        game.rt.create(screen_kinds(game).back_key, -10000, -10000);
         if (game.g.hay_musica == 1) game.rt.sound().loop("music_menu_y_mapa");
         open_curtains(game);
     });

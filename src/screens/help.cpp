@@ -7,8 +7,8 @@ namespace kv {
 
 namespace {
 
-enum AyudaTimer : int { kBringGoButton = 0 };
-enum AyudaManoTimer : int { kShowGoButton = 0 };
+enum class HelpTimer { bring_go_button = 0 }; // ayuda
+enum class HandTimer { show_go_button = 0 };  // ayuda_mano
 constexpr int kGoButtonAt = 300;
 constexpr int kGoSlideFrames = 80;
 constexpr int kEaseBounce = 36;
@@ -32,26 +32,26 @@ void register_help(Game& game) {
     help.visible = false;
     help.create = [&game](Entity& self) {
         open_curtains(game);
-        game.rt.set_timer(self, kBringGoButton, kGoButtonAt);
+        game.rt.set_timer(self, HelpTimer::bring_go_button, kGoButtonAt);
     };
-    help.timer[kBringGoButton] = [&game](Entity&) {
-        game.rt.each("botongo", [&](Entity& go) {
+    help.on_timer(HelpTimer::bring_go_button, [&game](Entity&) {
+        game.rt.each(screen_kinds(game).go, [&](Entity& go) {
             game.rt.ease_to(go, 256, go.y, kGoSlideFrames, kEaseBounce);
             game.rt.sound().play("snd_botongo");
         });
-    };
+    });
 
     const int gesture = rt.add_path("gesto_ayuda", help_gesture_path());
     Kind& hand = rt.kind("ayuda_mano");
-    hand.image = rt.images().find("ayuda_mano");
+    hand.image = rt.images().id("ayuda_mano");
     hand.depth = kHandDepth;
     hand.create = [&game, gesture](Entity& self) {
         game.rt.path_start(self, gesture, kHandSpeed, PathEnd::reverse, true);
-        game.rt.set_timer(self, kShowGoButton, kGoButtonAt);
+        game.rt.set_timer(self, HandTimer::show_go_button, kGoButtonAt);
     };
-    hand.timer[kShowGoButton] = [&game](Entity&) {
-        game.rt.each("botongo", [](Entity& go) { go.visible = true; });
-    };
+    hand.on_timer(HandTimer::show_go_button, [&game](Entity&) {
+        game.rt.each(screen_kinds(game).go, [](Entity& go) { go.visible = true; });
+    });
 
     // The go button (its press belongs to the objectives' subsystem) waits hidden, out of
     // view, until the hand has shown the gesture.

@@ -23,7 +23,7 @@ constexpr std::array<MapRange, 4> kMaps{{
     {"room_mapa4", 66, 100},
 }};
 
-enum LevelButtonTimer : int { kToObjectives = 0 };
+enum class LevelButtonTimer { to_objectives = 0 };
 constexpr double kLockedShift = 5000; // a locked button lies this far left, out of view
 constexpr int kButtonDepth = -1;
 constexpr int kLockDepth = -2;
@@ -31,30 +31,31 @@ constexpr int kStarsDepth = -3;
 
 void map_start(Game& game, const MapRange& range) {
     Runtime& rt = game.rt;
-    const Shared& g = game.g;
+    const ScreenKinds& k = screen_kinds(game);
     Sound& s = rt.sound();
     // 1. The fireworks of a level just passed do not follow onto the map.
     if (s.is_playing("snd_fuegos_artificiales")) s.stop("snd_fuegos_artificiales");
     // 2. The music goes on from the menu, or starts.
-    if (g.hay_musica == 1 && !s.is_playing("music_menu_y_mapa")) s.loop("music_menu_y_mapa");
+    if (game.g.hay_musica == 1 && !s.is_playing("music_menu_y_mapa")) s.loop("music_menu_y_mapa");
     // 3. The back key.
-    rt.create("vk_back", -10000, -10000);
-    // 4. - 6. The highest level unlocked, then the stars of every level shown.
+    rt.create(k.back_key, -10000, -10000);
+    // 4. - 6. The highest level unlocked, then the stars of every level shown, on its button
+    // as it stands (a locked one 5000 pixels to the left, out of view).
     const MapProgress progress = load_map_progress(game, range.first, range.last);
     for (int n = range.first; n <= range.last; ++n) {
         const int stars = progress.stars[static_cast<std::size_t>(n)];
         if (stars <= 0) continue;
-        Entity* button = rt.first("ir_a_" + std::to_string(n));
-        if (!button) continue;
-        Entity& marker = rt.create("estrellas", button->x, button->y);
-        marker.anim_speed = 0;
-        marker.frame = stars - 1;
+        rt.each(k.level_button[static_cast<std::size_t>(n)], [&](Entity& button) {
+            Entity& marker = rt.create(k.stars, button.x, button.y);
+            marker.anim_speed = 0;
+            marker.frame = stars - 1;
+        });
     }
 }
 
 void register_level_button(Game& game, int n) {
-    Kind& k = game.rt.kind("ir_a_" + std::to_string(n));
-    k.image = game.rt.images().find("boton_nivel");
+    Kind& k = game.rt.kind(screen_kinds(game).level_button[static_cast<std::size_t>(n)]);
+    k.image = game.rt.images().id("boton_nivel");
     k.depth = kButtonDepth;
     k.anim_speed = 0;
     k.create = [&game, n](Entity& self) {
@@ -62,7 +63,7 @@ void register_level_button(Game& game, int n) {
         self.frame = n - 1;
         // Level 1 is always open.
         if (n >= 2 && game.g.nivcookie < n) {
-            game.rt.create("candado", self.x, self.y);
+            game.rt.create(screen_kinds(game).lock, self.x, self.y);
             self.x -= kLockedShift;
         }
     };
@@ -73,26 +74,24 @@ void register_level_button(Game& game, int n) {
         game.g.nivel = n;
         rt.sound().play("snd_cierra");
         close_curtains_from_sides(game);
-        rt.set_timer(self, kToObjectives, kCurtainFrames);
+        rt.set_timer(self, LevelButtonTimer::to_objectives, kCurtainFrames);
     };
-    k.timer[kToObjectives] = [&game](Entity&) {
-        game.rt.goto_scene("objetivos");
-    };
+    k.on_timer(LevelButtonTimer::to_objectives, [&game](Entity&) { game.rt.goto_scene("objetivos"); });
 }
 
 } // namespace
 
 void register_maps(Game& game) {
+    Runtime& rt = game.rt;
     for (int n = 1; n <= kLevels; ++n) register_level_button(game, n);
-    Kind& lock = game.rt.kind("candado");
-    lock.image = game.rt.images().find("candado");
+    Kind& lock = rt.kind("candado");
+    lock.image = rt.images().id("candado");
     lock.depth = kLockDepth;
-    Kind& stars = game.rt.kind("estrellas");
-    stars.image = game.rt.images().find("estrellas");
+    Kind& stars = rt.kind("estrellas");
+    stars.image = rt.images().id("estrellas");
     stars.depth = kStarsDepth;
     stars.anim_speed = 0;
-    for (const MapRange& range : kMaps)
-        game.rt.set_scene_code(range.scene, [&game, &range] { map_start(game, range); });
+    for (const MapRange& range : kMaps) rt.set_scene_code(range.scene, [&game, &range] { map_start(game, range); });
 }
 
 } // namespace kv

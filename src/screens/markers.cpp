@@ -12,8 +12,8 @@ namespace kv {
 
 namespace {
 
-enum FlechaMapaTimer : int { kHideCurtains = 0 };
-enum CaraFlechaTimer : int { kPostAchievement = 0 };
+enum class ArrowTimer { hide_curtains = 0 };   // flecha_mapa
+enum class FaceTimer { post_achievement = 0 }; // cara_flecha
 constexpr int kHideCurtainsAt = 60;
 constexpr int kAchievementAt = 60;
 constexpr double kFaceAnimation = 0.2;
@@ -29,10 +29,13 @@ int current_level(const Game& game) {
 void stand_on_current_level(Game& game, Entity& e) {
     const int n = current_level(game);
     if (n == 0) return;
-    if (Entity* button = game.rt.first("ir_a_" + std::to_string(n))) {
-        e.x = button->x;
-        e.y = button->y;
-    }
+    bool placed = false;
+    game.rt.each(screen_kinds(game).level_button[static_cast<std::size_t>(n)], [&](Entity& button) {
+        if (placed) return;
+        e.x = button.x;
+        e.y = button.y;
+        placed = true;
+    });
 }
 
 void post_level_achievement(Game& game) {
@@ -47,8 +50,11 @@ void post_level_achievement(Game& game) {
 } // namespace
 
 bool map_open_to_input(Game& game) {
-    Entity* face = game.rt.first("cara_flecha");
-    Entity* arrow = game.rt.first("flecha_mapa");
+    const ScreenKinds& k = screen_kinds(game);
+    const Entity* face = nullptr;
+    const Entity* arrow = nullptr;
+    game.rt.each(k.face, [&](Entity& e) { face = face ? face : &e; });
+    game.rt.each(k.arrow, [&](Entity& e) { arrow = arrow ? arrow : &e; });
     if (!face || !arrow) return true;
     return !(face->x != arrow->x && face->y != arrow->y);
 }
@@ -56,31 +62,29 @@ bool map_open_to_input(Game& game) {
 void register_markers(Game& game) {
     Runtime& rt = game.rt;
     Kind& arrow = rt.kind("flecha_mapa");
-    arrow.image = rt.images().find("flecha_mapa");
+    arrow.image = rt.images().id("flecha_mapa");
     arrow.depth = kMarkerDepth;
     arrow.create = [&game](Entity& self) {
         stand_on_current_level(game, self);
-        game.rt.set_timer(self, kHideCurtains, kHideCurtainsAt);
-        game.rt.each("cara_flecha", [&](Entity& face) {
+        game.rt.set_timer(self, ArrowTimer::hide_curtains, kHideCurtainsAt);
+        game.rt.each(screen_kinds(game).face, [&](Entity& face) {
             face.x = self.x;
             face.y = self.y;
         });
     };
-    arrow.timer[kHideCurtains] = [&game](Entity&) { hide_curtains(game); };
+    arrow.on_timer(ArrowTimer::hide_curtains, [&game](Entity&) { hide_curtains(game); });
 
     Kind& face = rt.kind("cara_flecha");
-    face.image = rt.images().find("cara_flecha");
+    face.image = rt.images().id("cara_flecha");
     face.depth = kMarkerDepth - 1;
     face.anim_speed = kFaceAnimation;
     face.create = [&game](Entity& self) {
         self.anim_speed = kFaceAnimation;
         stand_on_current_level(game, self);
         open_curtains_on_map(game);
-        game.rt.set_timer(self, kPostAchievement, kAchievementAt);
+        game.rt.set_timer(self, FaceTimer::post_achievement, kAchievementAt);
     };
-    face.timer[kPostAchievement] = [&game](Entity&) {
-        post_level_achievement(game);
-    };
+    face.on_timer(FaceTimer::post_achievement, [&game](Entity&) { post_level_achievement(game); });
 }
 
 } // namespace kv

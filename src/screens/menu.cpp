@@ -10,7 +10,7 @@ namespace kv {
 
 namespace {
 
-enum BtnplayTimer : int { kLeaveMenu = 0 };
+enum class PlayTimer { leave = 0 }; // btnplay
 constexpr Breath kTitleBreath{10, 0.05, 12, 0.038};
 constexpr Breath kPlayBreath{15, 0.04, 24, 0.025};
 constexpr Breath kServiceBreath{20, 0.03, 32, 0.015};
@@ -19,7 +19,7 @@ constexpr int kCreditsDepth = -65; // over the buttons, under the exit sign
 
 Kind& button(Game& game, const char* name) {
     Kind& k = game.rt.kind(name);
-    k.image = game.rt.images().find(name);
+    k.image = game.rt.images().id(name);
     k.depth = kButtonDepth;
     return k;
 }
@@ -30,7 +30,7 @@ void play_pressed(Game& game, Entity& self) {
     game.g.eula = 1;
     save_eula(game);
     close_curtains(game);
-    rt.set_timer(self, kLeaveMenu, kCurtainFrames);
+    rt.set_timer(self, PlayTimer::leave, kCurtainFrames);
     rt.sound().play("snd_cierra");
     rt.sound().play("pop_botones");
 }
@@ -56,7 +56,10 @@ void service_button(Game& game, const char* name, const Breath* breath, void (*a
 
 } // namespace
 
-bool menu_blocked(Game& game) { return game.rt.exists("cartel_exitgame") || game.rt.exists("cartel_creditos"); }
+bool menu_blocked(Game& game) {
+    const ScreenKinds& k = screen_kinds(game);
+    return game.rt.exists(k.exit_sign) || game.rt.exists(k.credits);
+}
 
 void register_menu(Game& game) {
     Kind& title = button(game, "titulo");
@@ -71,7 +74,7 @@ void register_menu(Game& game) {
     };
     play.step = [](Entity& e) { breathe(e, kPlayBreath); };
     play.press = [&game](Entity& e) { play_pressed(game, e); };
-    play.timer[kLeaveMenu] = [&game](Entity&) { play_leaves(game); };
+    play.on_timer(PlayTimer::leave, [&game](Entity&) { play_leaves(game); });
 
     service_button(game, "achievements", &kServiceBreath, [](Game& gm) {
         GameServices* s = gm.rt.services.games;
@@ -84,17 +87,17 @@ void register_menu(Game& game) {
     service_button(game, "compartir", nullptr, [](Game& gm) {
         if (gm.rt.services.share) gm.rt.services.share->share("Play this game at " + gm.settings.store_link);
     });
-    service_button(game, "help", nullptr, [](Game& gm) { gm.rt.create("cartel_creditos", 0, 0); });
+    service_button(game, "help", nullptr, [](Game& gm) { gm.rt.create(screen_kinds(gm).credits, 0, 0); });
 
     Kind& credits = game.rt.kind("cartel_creditos");
-    credits.image = game.rt.images().find("cartel_creditos");
+    credits.image = game.rt.images().id("cartel_creditos");
     credits.depth = kCreditsDepth;
     credits.press = [&game](Entity& self) {
         game.rt.sound().play("pop_botones");
         game.rt.remove(self);
     };
 
-    game.rt.set_scene_code("menu", [&game] { game.rt.create("vk_back", -10000, -10000); });
+    game.rt.set_scene_code("menu", [&game] { game.rt.create(screen_kinds(game).back_key, -10000, -10000); });
 }
 
 } // namespace kv

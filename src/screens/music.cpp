@@ -2,17 +2,18 @@
 // loop in a level, the menu and map tune elsewhere) and keeps the setting in the save file.
 // Its frame 0 shows music on, frame 1 music off.
 #include "frame/save_file.h"
+#include "level/level.h"
 #include "screens/screens.h"
 
 namespace kv {
 
 namespace {
 
-const char* scene_music(Game& game) { return game.rt.exists("init_nivel") ? "music_loop" : "music_menu_y_mapa"; }
+const char* scene_music(const Game& game) { return in_level(game) ? "music_loop" : "music_menu_y_mapa"; }
 
 void show_setting(Game& game) {
     const double frame = game.g.hay_musica == 1 ? 0 : 1;
-    game.rt.each("trompeta", [&](Entity& e) { e.frame = frame; });
+    game.rt.each(level_kinds(game).music_button, [&](Entity& e) { e.frame = frame; });
 }
 
 void toggle_music(Game& game) {

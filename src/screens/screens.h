@@ -4,10 +4,26 @@
 // the explanation balloon.
 #include "frame/game.h"
 
+#include <array>
 #include <optional>
 #include <utility>
 
 namespace kv {
+
+// The kinds the screens use, resolved once when they register (game.kept<ScreenKinds>()).
+struct ScreenKinds {
+    std::array<int, kLevels + 1> level_button{}; // ir_a_1 .. ir_a_100, entries 1..100
+    int lock = -1, stars = -1;                   // candado, estrellas
+    int arrow = -1, face = -1;                   // flecha_mapa, cara_flecha
+    int play = -1, credits = -1, exit_sign = -1; // btnplay, cartel_creditos, cartel_exitgame
+    int go = -1;                                 // botongo
+    int balloon = -1, boss = -1;                 // globo, jefe
+    std::array<int, 2> explanations{};           // explicacion_1, explicacion_7
+    std::array<int, 2> curtains{};               // cortina1, cortina2
+    int back_key = -1;                           // vk_back
+    static ScreenKinds of(const Runtime& rt);
+};
+inline const ScreenKinds& screen_kinds(const Game& game) { return game.kept<ScreenKinds>(); }
 
 // A map scene takes presses (on its level buttons, the back key) only while the face marker
 // stands on the map arrow: it shares its x or its y. A scene without both markers takes them.

@@ -44,6 +44,15 @@ TEST_F(GameFixture, TheDisplayWritesScoreLevelAndGoldOverItsPanels) {
         if (cmds[i].type == DrawCmd::Type::text) first_text = std::min(first_text, i);
     }
     EXPECT_LT(last_image, first_text);
+
+    // It counts up from 0,5 to 5,5 as the gold reaches the baskets.
+    for (int caught = 0; caught <= 5; ++caught) {
+        g->oro_cogido = caught;
+        step();
+        const DrawCmd* c = text_at(rt, gold.x + 52, gold.y + 25);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->text, std::to_string(caught) + ",5");
+    }
 }
 
 TEST_F(GameFixture, TheEyesBlinkOnTheirOwnSequencesOverAndOver) {

@@ -149,13 +149,13 @@ TEST_F(LevelEnd, AResultPressCountsOnlyOnceTheSignAndItsStarsRest) {
     // The sign rests, the stars are still falling: a pop and nothing more.
     press_on("next_level");
     EXPECT_EQ(count_played("pop_botones"), 1);
-    EXPECT_EQ(rt.timer_left(sign(), kSaveStep), -1);
-    EXPECT_GE(rt.timer_left(sign(), kFireworks), 0);
+    EXPECT_EQ(rt.timer_left(sign(), PassedSignTimer::save_step), -1);
+    EXPECT_GE(rt.timer_left(sign(), PassedSignTimer::fireworks), 0);
     run_until([&] { return result_landed(*game); });
     press_on("next_level");
     EXPECT_EQ(count_played("pop_botones"), 2);
-    EXPECT_GE(rt.timer_left(sign(), kSaveStep), 0);
-    EXPECT_EQ(rt.timer_left(sign(), kFireworks), -1);
+    EXPECT_GE(rt.timer_left(sign(), PassedSignTimer::save_step), 0);
+    EXPECT_EQ(rt.timer_left(sign(), PassedSignTimer::fireworks), -1);
     // Once flying out, no press counts again.
     step(5);
     press_on("replay");

@@ -67,8 +67,8 @@ struct ScreensFixture : GameFixture {
         bool c1_visible = false;
     } seen;
     void watch_curtains() {
-        if (rt.kind_id("probe_curtains") < 0) {
-            Kind& probe = rt.kind("probe_curtains");
+        if (!rt.has_kind("probe_curtains")) {
+            Kind& probe = rt.define_kind("probe_curtains");
             probe.persistent = true;
             probe.draw_late = [this](Entity&) {
                 if (rt.pending_scene().empty()) return;
