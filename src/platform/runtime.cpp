@@ -415,7 +415,12 @@ void Runtime::check_scene(const SceneDef& s) const {
 }
 
 void Runtime::validate_scenes() const {
-    for (const auto& s : scenes_) check_scene(s);
+    for (const auto& s : scenes_) {
+        // Code for a scene that no scene data ever placed in the order: a misspelt scene name.
+        if (std::find(order_.begin(), order_.end(), s.name) == order_.end())
+            throw NameError("scene code for '" + s.name + "', which is not in the order of scenes");
+        check_scene(s);
+    }
 }
 
 // ---- Input --------------------------------------------------------------------------

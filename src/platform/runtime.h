@@ -219,7 +219,7 @@ public:
     double camera_left = 0, camera_top = 0;
     static constexpr int kViewWidth = 512, kViewHeight = 910;
     // Checks that every placement of every scene names a known kind and every backdrop a
-    // known image. Throws DataError.
+    // known image (DataError), and that no scene has code without data (NameError).
     void validate_scenes() const;
 
     // Input, queued by a backend or a script and applied at the start of the next frame.
