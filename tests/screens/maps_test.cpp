@@ -3,6 +3,7 @@
 #include "screens/screens_fixture.h"
 
 #include <string>
+#include <vector>
 
 using namespace kv;
 
@@ -148,4 +149,20 @@ TEST_F(Maps, TheMapCurtainsHideOnceOpenAndTheMusicGoesOnFromTheMenu) {
     g->hay_musica = 0;
     rt.start_scene_now("room_mapa2");
     EXPECT_FALSE(rt.sound().is_playing("music_menu_y_mapa"));
+}
+
+TEST_F(Maps, APressOnAMapChoosesOneLevelAtMost) {
+    // The road's buttons stand close; their boxes must not overlap, or a press between two
+    // would choose both.
+    for (const char* map : {"room_mapa1", "room_mapa2", "room_mapa3", "room_mapa4"}) {
+        start(map, {{"nivel", 100}});
+        std::vector<Entity*> buttons;
+        for (int n = 1; n <= kLevels; ++n)
+            if (Entity* b = rt.first(button(n))) buttons.push_back(b);
+        ASSERT_EQ(buttons.size(), 35u) << map;
+        for (std::size_t i = 0; i < buttons.size(); ++i)
+            for (std::size_t j = i + 1; j < buttons.size(); ++j)
+                EXPECT_FALSE(rt.overlaps(*buttons[i], *buttons[j]))
+                    << map << ": " << rt.kind_name(buttons[i]->kind) << " and " << rt.kind_name(buttons[j]->kind);
+    }
 }

@@ -103,12 +103,25 @@ def write_scene_buttons(n, folder=SCENES):
         fh.write('\n'.join(lines[:at] + buttons + lines[at:]) + '\n')
 
 
+# The buttons' discs are 58 pixels across and take presses in their middle 44 x 44 (the
+# box in images.txt): no two discs may touch, and no two boxes may overlap.
+MIN_APART = 58
+MIN_BOX_APART = 44
+
+
 def main():
+    bad = False
     for n in ROUTES:
         write_scene_buttons(n)
         pts = route_buttons(n)
-        near = min(math.hypot(a[0] - b[0], a[1] - b[1]) for i, a in enumerate(pts) for b in pts[i + 1:])
-        print('room_mapa%d: %d buttons, nearest two %.0f px apart' % (n, len(pts), near), file=sys.stderr)
+        pairs = [(a, b) for i, a in enumerate(pts) for b in pts[i + 1:]]
+        near = min(math.hypot(a[0] - b[0], a[1] - b[1]) for a, b in pairs)
+        box = min(max(abs(a[0] - b[0]), abs(a[1] - b[1])) for a, b in pairs)
+        print('room_mapa%d: %d buttons, nearest two %.0f px apart (boxes %.0f)' % (n, len(pts), near, box),
+              file=sys.stderr)
+        bad |= near < MIN_APART or box < MIN_BOX_APART
+    if bad:
+        sys.exit('some buttons stand too close: move the control points of ROUTES apart')
 
 
 if __name__ == '__main__':
