@@ -25,7 +25,7 @@ void remove_exit_sign(Runtime& rt, const ExitSign& k) {
 
 void toggle_exit_sign(Game& game) {
     Runtime& rt = game.rt;
-    const ExitSign k = exit_sign_kinds(rt);
+    const ExitSign& k = game.kept<ExitSign>();
     if (rt.exists(k.sign)) {
         remove_exit_sign(rt, k);
         return;
@@ -37,7 +37,7 @@ void toggle_exit_sign(Game& game) {
 
 void register_exit_sign(Game& game) {
     Runtime& rt = game.rt;
-    const ExitSign kinds = exit_sign_kinds(rt);
+    const ExitSign& kinds = game.keep(exit_sign_kinds(rt));
     for (const char* name : {"cartel_exitgame", "exityes", "exitno"}) {
         Kind& k = rt.kind(name);
         k.image = rt.images().id(name);
