@@ -86,7 +86,7 @@ TEST_F(Program, TheSameSeedAndInputGiveTheSameRunFrameForFrame) {
 }
 
 TEST_F(Program, ALevelPlayedByItselfFromItsObjectivesRecordsAWinAndNothingForALoss) {
-    // Seeds found to win level 1 and to lose level 2 with the autoplay.
+    // Level 1's open board is won by the autoplay.
     const std::string save = dir + "/save";
     ASSERT_EQ(run("--headless --seed 1 --save-dir " + save + " --level 1 --autoplay --frames 40000 --dump " +
                   dir + "/d.json"),
@@ -103,13 +103,20 @@ TEST_F(Program, ALevelPlayedByItselfFromItsObjectivesRecordsAWinAndNothingForALo
     EXPECT_EQ(score, d["score"].get<double>());
     EXPECT_EQ(f.read_string("data1", "md5", ""), kv::md5_hex(std::to_string(static_cast<long long>(score) - 7919)));
 
+    // A lost level saves nothing: a level 1 of three tiles and nothing to refill them is lost
+    // once its one chain is cleared.
     fs::remove_all(save);
-    ASSERT_EQ(run("--headless --seed 6 --save-dir " + save + " --level 2 --autoplay --frames 40000 --dump " +
-                  dir + "/d.json"),
+    const std::string data = dir + "/data";
+    fs::copy(KIVARO_SOURCE_DATA_DIR, data, fs::copy_options::recursive);
+    std::ofstream(data + "/scenes/room1.scene") << "background #2E1A47\nbackdrop fondo_nivel\nlegend T moviles\n"
+                                                   "legend W muro\ngrid -64 640\nW T T T . . . . . W\n"
+                                                   "W W W W W W W W W W\nend\ninit_nivel 0 0\ncursor 0 0\n";
+    ASSERT_EQ(run("--headless --seed 3 --data-dir " + data + " --save-dir " + save +
+                  " --level 1 --autoplay --frames 40000 --dump " + dir + "/d.json"),
               0)
         << output();
     EXPECT_EQ(dump()["scene"], "room_mapa1");
-    EXPECT_LT(dump()["score"].get<double>(), 10000);
+    EXPECT_EQ(dump()["score"], 300);
     std::stringstream text;
     text << std::ifstream(save + "/kivaro.ini").rdbuf();
     EXPECT_EQ(text.str().find("nivel"), std::string::npos) << text.str(); // the first start's digest alone
