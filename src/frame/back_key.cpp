@@ -24,20 +24,22 @@ constexpr int kEaseLinear = 7;
 struct BackKeyKinds {
     std::array<int, 4> passed_sign{}; // cartel_superado and its buttons ir_a_mapa, next_level, replay
     int totals = -1, label = -1;      // puntos_totales, level
-    static BackKeyKinds of(const Runtime& rt) {
+    int close_sound = -1;             // snd_cierra
+    static BackKeyKinds of(Runtime& rt) {
         BackKeyKinds k;
         k.passed_sign = {rt.kind_id("cartel_superado"), rt.kind_id("ir_a_mapa"), rt.kind_id("next_level"),
                          rt.kind_id("replay")};
         k.totals = rt.kind_id("puntos_totales");
         k.label = rt.kind_id("level");
+        k.close_sound = rt.sound().id("snd_cierra");
         return k;
     }
 };
 
-void close_and_go(Game& game, Entity& self, BackKeyTimer to) {
+void close_and_go(Game& game, const BackKeyKinds& kinds, Entity& self, BackKeyTimer to) {
     Runtime& rt = game.rt;
     rt.sound().stop_all();
-    rt.sound().play("snd_cierra");
+    rt.sound().play(kinds.close_sound);
     close_curtains(game);
     rt.set_timer(self, to, kCurtainFrames);
 }
@@ -47,7 +49,7 @@ void leave_level(Game& game, const BackKeyKinds& kinds, Entity& self) {
     rt.sound().stop_all();
     // The level-passed sign and its buttons stay in front of the closing curtains.
     for (int k : kinds.passed_sign) rt.each(k, [](Entity& e) { e.depth = -1; });
-    rt.sound().play("snd_cierra");
+    rt.sound().play(kinds.close_sound);
     close_curtains(game);
     rt.set_timer(self, BackKeyTimer::to_map, kCurtainFrames);
     hud_leave(game);
@@ -59,18 +61,18 @@ void on_back(Game& game, const BackKeyKinds& kinds, Entity& self) {
     if (scene == "menu") {
         toggle_exit_sign(game);
     } else if (scene == "room_ayuda") {
-        close_and_go(game, self, BackKeyTimer::to_menu);
+        close_and_go(game, kinds, self, BackKeyTimer::to_menu);
     } else if (scene == "objetivos") {
-        close_and_go(game, self, BackKeyTimer::to_map);
+        close_and_go(game, kinds, self, BackKeyTimer::to_map);
         rt.each(kinds.totals, [&](Entity& e) { rt.ease_to(e, e.x, 1054, kCurtainFrames, kEaseLinear); });
         rt.each(kinds.label, [&](Entity& e) { rt.ease_to(e, e.x, -200, kCurtainFrames, kEaseLinear); });
     } else if (scene == "room_pantalla_final") {
         reset_highest_level(game); // at the press, before the curtains close
-        close_and_go(game, self, BackKeyTimer::to_boot);
+        close_and_go(game, kinds, self, BackKeyTimer::to_boot);
     } else if (scene == "room_mapa1" || scene == "room_mapa2" || scene == "room_mapa3" || scene == "room_mapa4") {
         if (!map_open_to_input(game)) return;
         rt.sound().stop_all();
-        rt.sound().play("snd_cierra");
+        rt.sound().play(kinds.close_sound);
         close_curtains_from_sides(game);
         rt.set_timer(self, BackKeyTimer::to_menu, kCurtainFrames);
     } else {

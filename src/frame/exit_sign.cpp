@@ -12,10 +12,11 @@ constexpr int kSignDepth = -70; // over the menu's buttons and the credits
 
 struct ExitSign {
     int sign = -1, yes = -1, no = -1; // cartel_exitgame, exityes, exitno
+    int button_sound = -1;            // pop_botones
 };
 
-ExitSign exit_sign_kinds(const Runtime& rt) {
-    return {rt.kind_id("cartel_exitgame"), rt.kind_id("exityes"), rt.kind_id("exitno")};
+ExitSign exit_sign_kinds(Runtime& rt) {
+    return {rt.kind_id("cartel_exitgame"), rt.kind_id("exityes"), rt.kind_id("exitno"), rt.sound().id("pop_botones")};
 }
 
 void remove_exit_sign(Runtime& rt, const ExitSign& k) {
@@ -43,12 +44,12 @@ void register_exit_sign(Game& game) {
         k.image = rt.images().id(name);
         k.depth = k.id == kinds.sign ? kSignDepth : kSignDepth - 1;
     }
-    rt.kind(kinds.yes).press = [&game](Entity&) {
-        game.rt.sound().play("pop_botones");
+    rt.kind(kinds.yes).press = [&game, kinds](Entity&) {
+        game.rt.sound().play(kinds.button_sound);
         game.rt.request_quit();
     };
     rt.kind(kinds.no).press = [&game, kinds](Entity&) {
-        game.rt.sound().play("pop_botones");
+        game.rt.sound().play(kinds.button_sound);
         remove_exit_sign(game.rt, kinds);
     };
 }

@@ -33,10 +33,11 @@ void map_start(Game& game, const MapRange& range) {
     Runtime& rt = game.rt;
     const ScreenKinds& k = screen_kinds(game);
     Sound& s = rt.sound();
+    const ScreenSounds& sounds = screen_sounds(game);
     // 1. The fireworks of a level just passed do not follow onto the map.
-    if (s.is_playing("snd_fuegos_artificiales")) s.stop("snd_fuegos_artificiales");
+    if (s.is_playing(sounds.fireworks)) s.stop(sounds.fireworks);
     // 2. The music goes on from the menu, or starts.
-    if (game.g.hay_musica == 1 && !s.is_playing("music_menu_y_mapa")) s.loop("music_menu_y_mapa");
+    if (game.g.hay_musica == 1 && !s.is_playing(sounds.menu_music)) s.loop(sounds.menu_music);
     // 3. The back key.
     rt.create(k.back_key, -10000, -10000);
     // 4. - 6. The highest level unlocked, then the stars of every level shown, on its button
@@ -69,10 +70,10 @@ void register_level_button(Game& game, int n) {
     };
     k.press = [&game, n](Entity& self) {
         Runtime& rt = game.rt;
-        rt.sound().play("pop_botones");
+        rt.sound().play(screen_sounds(game).button);
         if (!map_open_to_input(game)) return;
         game.g.nivel = n;
-        rt.sound().play("snd_cierra");
+        rt.sound().play(screen_sounds(game).close);
         close_curtains_from_sides(game);
         rt.set_timer(self, LevelButtonTimer::to_objectives, kCurtainFrames);
     };

@@ -9,7 +9,10 @@ namespace kv {
 
 namespace {
 
-const char* scene_music(const Game& game) { return in_level(game) ? "music_loop" : "music_menu_y_mapa"; }
+int scene_music(const Game& game) {
+    const ScreenSounds& s = screen_sounds(game);
+    return in_level(game) ? s.level_music : s.menu_music;
+}
 
 void show_setting(Game& game) {
     const double frame = game.g.hay_musica == 1 ? 0 : 1;
@@ -18,7 +21,7 @@ void show_setting(Game& game) {
 
 void toggle_music(Game& game) {
     Sound& s = game.rt.sound();
-    const char* music = scene_music(game);
+    const int music = scene_music(game);
     if (game.g.hay_musica == 1) {
         s.stop(music);
         game.g.hay_musica = 0;
