@@ -9,14 +9,16 @@ namespace {
 constexpr int kEaseQuarticInOut = 13;
 constexpr int kCurtainDepth = -50; // over the board and the display, under the result signs
 
-template <class F> void each_curtain(Runtime& rt, F&& f) {
-    rt.each("cortina1", f);
-    rt.each("cortina2", f);
+const CurtainKinds& curtain_kinds(const Game& game) { return game.kept<CurtainKinds>(); }
+
+template <class F> void each_curtain(Game& game, F&& f) {
+    game.rt.each(curtain_kinds(game).left, f);
+    game.rt.each(curtain_kinds(game).right, f);
 }
 
 // The end x of an open curtain, by its kind.
-double open_x(Runtime& rt, const Entity& e, double left) {
-    return rt.is(e, "cortina1") ? left + kCurtainOpen : left - kCurtainOpen;
+double open_x(const Game& game, const Entity& e, double left) {
+    return e.kind == curtain_kinds(game).left ? left + kCurtainOpen : left - kCurtainOpen;
 }
 
 } // namespace
@@ -24,8 +26,8 @@ double open_x(Runtime& rt, const Entity& e, double left) {
 void open_curtains(Game& game) {
     Runtime& rt = game.rt;
     const double left = rt.camera_left, top = rt.camera_top;
-    Entity& c1 = rt.create("cortina1", left, top);
-    Entity& c2 = rt.create("cortina2", left, top);
+    Entity& c1 = rt.create(curtain_kinds(game).left, left, top);
+    Entity& c2 = rt.create(curtain_kinds(game).right, left, top);
     rt.ease_to(c1, left + kCurtainOpen, c1.y, kCurtainFrames, kEaseQuarticInOut);
     rt.ease_to(c2, left - kCurtainOpen, c2.y, kCurtainFrames, kEaseQuarticInOut);
 }
@@ -33,37 +35,37 @@ void open_curtains(Game& game) {
 void open_all_curtains(Game& game) {
     Runtime& rt = game.rt;
     const double left = rt.camera_left, top = rt.camera_top;
-    rt.create("cortina1", left, top);
-    rt.create("cortina2", left, top);
-    each_curtain(rt, [&](Entity& e) {
+    rt.create(curtain_kinds(game).left, left, top);
+    rt.create(curtain_kinds(game).right, left, top);
+    each_curtain(game, [&](Entity& e) {
         e.visible = true;
-        rt.ease_to(e, open_x(rt, e, left), top, kCurtainFrames, kEaseQuarticInOut);
+        rt.ease_to(e, open_x(game, e, left), top, kCurtainFrames, kEaseQuarticInOut);
     });
 }
 
 void open_curtains_on_map(Game& game) {
     Runtime& rt = game.rt;
-    Entity& c1 = rt.create("cortina1", 0, 0);
-    Entity& c2 = rt.create("cortina2", 0, 0);
+    Entity& c1 = rt.create(curtain_kinds(game).left, 0, 0);
+    Entity& c2 = rt.create(curtain_kinds(game).right, 0, 0);
     c1.visible = c2.visible = true;
     rt.ease_move(c1, 0, 0, kCurtainOpen, 0, kCurtainFrames, kEaseQuarticInOut);
     rt.ease_move(c2, 0, 0, -kCurtainOpen, 0, kCurtainFrames, kEaseQuarticInOut);
 }
 
 void hide_curtains(Game& game) {
-    each_curtain(game.rt, [](Entity& e) { e.visible = false; });
+    each_curtain(game, [](Entity& e) { e.visible = false; });
 }
 
 void close_curtains(Game& game) {
     Runtime& rt = game.rt;
-    each_curtain(rt, [&](Entity& e) { rt.ease_to(e, 0, e.y, kCurtainFrames, kEaseQuarticInOut); });
+    each_curtain(game, [&](Entity& e) { rt.ease_to(e, 0, e.y, kCurtainFrames, kEaseQuarticInOut); });
 }
 
 void close_curtains_from_sides(Game& game) {
     Runtime& rt = game.rt;
     const double left = rt.camera_left, top = rt.camera_top;
-    each_curtain(rt, [&](Entity& e) {
-        e.x = open_x(rt, e, left);
+    each_curtain(game, [&](Entity& e) {
+        e.x = open_x(game, e, left);
         e.y = top;
         e.visible = true;
         rt.ease_to(e, left, top, kCurtainFrames, kEaseQuarticInOut);
@@ -72,7 +74,7 @@ void close_curtains_from_sides(Game& game) {
 
 void cerrar_cortinas(Game& game) {
     close_curtains(game);
-    game.rt.each("cortina1", [&](Entity& e) { game.rt.set_timer(e, CurtainTimer::dispatch, kCurtainFrames); });
+    game.rt.each(curtain_kinds(game).left, [&](Entity& e) { game.rt.set_timer(e, CurtainTimer::dispatch, kCurtainFrames); });
 }
 
 std::string map_scene_of(double level) {
@@ -87,7 +89,10 @@ void define_curtain_kinds(Runtime& rt) {
     rt.define_kind("cortina2");
 }
 
+CurtainKinds CurtainKinds::of(const Runtime& rt) { return {rt.kind_id("cortina1"), rt.kind_id("cortina2")}; }
+
 void register_curtains(Game& game) {
+    game.keep(CurtainKinds::of(game.rt));
     for (const char* name : {"cortina1", "cortina2"}) {
         Kind& k = game.rt.kind(name);
         k.image = game.rt.images().id(name);

@@ -13,6 +13,12 @@ namespace kv {
 inline constexpr int kCurtainFrames = 60;
 inline constexpr double kCurtainOpen = 540; // how far from the camera's left edge an open curtain stands
 
+struct CurtainKinds {
+    int left = -1;  // cortina1, open to the right of the camera
+    int right = -1; // cortina2, open to the left
+    static CurtainKinds of(const Runtime& rt);
+};
+
 // Timers of `cortina1`.
 enum class CurtainTimer { dispatch = 0 }; // enters the level of `nivel` (ir_a_room)
 

@@ -6,6 +6,8 @@
 #include "level/level.h"
 #include "level/objetivos.h"
 
+#include <array>
+
 namespace kv {
 
 namespace {
@@ -14,7 +16,9 @@ constexpr int kLookFrames = 45; // a player's moment to look before pressing
 
 class FlowAutoplay : public Autopilot {
 public:
-    FlowAutoplay(Game& game, bool replay) : game_(game), replay_(replay) {}
+    FlowAutoplay(Game& game, bool replay) : game_(game), replay_(replay) {
+        for (std::size_t i = 0; i < kGoalCards.size(); ++i) cards_[i] = game.rt.kind_id(kGoalCards[i]);
+    }
 
     void before_frame() override {
         Runtime& rt = game_.rt;
@@ -46,31 +50,33 @@ public:
 private:
     // The controller of the scene, which is new with every scene entered.
     std::uint64_t scene_key() {
-        for (const char* k : {"objetivos", "init_nivel"})
-            if (Entity* e = game_.rt.first(k)) return e->id;
+        const LevelKinds& k = level_kinds(game_);
+        for (int kind : {k.objectives, k.controller})
+            if (Entity* e = game_.rt.first(kind)) return e->id;
         return 0;
     }
 
     // What to press now, if anything.
     bool target(double& x, double& y) {
         Runtime& rt = game_.rt;
-        if (rt.exists("objetivos")) {
-            for (const char* card : kGoalCards)
+        const LevelKinds& k = level_kinds(game_);
+        if (rt.exists(k.objectives)) {
+            for (int card : cards_)
                 if (Entity* e = rt.first(card)) {
                     x = e->x, y = e->y;
-                    const Entity* curtain = rt.first("cortina1");
+                    const Entity* curtain = rt.first(k.curtain_left);
                     return !curtain || !curtain->move.active; // the curtains have parted
                 }
             return false;
         }
-        if (!rt.exists("init_nivel")) return false;
+        if (!rt.exists(k.controller)) return false;
         if (result_landed(game_)) {
-            Entity* button = rt.first(replay_ ? "replay" : "next_level");
+            Entity* button = rt.first(replay_ ? k.replay_button : k.next_button);
             if (!button) return false;
             x = button->x, y = button->y;
             return true;
         }
-        Entity* failed = rt.first("cartel_no_superado");
+        Entity* failed = rt.first(k.failed_sign);
         if (failed && game_.g.jugando == 0 && failed->x == 256 && !failed->move.active) {
             x = failed->x, y = failed->y;
             return true;
@@ -80,6 +86,7 @@ private:
 
     Game& game_;
     bool replay_;
+    std::array<int, kGoalCards.size()> cards_{};
     std::uint64_t scene_ = 0;
     bool pressed_ = false, releasing_ = false;
     int ready_ = 0;

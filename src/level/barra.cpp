@@ -13,7 +13,7 @@ constexpr double kShortHandTurn = -0.2; // a turn in 30 seconds
 } // namespace
 
 void stop_clock(Game& game) {
-    game.rt.each("barra", [&](Entity& b) { game.rt.set_timer(b, ClockTimer::tick, 0); });
+    game.rt.each(level_kinds(game).clock, [&](Entity& b) { game.rt.set_timer(b, ClockTimer::tick, 0); });
 }
 
 void register_barra(Game& game) {

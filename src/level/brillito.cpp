@@ -1,4 +1,5 @@
 // The sparkle that now and then lights a random tile of the board.
+#include "board/board.h"
 #include "level/level.h"
 
 namespace kv {
@@ -13,7 +14,7 @@ constexpr int kShown = 20; // frames of its animation that play
 
 void register_brillito(Game& game) {
     Kind& k = game.rt.kind("brillito");
-    const int tile = game.rt.kind("moviles").id;
+    const int tile = board_kinds(game).tile;
     k.create = [&game](Entity& e) { game.rt.set_timer(e, SparkleTimer::show, 1); };
     k.on_timer(SparkleTimer::show, [&game, tile](Entity& e) {
         Runtime& rt = game.rt;

@@ -16,21 +16,21 @@ void enter(Game& game, Entity& sign) {
     Runtime& rt = game.rt;
     if (game.g.jugando == 0) return; // won, or already shown: at most once, never after a win
     game.g.jugando = 0;
-    if (game.g.hay_musica == 1) rt.sound().fade("music_loop", 0, 1500);
-    rt.sound().play("snd_cry");
+    if (game.g.hay_musica == 1) rt.sound().fade(game.sounds.level_music, 0, 1500);
+    rt.sound().play(game.sounds.cry);
     rt.ease_move(sign, 832, 416, 256, 416, kSlideFrames, kEaseQuinticOut);
 }
 
 void pressed(Game& game, Entity& sign) {
     Runtime& rt = game.rt;
-    rt.sound().play("pop_botones");
+    rt.sound().play(game.sounds.button);
     rt.ease_to(sign, -320, sign.y, kSlideFrames, kEaseQuinticIn);
     rt.set_timer(sign, FailedSignTimer::close, kCurtainFrames);
     hud_leave(game);
 }
 
 void close(Game& game, Entity& sign) {
-    game.rt.sound().fade("music_loop", 0, 120); // whatever the music setting
+    game.rt.sound().fade(game.sounds.level_music, 0, 120); // whatever the music setting
     close_curtains(game);
     game.rt.set_timer(sign, FailedSignTimer::leave, kCurtainFrames);
 }

@@ -1,10 +1,12 @@
 // The level-passed sign, which runs the end of a won level: the celebration (random tiles
 // turned into line power-ups that go off for bonus points), the arrival of the sign with its
 // buttons, banner, stars and fireworks, the save step and the scene change.
+#include "board/board.h"
 #include "frame/breathing.h"
 #include "frame/curtains.h"
 #include "frame/save_file.h"
 #include "level/level.h"
+#include "powerups/powerups.h"
 
 #include <vector>
 
@@ -21,19 +23,19 @@ constexpr int kFireworksEvery = 20;
 constexpr double kSceneWide = 1000; // a scene this wide keeps the sign out of it
 
 struct Fall {
-    const char* kind;
+    int LevelKinds::*kind;
     double x, from_y, to_y;
 };
 // The sign and its buttons fall into their places.
 constexpr Fall kArrivals[] = {
-    {"cartel_superado", 256, -320, kSignRestY},
-    {"next_level", 256, -120, 656},
-    {"ir_a_mapa", 127, -134, 642},
-    {"replay", 383, -134, 642},
+    {&LevelKinds::passed_sign, 256, -320, kSignRestY},
+    {&LevelKinds::next_button, 256, -120, 656},
+    {&LevelKinds::map_button, 127, -134, 642},
+    {&LevelKinds::replay_button, 383, -134, 642},
 };
 
 void banner_flies(Game& game) {
-    game.rt.each("nivel_superado",
+    game.rt.each(level_kinds(game).banner,
                  [&](Entity& b) { game.rt.ease_move(b, 256, 1024, 256, -128, 60, kEaseCubicOutIn); });
 }
 
@@ -69,8 +71,9 @@ void celebration_turn(Game& game, Entity& sign) {
     if (choose_cell(game, c, r)) {
         const bool vertical = rt.random().choose(0, 1) == 1;
         g.set_cell(c, r, kPowerCell);
-        if (Entity* tile = rt.at_point("moviles", kCell * c + 32, kCell * r + 96)) rt.remove(*tile);
-        rt.create(vertical ? "powerup_vertical" : "powerup_horizontal", kCell * c, kCell * r + kCell);
+        if (Entity* tile = rt.at_point(board_kinds(game).tile, kCell * c + 32, kCell * r + 96)) rt.remove(*tile);
+        const PowerupKinds& p = powerup_kinds(game);
+        rt.create(vertical ? p.vertical : p.horizontal, kCell * c, kCell * r + kCell);
     }
     rt.set_timer(sign, PassedSignTimer::celebration_turn, rt.random().integer(17, 43));
 }
@@ -78,19 +81,19 @@ void celebration_turn(Game& game, Entity& sign) {
 void arrival(Game& game, Entity& sign) {
     Runtime& rt = game.rt;
     for (const Fall& f : kArrivals)
-        rt.each(f.kind, [&](Entity& e) { rt.ease_move(e, f.x, f.from_y, f.x, f.to_y, kArrivalFrames, kEaseQuinticOut); });
+        rt.each(level_kinds(game).*f.kind, [&](Entity& e) { rt.ease_move(e, f.x, f.from_y, f.x, f.to_y, kArrivalFrames, kEaseQuinticOut); });
     if (game.g.hay_musica == 1) {
-        rt.sound().fade("music_loop", 0, 120);
-        if (!rt.sound().is_playing("music_level_completed")) rt.sound().play("music_level_completed");
+        rt.sound().fade(game.sounds.level_music, 0, 120);
+        if (!rt.sound().is_playing(game.sounds.level_done)) rt.sound().play(game.sounds.level_done);
     }
     rt.set_timer(sign, PassedSignTimer::fireworks, kArrivalFrames);
-    rt.create("estrella1", kStarX[1], -100);
+    rt.create(level_kinds(game).star1, kStarX[1], -100);
 }
 
 void fireworks(Game& game, Entity& sign) {
     Runtime& rt = game.rt;
-    if (!rt.sound().is_playing("music_level_completed") && sign.v.get("aplausos_sonados") == 0) {
-        rt.sound().play("snd_fuegos_artificiales");
+    if (!rt.sound().is_playing(game.sounds.level_done) && sign.v.get("aplausos_sonados") == 0) {
+        rt.sound().play(game.sounds.fireworks);
         sign.v["aplausos_sonados"] = 1;
     }
     for (int k = 1; k <= 3; ++k) game.burst(k, 4, sign.x, sign.y - 232);
@@ -99,10 +102,10 @@ void fireworks(Game& game, Entity& sign) {
 
 void save_step(Game& game, Entity& sign) {
     Runtime& rt = game.rt;
-    if (rt.sound().is_playing("music_level_completed")) rt.sound().stop("music_level_completed");
+    if (rt.sound().is_playing(game.sounds.level_done)) rt.sound().stop(game.sounds.level_done);
     remove_stars(game);
     record_result(game);
-    rt.sound().play("snd_cierra");
+    rt.sound().play(game.sounds.close);
     close_curtains(game);
     rt.set_timer(sign, PassedSignTimer::leave, kCurtainFrames);
 }
@@ -115,20 +118,22 @@ void leave(Game& game) {
 } // namespace
 
 void stop_fireworks(Game& game) {
-    game.rt.each("cartel_superado", [&](Entity& s) { game.rt.set_timer(s, PassedSignTimer::fireworks, 0); });
+    game.rt.each(level_kinds(game).passed_sign, [&](Entity& s) { game.rt.set_timer(s, PassedSignTimer::fireworks, 0); });
 }
 
 void start_save_step(Game& game) {
-    game.rt.each("cartel_superado", [&](Entity& s) { game.rt.set_timer(s, PassedSignTimer::save_step, kCurtainFrames); });
+    game.rt.each(level_kinds(game).passed_sign,
+                 [&](Entity& s) { game.rt.set_timer(s, PassedSignTimer::save_step, kCurtainFrames); });
 }
 
 bool result_landed(Game& game) {
     Runtime& rt = game.rt;
-    const Entity* sign = rt.first("cartel_superado");
+    const LevelKinds& k = level_kinds(game);
+    const Entity* sign = rt.first(k.passed_sign);
     if (!sign || sign->y != kSignRestY) return false;
     const int earned = static_cast<int>(game.g.estrellas);
     for (int n = 1; n <= 3 && n <= earned; ++n) {
-        const Entity* star = rt.first("estrella" + std::to_string(n));
+        const Entity* star = rt.first(k.stars()[static_cast<std::size_t>(n)]);
         if (!star || star->y != kStarRest[static_cast<std::size_t>(n)]) return false;
     }
     return true;
@@ -137,9 +142,10 @@ bool result_landed(Game& game) {
 void remove_stars(Game& game) {
     Runtime& rt = game.rt;
     const double earned = game.g.estrellas;
-    rt.each("estrella1", [&](Entity& e) { rt.remove(e); });
-    if (earned > 1) rt.each("estrella2", [&](Entity& e) { rt.remove(e); });
-    if (earned == 3) rt.each("estrella3", [&](Entity& e) { rt.remove(e); });
+    const LevelKinds& k = level_kinds(game);
+    rt.each(k.star1, [&](Entity& e) { rt.remove(e); });
+    if (earned > 1) rt.each(k.star2, [&](Entity& e) { rt.remove(e); });
+    if (earned == 3) rt.each(k.star3, [&](Entity& e) { rt.remove(e); });
 }
 
 void record_result(Game& game) {

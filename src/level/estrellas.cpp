@@ -17,7 +17,7 @@ constexpr double kThreeStars = 132, kTwoStars = 322; // seconds, at most
 
 // Drawn just over the sign, wherever the sign's depth has been put.
 void follow_sign(Game& game, Entity& star) {
-    if (Entity* sign = game.rt.first("cartel_superado")) star.depth = sign->depth - 1;
+    if (Entity* sign = game.rt.first(level_kinds(game).passed_sign)) star.depth = sign->depth - 1;
 }
 } // namespace
 
@@ -42,10 +42,10 @@ void register_estrellas(Game& game) {
         if (game.g.estrellas >= 2) game.rt.set_timer(e, StarTimer::second_star, kBetweenStars);
     });
     first.on_timer(StarTimer::second_star, [&game](Entity& e) {
-        game.rt.create("estrella2", kStarX[2], -100);
+        game.rt.create(level_kinds(game).star2, kStarX[2], -100);
         if (game.g.estrellas == 3) game.rt.set_timer(e, StarTimer::third_star, kBetweenStars);
     });
-    first.on_timer(StarTimer::third_star, [&game](Entity&) { game.rt.create("estrella3", kStarX[3], -100); });
+    first.on_timer(StarTimer::third_star, [&game](Entity&) { game.rt.create(level_kinds(game).star3, kStarX[3], -100); });
 
     rt.kind("estrella2").create = [&game](Entity& e) {
         game.rt.ease_to(e, kStarX[2], kStarRest[2], kFallFrames, kEaseBounce);

@@ -25,9 +25,10 @@ std::string whole(double v) {
 
 void hud_leave(Game& game) {
     Runtime& rt = game.rt;
-    for (const char* kind : {"objetivo_oro", "score"})
+    const LevelKinds& k = level_kinds(game);
+    for (int kind : {k.gold_counter, k.score})
         rt.each(kind, [&](Entity& e) { rt.ease_to(e, e.x, -200, kLeaveFrames, kEaseQuinticIn); });
-    rt.each("level", [&](Entity& e) { rt.ease_to(e, e.x, 1210, kLeaveFrames, kEaseQuinticIn); });
+    rt.each(k.label, [&](Entity& e) { rt.ease_to(e, e.x, 1210, kLeaveFrames, kEaseQuinticIn); });
 }
 
 void register_hud(Game& game) {

@@ -6,6 +6,7 @@
 #include "frame/breathing.h"
 #include "frame/curtains.h"
 #include "frame/save_file.h"
+#include "level/level.h"
 
 #include <cmath>
 #include <cstdio>
@@ -28,8 +29,9 @@ constexpr int kCardDepth = -5;
 // The totals and the level label leave as the curtains close.
 void glide_out(Game& game) {
     Runtime& rt = game.rt;
-    rt.each("puntos_totales", [&](Entity& e) { rt.ease_to(e, e.x, kTotalsAway, kGlideOut, kEaseLinear); });
-    rt.each("level", [&](Entity& e) { rt.ease_to(e, e.x, kLabelAway, kGlideOut, kEaseLinear); });
+    const LevelKinds& k = level_kinds(game);
+    rt.each(k.totals, [&](Entity& e) { rt.ease_to(e, e.x, kTotalsAway, kGlideOut, kEaseLinear); });
+    rt.each(k.label, [&](Entity& e) { rt.ease_to(e, e.x, kLabelAway, kGlideOut, kEaseLinear); });
 }
 
 void objectives_start(Game& game, Entity& self) {
@@ -38,9 +40,10 @@ void objectives_start(Game& game, Entity& self) {
     g.puntos_totales = static_cast<double>(load_total_points(game));
     if (rt.services.games && rt.services.games->available())
         rt.services.games->post_score(game.settings.leaderboard, g.puntos_totales);
-    Entity& totals = rt.create("puntos_totales", kTotalsX, kTotalsAway);
+    const LevelKinds& k = level_kinds(game);
+    Entity& totals = rt.create(k.totals, kTotalsX, kTotalsAway);
     rt.ease_to(totals, kTotalsX, kTotalsRest, kGlideIn, kEaseLinear);
-    Entity& label = rt.create("level", kLabelX, kLabelAway);
+    Entity& label = rt.create(k.label, kLabelX, kLabelAway);
     rt.ease_to(label, kLabelX, kLabelRest, kGlideIn, kEaseLinear);
     const std::string card = goal_card(g.goal_points(g.nivel), g.goal_jelly(g.nivel), g.goal_gold(g.nivel));
     if (!card.empty()) rt.create(card, kCardX, kCardY);
@@ -55,9 +58,9 @@ void show_ad(Game& game) {
 }
 
 void card_pressed(Game& game) {
-    game.rt.sound().play("pop_botones");
+    game.rt.sound().play(game.sounds.button);
     glide_out(game);
-    game.rt.sound().play("snd_cierra");
+    game.rt.sound().play(game.sounds.close);
     cerrar_cortinas(game);
 }
 
@@ -119,7 +122,7 @@ void register_objetivos(Game& game) {
     go.press = [&game](Entity& e) {
         close_curtains(game);
         game.rt.set_timer(e, GoTimer::to_first_map, kCurtainFrames);
-        game.rt.sound().play("pop_botones");
+        game.rt.sound().play(game.sounds.button);
     };
     go.on_timer(GoTimer::to_first_map, [&game](Entity&) { game.rt.goto_scene("room_mapa1"); });
 }

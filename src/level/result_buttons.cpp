@@ -14,30 +14,30 @@ constexpr int kEaseQuinticIn = 11;
 constexpr int kFlyFrames = 30;
 
 struct Flight {
-    const char* kind;
+    int LevelKinds::*kind;
     double x, from_y, to_y;
 };
 constexpr Flight kButtonFlights[] = {
-    {"next_level", 256, 656, -120},
-    {"ir_a_mapa", 127, 642, -134},
-    {"replay", 383, 642, -134},
+    {&LevelKinds::next_button, 256, 656, -120},
+    {&LevelKinds::map_button, 127, 642, -134},
+    {&LevelKinds::replay_button, 383, 642, -134},
 };
 
 // Everything of the result flies out.
 void fly_out(Game& game) {
     Runtime& rt = game.rt;
     hud_leave(game);
-    const std::pair<const char*, double> ups[] = {
-        {"estrella1", -636}, {"estrella2", -663}, {"estrella3", -636}, {"cartel_superado", -320}};
+    const LevelKinds& k = level_kinds(game);
+    const std::pair<int, double> ups[] = {{k.star1, -636}, {k.star2, -663}, {k.star3, -636}, {k.passed_sign, -320}};
     for (const auto& [kind, y] : ups)
         rt.each(kind, [&, to = y](Entity& e) { rt.ease_to(e, e.x, to, kFlyFrames, kEaseQuinticIn); });
     for (const Flight& f : kButtonFlights)
-        rt.each(f.kind, [&](Entity& e) { rt.ease_move(e, f.x, f.from_y, f.x, f.to_y, kFlyFrames, kEaseQuinticIn); });
+        rt.each(k.*f.kind, [&](Entity& e) { rt.ease_move(e, f.x, f.from_y, f.x, f.to_y, kFlyFrames, kEaseQuinticIn); });
 }
 
 // The steps every result button shares; false when the press is too early.
 bool accept_press(Game& game) {
-    game.rt.sound().play("pop_botones"); // also for a press that is ignored
+    game.rt.sound().play(game.sounds.button); // also for a press that is ignored
     if (!result_landed(game)) return false;
     stop_fireworks(game);
     fly_out(game);
@@ -46,11 +46,11 @@ bool accept_press(Game& game) {
 
 void replay_save(Game& game, Entity& self) {
     Runtime& rt = game.rt;
-    if (rt.sound().is_playing("music_level_completed")) rt.sound().stop("music_level_completed");
+    if (rt.sound().is_playing(game.sounds.level_done)) rt.sound().stop(game.sounds.level_done);
     remove_stars(game);
     record_result(game); // a replay that passes the highest level unlocks the next one too
     game.g.nivel -= 1;   // but plays the same level again
-    rt.sound().play("snd_cierra");
+    rt.sound().play(game.sounds.close);
     close_curtains(game);
     rt.set_timer(self, ReplayTimer::leave, kCurtainFrames);
 }

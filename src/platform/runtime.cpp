@@ -99,10 +99,11 @@ int Runtime::count(int kind) const {
 
 int Runtime::count(std::string_view kind) const { return count(kind_id(kind)); }
 
-Entity* Runtime::first(std::string_view kind) {
-    const int id = kind_id(kind);
+Entity* Runtime::first(std::string_view kind) { return first(kind_id(kind)); }
+
+Entity* Runtime::first(int kind) {
     for (auto& e : entities_)
-        if (e->alive && e->kind == id) return e.get();
+        if (e->alive && e->kind == kind) return e.get();
     return nullptr;
 }
 

@@ -148,6 +148,7 @@ public:
     bool exists(std::string_view kind) const { return count(kind) > 0; }
     bool exists(int kind) const { return count(kind) > 0; }
     Entity* first(std::string_view kind);
+    Entity* first(int kind);
     std::vector<Entity*> live() const; // every live entity, in order
 
     // Timers: k >= 1 runs timer n's handler once, k frames from now (setting it again
