@@ -23,8 +23,7 @@ bool timers_idle(Runtime& rt, const Entity& e) {
 
 // The first entity of a kind, when it stands ready to be pressed: the middle of its box.
 std::optional<std::pair<double, double>> ready_button(Runtime& rt, int kind) {
-    const Entity* e = nullptr;
-    rt.each(kind, [&](Entity& one) { e = e ? e : &one; });
+    const Entity* e = rt.first(kind);
     if (!e || !e->visible || e->move.active || !timers_idle(rt, *e)) return std::nullopt;
     const Box b = rt.box(*e);
     return std::make_pair((b.left + b.right) / 2, (b.top + b.bottom) / 2);

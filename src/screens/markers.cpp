@@ -29,13 +29,10 @@ int current_level(const Game& game) {
 void stand_on_current_level(Game& game, Entity& e) {
     const int n = current_level(game);
     if (n == 0) return;
-    bool placed = false;
-    game.rt.each(screen_kinds(game).level_button[static_cast<std::size_t>(n)], [&](Entity& button) {
-        if (placed) return;
-        e.x = button.x;
-        e.y = button.y;
-        placed = true;
-    });
+    if (const Entity* button = game.rt.first(screen_kinds(game).level_button[static_cast<std::size_t>(n)])) {
+        e.x = button->x;
+        e.y = button->y;
+    }
 }
 
 void post_level_achievement(Game& game) {
@@ -51,10 +48,8 @@ void post_level_achievement(Game& game) {
 
 bool map_open_to_input(Game& game) {
     const ScreenKinds& k = screen_kinds(game);
-    const Entity* face = nullptr;
-    const Entity* arrow = nullptr;
-    game.rt.each(k.face, [&](Entity& e) { face = face ? face : &e; });
-    game.rt.each(k.arrow, [&](Entity& e) { arrow = arrow ? arrow : &e; });
+    const Entity* face = game.rt.first(k.face);
+    const Entity* arrow = game.rt.first(k.arrow);
     if (!face || !arrow) return true;
     return !(face->x != arrow->x && face->y != arrow->y);
 }
