@@ -38,7 +38,16 @@ long long total_points(const IniFile& f) {
 }
 
 std::string save_digest(long long total, long long integrity_offset) {
-    return md5_hex(std::to_string(total - integrity_offset));
+    // The difference is taken wide enough that no total and offset overflow it.
+    __extension__ __int128 d = static_cast<__int128>(total) - integrity_offset;
+    const bool negative = d < 0;
+    std::string digits;
+    do {
+        const int digit = static_cast<int>(d % 10);
+        digits.insert(digits.begin(), static_cast<char>('0' + (negative ? -digit : digit)));
+        d /= 10;
+    } while (d != 0);
+    return md5_hex((negative ? "-" : "") + digits);
 }
 
 void load_settings(Game& game) {

@@ -1,9 +1,11 @@
 // The save file: the result save in its order, the total points, the digest, and values
 // read from a damaged or hand-edited file.
 #include "frame/save_file.h"
+#include "platform/digest.h"
 #include "support/game_fixture.h"
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 using namespace kv;
@@ -86,6 +88,10 @@ TEST_F(SaveFile, TheTotalCountsAll100LevelsAndADamagedScoreCountsNothingOrALimit
 TEST(SaveDigest, IsTheMd5OfTheTotalLessTheOffset) {
     EXPECT_EQ(save_digest(1234, 1000), "289dff07669d7a23de0ef88d2f7129e7"); // "234"
     EXPECT_EQ(save_digest(0, 766), "da5083273f1bb24905b1bab2b37c76e2");     // "-766"
+    // Far apart, the difference is still the exact decimal text.
+    const long long most = std::numeric_limits<long long>::max();
+    EXPECT_EQ(save_digest(-most, most), md5_hex("-18446744073709551614"));
+    EXPECT_EQ(save_digest(most, -most), md5_hex("18446744073709551614"));
 }
 
 TEST_F(SaveFile, AnyStoredLevelReadsAsALevelThatExists) {
