@@ -108,9 +108,10 @@ TEST_F(Program, ALevelPlayedByItselfFromItsObjectivesRecordsAWinAndNothingForALo
     fs::remove_all(save);
     const std::string data = dir + "/data";
     fs::copy(KIVARO_SOURCE_DATA_DIR, data, fs::copy_options::recursive);
-    std::ofstream(data + "/scenes/room1.scene") << "background #2E1A47\nbackdrop fondo_nivel\nlegend T moviles\n"
-                                                   "legend W muro\ngrid -64 640\nW T T T . . . . . W\n"
-                                                   "W W W W W W W W W W\nend\ninit_nivel 0 0\ncursor 0 0\n";
+    std::string level = "background #2E1A47\nbackdrop fondo_nivel\nlegend T moviles\nlegend W muro\ngrid -64 64\n";
+    for (int row = 0; row < 9; ++row) level += "W . . . . . . . . W\n";
+    level += "W T T T . . . . . W\nW W W W W W W W W W\nend\ninit_nivel 0 0\ncursor 0 0\n";
+    std::ofstream(data + "/scenes/room1.scene") << level;
     ASSERT_EQ(run("--headless --seed 3 --data-dir " + data + " --save-dir " + save +
                   " --level 1 --autoplay --frames 40000 --dump " + dir + "/d.json"),
               0)
