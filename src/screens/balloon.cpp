@@ -31,7 +31,7 @@ void register_balloon(Game& game) {
             game.g.jugando = 1;
         });
         slide_out(r, self);
-        for (int kind : k.explanations) r.each(kind, [&](Entity& e) { slide_out(r, e); });
+        for (int kind : {k.explanation_1, k.explanation_7}) r.each(kind, [&](Entity& e) { slide_out(r, e); });
     };
 }
 

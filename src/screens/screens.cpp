@@ -5,33 +5,47 @@
 namespace kv {
 
 namespace {
-constexpr const char* kScreenKinds[] = {
-    "candado",      "estrellas",    "flecha_mapa",  "cara_flecha", "titulo",    "btnplay",  "achievements",
-    "leaderboards", "compartir",    "help",         "cartel_creditos", "nube1", "nube2",    "hoja1",
-    "ayuda",        "ayuda_mano",   "fondo_final",  "texto_final", "globo",     "jefe",     "explicacion_1",
-    "explicacion_7"};
+// Every kind of the screens but the level buttons, each named once with the field that keeps
+// its id.
+constexpr KindName<ScreenKinds> kKinds[] = {
+    {"candado", &ScreenKinds::lock},
+    {"estrellas", &ScreenKinds::stars},
+    {"flecha_mapa", &ScreenKinds::arrow},
+    {"cara_flecha", &ScreenKinds::face},
+    {"titulo"},
+    {"btnplay", &ScreenKinds::play},
+    {"achievements"},
+    {"leaderboards"},
+    {"compartir"},
+    {"help"},
+    {"cartel_creditos", &ScreenKinds::credits},
+    {"nube1"},
+    {"nube2"},
+    {"hoja1"},
+    {"ayuda"},
+    {"ayuda_mano"},
+    {"fondo_final"},
+    {"texto_final"},
+    {"globo", &ScreenKinds::balloon},
+    {"jefe", &ScreenKinds::boss},
+    {"explicacion_1", &ScreenKinds::explanation_1},
+    {"explicacion_7", &ScreenKinds::explanation_7},
+};
+
+std::string level_button_name(int n) { return "ir_a_" + std::to_string(n); }
 } // namespace
 
 void define_screen_kinds(Runtime& rt) {
-    for (int n = 1; n <= kLevels; ++n) rt.define_kind("ir_a_" + std::to_string(n));
-    for (const char* name : kScreenKinds) rt.define_kind(name);
+    for (int n = 1; n <= kLevels; ++n) rt.define_kind(level_button_name(n));
+    define_kinds(rt, kKinds);
 }
 
 ScreenKinds ScreenKinds::of(const Runtime& rt) {
-    ScreenKinds k;
-    for (int n = 1; n <= kLevels; ++n)
-        k.level_button[static_cast<std::size_t>(n)] = rt.kind_id("ir_a_" + std::to_string(n));
-    k.lock = rt.kind_id("candado");
-    k.stars = rt.kind_id("estrellas");
-    k.arrow = rt.kind_id("flecha_mapa");
-    k.face = rt.kind_id("cara_flecha");
-    k.play = rt.kind_id("btnplay");
-    k.credits = rt.kind_id("cartel_creditos");
+    ScreenKinds k = resolve_kinds(rt, kKinds);
+    for (int n = 1; n <= kLevels; ++n) k.level_button[static_cast<std::size_t>(n)] = rt.kind_id(level_button_name(n));
+    // The kinds of other subsystems that the screens look at.
     k.exit_sign = rt.kind_id("cartel_exitgame");
     k.go = rt.kind_id("botongo");
-    k.balloon = rt.kind_id("globo");
-    k.boss = rt.kind_id("jefe");
-    k.explanations = {rt.kind_id("explicacion_1"), rt.kind_id("explicacion_7")};
     k.curtains = {rt.kind_id("cortina1"), rt.kind_id("cortina2")};
     k.back_key = rt.kind_id("vk_back");
     return k;

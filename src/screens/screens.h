@@ -18,7 +18,7 @@ struct ScreenKinds {
     int play = -1, credits = -1, exit_sign = -1; // btnplay, cartel_creditos, cartel_exitgame
     int go = -1;                                 // botongo
     int balloon = -1, boss = -1;                 // globo, jefe
-    std::array<int, 2> explanations{};           // explicacion_1, explicacion_7
+    int explanation_1 = -1, explanation_7 = -1;  // explicacion_1, explicacion_7
     std::array<int, 2> curtains{};               // cortina1, cortina2
     int back_key = -1;                           // vk_back
     static ScreenKinds of(const Runtime& rt);
