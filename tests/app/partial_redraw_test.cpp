@@ -71,13 +71,12 @@ TEST(PartialRedraw, EveryFrameIsTheOneAWholeRedrawGives) {
         Target kept(size.w, size.h, s.rt.images(), data + "/images", vp.scale);
         Target whole(size.w, size.h, s.rt.images(), data + "/images", vp.scale);
         s.start();
-        int partial = 0, skipped = 0;
+        int partial = 0;
         // Chains, falls and refills, line power-ups and a lightning strike.
         for (int f = 1; f <= 1200; ++f) {
             s.step();
             const sdl::Damage::Change c = kept.canvas->frame_changes(s.rt, vp, nullptr, true);
             partial += !c.none && !c.full ? 1 : 0;
-            skipped += c.none ? 1 : 0;
             if (f % 12 != 0) continue;
             SDL_RenderFlush(kept.renderer);
             whole.canvas->frame(s.rt, vp, nullptr);
@@ -85,9 +84,10 @@ TEST(PartialRedraw, EveryFrameIsTheOneAWholeRedrawGives) {
             const long at = first_difference(kept.surface, whole.surface);
             ASSERT_EQ(at, -1) << "frame " << f << ", pixel " << at % size.w << "," << at / size.w;
         }
-        // The test is only worth its time if it saw both kinds of frame.
+        // The test is only worth its time if most frames were drawn in part.
         EXPECT_GT(partial, 100);
-        EXPECT_GT(skipped, 0);
+        // The same drawing again draws nothing.
+        EXPECT_TRUE(kept.canvas->frame_changes(s.rt, vp, nullptr, true).none);
     }
     fs::remove_all(save);
 }
