@@ -35,20 +35,28 @@ private:
     std::vector<std::pair<std::string, double>> vars_;
 };
 
-// Counts the writes that may change a box (position, image, scale, kind), on this thread:
-// the box index reads the boxes again only after one. The frame runs on one thread.
-inline thread_local std::uint64_t box_writes = 0;
+struct Entity;
 
-// A number that tells `box_writes` when it changes. It reads as the plain number.
+// Counts the writes that may change a box and that no entity takes note of, on this
+// thread: after one, the box index reads every box again. The frame runs on one thread.
+inline thread_local std::uint64_t box_writes = 0;
+// Takes note that a position, image or scale of e changed (defined below Entity).
+inline void note_box_write(Entity& e);
+
+// A number that tells its entity when it changes, so that the box index reads that
+// entity's box again before the next query. It reads as the plain number. A copy belongs
+// to no entity: its writes count in `box_writes`.
 template <class T> class Watched {
 public:
-    constexpr Watched(T v = T{}) : v_(v) {}
-    Watched(const Watched&) = default;
+    constexpr Watched(T v = T{}, Entity* owner = nullptr) : v_(v), owner_(owner) {}
+    Watched(const Watched& o) : v_(o.v_) {}
     Watched& operator=(const Watched& o) { return *this = o.v_; }
     Watched& operator=(T v) {
-        if (!(v_ == v)) {
-            v_ = v;
-            ++box_writes;
+        const bool changed = !(v_ == v);
+        v_ = v; // even when equal: -0 is kept as written
+        if (changed) {
+            if (owner_) note_box_write(*owner_);
+            else ++box_writes;
         }
         return *this;
     }
@@ -73,6 +81,7 @@ public:
 
 private:
     T v_;
+    Entity* owner_ = nullptr;
 };
 
 // Written to JSON as the plain number (found by the JSON library through the namespace).
@@ -107,12 +116,12 @@ struct Entity {
     int kind = -1;
     bool alive = true;
 
-    Watched<double> x = 0, y = 0;
+    Watched<double> x{0, this}, y{0, this};
     double hspeed = 0, vspeed = 0;
-    Watched<int> image = -1;
+    Watched<int> image{-1, this};
     double frame = 0;      // display frame (its whole part is shown)
     double anim_speed = 1; // frames of the image per game frame
-    Watched<double> xscale = 1, yscale = 1;
+    Watched<double> xscale{1, this}, yscale{1, this};
     double angle = 0; // degrees, counter-clockwise
     double alpha = 1;
     int depth = 0;
@@ -126,8 +135,20 @@ struct Entity {
     PathFollow path;
     TimelineRun timeline;
     int index_slot = -1; // its record in the runtime's box index
+    // The runtime's list of entities whose box may have changed, and whether this one is on it.
+    std::vector<Entity*>* box_changed = nullptr;
+    bool on_box_changed = false;
 
     int display_frame() const { return static_cast<int>(frame); }
 };
+
+inline void note_box_write(Entity& e) {
+    if (!e.box_changed) {
+        ++box_writes;
+    } else if (!e.on_box_changed) {
+        e.on_box_changed = true;
+        e.box_changed->push_back(&e);
+    }
+}
 
 } // namespace kv

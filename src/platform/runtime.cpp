@@ -53,8 +53,9 @@ Entity& Runtime::spawn(int kind, double x, double y) {
     e->visible = k.visible;
     e->anim_speed = k.anim_speed;
     count_live(kind, +1);
+    e->box_changed = &box_changed_;
+    note_box_write(*e);
     entities_.push_back(std::move(e));
-    ++box_writes;
     return *entities_.back();
 }
 
@@ -87,7 +88,7 @@ void Runtime::turn_into(Entity& e, int id) {
     count_live(e.kind, -1);
     count_live(id, +1);
     e.kind = id;
-    ++box_writes; // its solidity and mask may differ
+    note_box_write(e); // its solidity and mask may differ
     e.image = k.image;
     e.depth = k.depth;
     Iterating guard(*this);
@@ -129,6 +130,7 @@ std::vector<Entity*> Runtime::live() const {
 
 void Runtime::purge() {
     if (iterating_ > 0) return;
+    sync(); // the list of changed boxes may name an entity about to go
     std::erase_if(entities_, [](const std::unique_ptr<Entity>& e) { return !e->alive; });
 }
 
@@ -281,16 +283,22 @@ bool Runtime::overlaps(const Entity& a, const Entity& b) const {
     return boxes_overlap(box(a), box(b));
 }
 
+void Runtime::place_in_index(Entity& e) const {
+    e.on_box_changed = false;
+    if (!e.alive) return;
+    const SpatialIndex::Inputs in = SpatialIndex::inputs_of(e);
+    if (!index_.current(e, in)) index_.place(e, has_box(e) ? box(e) : Box{}, in);
+}
+
 void Runtime::sync() const {
-    if (synced_writes_ == box_writes) return;
-    for (const auto& p : entities_) {
-        Entity& e = *p;
-        if (!e.alive) continue;
-        const SpatialIndex::Inputs in = SpatialIndex::inputs_of(e);
-        if (index_.current(e, in)) continue;
-        index_.place(e, has_box(e) ? box(e) : Box{}, in);
+    // The entities that took note of a change; after a change nobody took note of, all.
+    if (synced_writes_ != box_writes) {
+        for (const auto& p : entities_) place_in_index(*p);
+        synced_writes_ = box_writes;
+    } else {
+        for (Entity* e : box_changed_) place_in_index(*e);
     }
-    synced_writes_ = box_writes;
+    box_changed_.clear();
 }
 
 bool Runtime::place_free(const Entity& e, double x, double y) const {

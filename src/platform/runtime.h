@@ -269,6 +269,7 @@ private:
     void run(const Handler& h, Entity& e);
     void purge();
     void sync() const; // brings the box index up to date with every box written since
+    void place_in_index(Entity& e) const;
     void count_live(int kind, int change);
     void begin_scene(const std::string& name);
     void check_scene(const SceneDef& s) const; // throws DataError
@@ -294,6 +295,7 @@ private:
     };
     std::vector<DrawItem> draw_items_; // kept from frame to frame: no allocation a frame
     mutable std::uint64_t synced_writes_ = 0;
+    mutable std::vector<Entity*> box_changed_; // entities whose box may have changed since
 
     std::vector<Path> paths_;
     std::unordered_map<std::string, int> path_ids_;
