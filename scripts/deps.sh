@@ -5,7 +5,7 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libfontconfig-dev fonts-dejavu-core
-  libinih-dev libmd-dev nlohmann-json3-dev
+  libsimpleini-dev libmd-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev
 )
 missing=()

@@ -2,7 +2,9 @@
 
 #include "platform/data_error.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -19,6 +21,9 @@ Session::Session(const Options& o, std::string data_dir, std::string save_dir) :
     if (!opts.scene.empty() && !rt.has_scene(opts.scene))
         throw UsageError("there is no scene '" + opts.scene + "'");
     if (opts.autoplay) autopilot_ = make_autoplay(*game);
+    // What was asked of the sound system is kept only for a dump: a long run without one
+    // would keep it growing for ever.
+    rt.sound().set_logging(!opts.dump.empty());
 }
 
 void Session::start() { rt.start_scene_now("init"); }
@@ -67,7 +72,8 @@ nlohmann::json Session::dump() const {
 
 void Session::write_dump(const std::string& path) const {
     std::ofstream out(path);
-    out << dump().dump(1) << "\n";
+    // Names from the data need not be valid UTF-8: such bytes are written as U+FFFD.
+    out << dump().dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     if (!out) throw UsageError("cannot write the dump '" + path + "'");
 }
 
@@ -85,35 +91,41 @@ std::string find_data_dir(const Options& opts) {
     return KIVARO_SOURCE_DATA_DIR;
 }
 
-int run_headless(const Options& opts) {
+HeadlessSaveFolder::HeadlessSaveFolder(const std::string& save_dir) {
     namespace fs = std::filesystem;
-    // Without --save-dir a headless run keeps its save in a folder of its own that it
-    // removes at the end, so that automation never touches a player's progress.
-    std::string save_dir = opts.save_dir;
-    std::string temp;
+    std::error_code ec;
     if (save_dir.empty()) {
-        std::string tmpl = (fs::temp_directory_path() / "kivaro-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw UsageError("cannot make a folder for the save file");
-        save_dir = temp = tmpl;
-    } else {
-        std::error_code ec;
-        fs::create_directories(save_dir, ec);
-        if (!fs::is_directory(save_dir)) throw UsageError("--save-dir '" + save_dir + "' is not a folder");
+        const fs::path base = fs::temp_directory_path(ec);
+        if (ec) throw SystemError("no folder for temporary files (" + ec.message() + "; see TMPDIR)");
+        std::string tmpl = (base / "kivaro-XXXXXX").string();
+        if (!mkdtemp(tmpl.data()))
+            throw SystemError("cannot make a folder for the save file in '" + base.string() + "' (" +
+                              std::strerror(errno) + ")");
+        path_ = tmpl;
+        temporary_ = true;
+        return;
     }
+    fs::create_directories(save_dir, ec);
+    const bool folder = fs::is_directory(save_dir, ec);
+    if (ec) throw UsageError("--save-dir '" + save_dir + "': " + ec.message());
+    if (!folder) throw UsageError("--save-dir '" + save_dir + "' is not a folder");
+    path_ = save_dir;
+}
+
+HeadlessSaveFolder::~HeadlessSaveFolder() {
+    std::error_code ec;
+    if (temporary_) std::filesystem::remove_all(path_, ec);
+}
+
+int run_headless(const Options& opts) {
+    const HeadlessSaveFolder save(opts.save_dir);
     Options o = opts;
     if (o.frames < 0) o.frames = 600;
-    int rc = 0;
-    try {
-        Session s(o, find_data_dir(o), save_dir);
-        s.start();
-        while (!s.finished()) s.step();
-        if (!o.dump.empty()) s.write_dump(o.dump);
-    } catch (...) {
-        if (!temp.empty()) fs::remove_all(temp);
-        throw;
-    }
-    if (!temp.empty()) fs::remove_all(temp);
-    return rc;
+    Session s(o, find_data_dir(o), save.path());
+    s.start();
+    while (!s.finished()) s.step();
+    if (!o.dump.empty()) s.write_dump(o.dump);
+    return 0;
 }
 
 } // namespace kv

@@ -13,6 +13,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The system let the run down (no temporary folder, say): said in one line, exit code 1.
+class SystemError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 struct Options {
     bool headless = false;
     std::optional<std::uint64_t> seed;

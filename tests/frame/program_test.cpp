@@ -77,3 +77,32 @@ TEST_F(Program, TheSameSeedAndInputGiveTheSameRunFrameForFrame) {
     ASSERT_EQ(run(args), 0) << output();
     EXPECT_EQ(a, dump());
 }
+
+TEST_F(Program, TroubleWithTheSystemOrTheSaveIsOneLineAndAnExitCodeNeverAnAbort) {
+    const std::string long_name(300, 'n');
+    fs::create_directory(dir + "/loop");
+    fs::create_symlink("a", dir + "/loop/b");
+    fs::create_symlink("b", dir + "/loop/a");
+    fs::create_directories(dir + "/folder-save/kivaro.ini");
+    struct Case {
+        std::string args;
+        int code;
+        std::string says;
+    } cases[] = {
+        {"--headless --frames 3", 1, "TMPDIR"}, // run with TMPDIR=/nonexistent below
+        {"--headless --frames 3 --save-dir " + dir + "/" + long_name + "/" + long_name, 2, "--save-dir"},
+        {"--headless --frames 3 --save-dir " + dir + "/loop/a", 2, "--save-dir"},
+        {"--headless --frames 3 --save-dir " + dir + "/folder-save", 3, "it is a folder"},
+    };
+    for (const auto& c : cases) {
+        const std::string env = &c == cases ? "TMPDIR=/nonexistent " : "";
+        std::string cmd = env + std::string(KIVARO_BINARY) + " " + c.args + " >" + dir + "/out.txt 2>&1";
+        const int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << c.args;
+        EXPECT_EQ(WEXITSTATUS(status), c.code) << c.args << "\n" << output();
+        EXPECT_NE(output().find(c.says), std::string::npos) << output();
+        EXPECT_EQ(output().find("terminate"), std::string::npos) << output();
+        EXPECT_EQ(output().find("usage:"), std::string::npos) << output();
+    }
+    EXPECT_TRUE(fs::is_directory(dir + "/folder-save/kivaro.ini"));
+}

@@ -37,44 +37,14 @@ std::string Offscreen::save(const std::string& path) {
     return save_png(renderer_, SDL_Rect{0, 0, Runtime::kViewWidth, Runtime::kViewHeight}, path);
 }
 
-namespace {
-
-// A folder for the save file that goes away with the run.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "kivaro-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw UsageError("cannot make a folder for the save file");
-        path_ = tmpl;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-} // namespace
-
 int run_screenshot(const Options& opts) {
     Options o = opts;
     if (o.frames < 0) o.frames = o.at >= 0 ? o.at : 600;
     if (o.at > o.frames)
         throw UsageError("--at " + std::to_string(o.at) + " lies after the last frame (--frames " +
                          std::to_string(o.frames) + ")");
-    std::unique_ptr<TempFolder> temp;
-    std::string save_dir = o.save_dir;
-    if (save_dir.empty()) {
-        temp = std::make_unique<TempFolder>();
-        save_dir = temp->path();
-    } else {
-        std::error_code ec;
-        std::filesystem::create_directories(save_dir, ec);
-        if (!std::filesystem::is_directory(save_dir)) throw UsageError("--save-dir '" + save_dir + "' is not a folder");
-    }
+    const HeadlessSaveFolder save(o.save_dir);
+    const std::string& save_dir = save.path();
 
     const std::string data_dir = find_data_dir(o);
     Session session(o, data_dir, save_dir);
