@@ -304,6 +304,9 @@ std::string IniFile::text() const {
         if (s.name.empty()) put(s);
     for (const auto& s : sections_)
         if (!s.name.empty()) put(s);
+    // A first key whose name begins with the bytes of a UTF-8 byte order mark would lose
+    // them when read back; a blank line before it keeps them.
+    if (out.rfind("\xEF\xBB\xBF", 0) == 0) out.insert(out.begin(), '\n');
     return out;
 }
 

@@ -230,6 +230,8 @@ TEST_F(IniTest, ReadingThenWritingKeepsEveryKeyAsItWas) {
         // A key repeated: the last one holds.
         {"[data1]\nnivel=2\nnivel=7\n[other]\nnivel=1\n[data1]\nnivel=8\n", {{"nivel", "8"}}},
         {"top=1\n[data1]\nnivel=4\n", {{"nivel", "4"}}},
+        // A first key that begins with the bytes of a byte order mark keeps them.
+        {"\n\xEF\xBB\xBFp=1\n[data1]\nnivel=4\n", {{"nivel", "4"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 60));
