@@ -20,7 +20,8 @@ Session::Session(const Options& o, std::string data_dir, std::string save_dir) :
     game->boot_target = opts.scene;
     if (!opts.scene.empty() && !rt.has_scene(opts.scene))
         throw UsageError("there is no scene '" + opts.scene + "'");
-    if (opts.autoplay) autopilot_ = make_autoplay(*game);
+    if (opts.autoplay) pilots_.push_back(make_autoplay(*game));
+    if (opts.monkey) pilots_.push_back(make_monkey(rt, opts.seed.value_or(1)));
     // What was asked of the sound system is kept only for a dump: a long run without one
     // would keep it growing for ever.
     rt.sound().set_logging(!opts.dump.empty());
@@ -39,7 +40,7 @@ void Session::step() {
         case ScriptEvent::Type::back: rt.back(); break;
         }
     }
-    if (autopilot_) autopilot_->before_frame();
+    for (auto& pilot : pilots_) pilot->before_frame();
     rt.step();
 }
 

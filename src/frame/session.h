@@ -19,6 +19,8 @@ public:
 };
 // The board's autoplay (board/autoplay.cpp).
 std::unique_ptr<Autopilot> make_autoplay(Game& game);
+// Random pointer input and back keys (frame/monkey.cpp), the same for the same seed.
+std::unique_ptr<Autopilot> make_monkey(Runtime& rt, std::uint64_t seed);
 
 // One run of the game: the runtime, the game on it, the stand-in services, and the
 // automation (script, autoplay, dump). The window and the headless loop both drive it
@@ -46,7 +48,7 @@ public:
 private:
     std::vector<ScriptEvent> script_;
     std::size_t next_event_ = 0;
-    std::unique_ptr<Autopilot> autopilot_;
+    std::vector<std::unique_ptr<Autopilot>> pilots_;
 };
 
 // The data folder: --data-dir, $KIVARO_DATA_DIR, beside the program, or the source tree.

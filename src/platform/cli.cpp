@@ -19,6 +19,7 @@ std::string usage_text() {
            "  --frames N          run N frames, then stop\n"
            "  --script FILE       timed input: FRAME press|move|release X Y, FRAME back\n"
            "  --autoplay          play the board's longest chains by itself\n"
+           "  --monkey            press, drag, release and go back at random (with --seed)\n"
            "  --dump FILE         write the state at the end as JSON\n"
            "  --screenshot FILE   write a PNG of frame --at (default: the last)\n"
            "  --at FRAME          the frame of the screenshot\n"
@@ -69,6 +70,7 @@ Options parse_options(int argc, char** argv) {
         else if (a == "--script") o.script = value();
         else if (a == "--dump") o.dump = value();
         else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--monkey") o.monkey = true;
         else if (a == "--screenshot") o.screenshot = value();
         else if (a == "--at") o.at = whole_arg(a, value(), 0);
         else if (a == "--scale") {

@@ -29,6 +29,7 @@ struct Options {
     std::string script;
     std::string dump;
     bool autoplay = false;
+    bool monkey = false;    // random presses, drags, releases and back keys
     std::string screenshot;
     long long at = -1;      // frame of the screenshot; -1: the last frame
     double scale = 0;       // window scale; 0: fit the desktop
