@@ -7,6 +7,7 @@
 // CPU time (all threads) per second of play while the scene runs and is drawn every frame.
 // A level scene is played by the autoplay, so that chains, particles and floating numbers
 // are on the screen.
+#include "app/run.h"
 #include "frame/session.h"
 #include "platform/sdl/libraries.h"
 #include "platform/sdl/offscreen.h"
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
 
     kv::Options o;
     o.seed = 1;
-    const std::string data = kv::find_data_dir(o);
+    const std::string data = kv::app::find_data_dir(o);
     {
         kv::Runtime probe;
         probe.load_scenes(data + "/scenes");

@@ -2,12 +2,7 @@
 
 #include "platform/data_error.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <nlohmann/json.hpp>
 
 namespace kv {
@@ -45,7 +40,7 @@ void Session::step() {
 }
 
 bool Session::finished() const {
-    return rt.quit_requested() || (opts.frames >= 0 && rt.frame() >= opts.frames);
+    return opts.frames >= 0 && rt.frame() >= opts.frames;
 }
 
 nlohmann::json Session::dump() const {
@@ -76,57 +71,6 @@ void Session::write_dump(const std::string& path) const {
     // Names from the data need not be valid UTF-8: such bytes are written as U+FFFD.
     out << dump().dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     if (!out) throw UsageError("cannot write the dump '" + path + "'");
-}
-
-std::string find_data_dir(const Options& opts) {
-    namespace fs = std::filesystem;
-    if (!opts.data_dir.empty()) return opts.data_dir;
-    if (const char* env = std::getenv("KIVARO_DATA_DIR"); env && *env) return env;
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (const fs::path& cand : {exe.parent_path() / "data", exe.parent_path().parent_path() / "data",
-                                     exe.parent_path().parent_path() / "share" / "kivaro" / "data"})
-            if (fs::exists(cand / "settings.ini", ec)) return cand.string();
-    }
-    return KIVARO_SOURCE_DATA_DIR;
-}
-
-HeadlessSaveFolder::HeadlessSaveFolder(const std::string& save_dir) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (save_dir.empty()) {
-        const fs::path base = fs::temp_directory_path(ec);
-        if (ec) throw SystemError("no folder for temporary files (" + ec.message() + "; see TMPDIR)");
-        std::string tmpl = (base / "kivaro-XXXXXX").string();
-        if (!mkdtemp(tmpl.data()))
-            throw SystemError("cannot make a folder for the save file in '" + base.string() + "' (" +
-                              std::strerror(errno) + ")");
-        path_ = tmpl;
-        temporary_ = true;
-        return;
-    }
-    fs::create_directories(save_dir, ec);
-    const bool folder = fs::is_directory(save_dir, ec);
-    if (ec) throw UsageError("--save-dir '" + save_dir + "': " + ec.message());
-    if (!folder) throw UsageError("--save-dir '" + save_dir + "' is not a folder");
-    path_ = save_dir;
-}
-
-HeadlessSaveFolder::~HeadlessSaveFolder() {
-    std::error_code ec;
-    if (temporary_) std::filesystem::remove_all(path_, ec);
-}
-
-int run_headless(const Options& opts) {
-    const HeadlessSaveFolder save(opts.save_dir);
-    Options o = opts;
-    if (o.frames < 0) o.frames = 600;
-    Session s(o, find_data_dir(o), save.path());
-    s.start();
-    while (!s.finished()) s.step();
-    if (!o.dump.empty()) s.write_dump(o.dump);
-    return 0;
 }
 
 } // namespace kv

@@ -32,7 +32,7 @@ public:
 
     void start();  // enters the boot scene
     void step();   // one frame: the script's input and the autoplay, then the runtime's frame
-    bool finished() const; // the game asked to end, or --frames were run
+    bool finished() const; // --frames were run
 
     nlohmann::json dump() const;
     void write_dump(const std::string& path) const;
@@ -50,28 +50,5 @@ private:
     std::size_t next_event_ = 0;
     std::vector<std::unique_ptr<Autopilot>> pilots_;
 };
-
-// The data folder: --data-dir, $KIVARO_DATA_DIR, beside the program, or the source tree.
-std::string find_data_dir(const Options& opts);
-
-// The save folder of a run without a window: --save-dir, made when missing, or else a
-// folder of its own that goes away with the run, so that automation never touches a
-// player's progress. Throws UsageError for a --save-dir that cannot be a folder and
-// SystemError when no temporary folder can be made.
-class HeadlessSaveFolder {
-public:
-    explicit HeadlessSaveFolder(const std::string& save_dir);
-    ~HeadlessSaveFolder();
-    HeadlessSaveFolder(const HeadlessSaveFolder&) = delete;
-    HeadlessSaveFolder& operator=(const HeadlessSaveFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-    bool temporary_ = false;
-};
-
-// A run without a window: exit code 0, or 1 on a data fault.
-int run_headless(const Options& opts);
 
 } // namespace kv

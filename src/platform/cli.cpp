@@ -1,6 +1,6 @@
 #include "platform/cli.h"
 
-#include "platform/data_error.h"
+#include "platform/data_reader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,14 +33,9 @@ std::string usage_text() {
 namespace {
 
 double number_arg(const std::string& opt, const std::string& v) {
-    try {
-        std::size_t used = 0;
-        double d = std::stod(v, &used);
-        if (used != v.size() || !std::isfinite(d)) throw std::invalid_argument(v);
-        return d;
-    } catch (const std::exception&) {
-        throw UsageError(opt + " takes a number, not '" + v + "'");
-    }
+    const auto d = parse_number(v);
+    if (!d || !std::isfinite(*d)) throw UsageError(opt + " takes a number, not '" + v + "'");
+    return *d;
 }
 
 long long whole_arg(const std::string& opt, const std::string& v, long long min) {
@@ -86,18 +81,14 @@ Options parse_options(int argc, char** argv) {
 
 std::vector<ScriptEvent> parse_script(const std::string& name, const std::string& text) {
     std::vector<ScriptEvent> out;
-    std::istringstream in(text);
-    std::string line;
-    int n = 0;
-    while (std::getline(in, line)) {
-        ++n;
-        auto w = split_words(line);
-        if (w.empty()) continue;
+    DataReader in(name, text);
+    DataLine w;
+    while (in.next(w)) {
         auto fail = [&](const std::string& why) {
-            throw UsageError(name + ":" + std::to_string(n) + ": " + why + " (in '" + line + "')");
+            throw UsageError(w.error(why + " (in '" + w.text + "')").what());
         };
         ScriptEvent ev;
-        ev.line = n;
+        ev.line = w.number;
         try {
             ev.frame = whole_arg("the frame", w[0], 1);
         } catch (const UsageError&) {
@@ -129,7 +120,7 @@ std::vector<ScriptEvent> parse_script(const std::string& name, const std::string
 }
 
 std::vector<ScriptEvent> load_script(const std::string& path) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) throw UsageError("cannot read the script '" + path + "'");
     std::stringstream ss;
     ss << in.rdbuf();

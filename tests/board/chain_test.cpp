@@ -104,6 +104,11 @@ void PrintTo(const GuardCase& c, std::ostream* os) { *os << c.name; }
 
 struct PressGuard : ChainBoard, ::testing::WithParamInterface<GuardCase> {};
 
+// Every kind that makes a power-up at work.
+constexpr const char* kPowerKinds[] = {"powerup_horizontal", "powerup_vertical", "power_derecha", "power_izquierda",
+                                       "power_arriba",       "power_abajo",      "powerup_bomba", "power_bomba",
+                                       "powerup_rayo",       "power_rayo"};
+
 std::vector<GuardCase> guard_cases() {
     const double x = ChainBoard::centre_x(1), y = ChainBoard::centre_y(9);
     std::vector<GuardCase> cases = {

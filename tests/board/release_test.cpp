@@ -2,6 +2,7 @@
 // jelly, the power-up it earns at its last tile, and the settle check put 150 frames ahead.
 #include "board/board.h"
 #include "board/chain_level.h"
+#include "powerups/powerups.h"
 
 #include <cmath>
 #include <ostream>
@@ -60,7 +61,7 @@ struct ReleaseBoard : kv::testing::ChainLevel {
     }
     int power_ups() const {
         int n = 0;
-        for (const char* k : kPowerKinds) n += rt.count(k);
+        for (int k : powerup_kinds(*game).all()) n += rt.count(k);
         return n;
     }
     // Particles of effect k (1..4) within one frame's flight of (x, y).

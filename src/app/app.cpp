@@ -1,7 +1,6 @@
-#include "platform/sdl/app.h"
+#include "app/app.h"
 
-#include "platform/ini.h"
-
+#include "app/run.h"
 #include "frame/session.h"
 #include "platform/data_error.h"
 #include "platform/ini.h"
@@ -23,7 +22,9 @@
 #include <iostream>
 #include <stdexcept>
 
-namespace kv::sdl {
+namespace kv::app {
+
+using namespace kv::sdl;
 
 namespace {
 
@@ -368,4 +369,4 @@ int run(const Options& opts) {
     }
 }
 
-} // namespace kv::sdl
+} // namespace kv::app

@@ -3,10 +3,10 @@
 // Exit codes: 0 a run that went well; 1 a fault in the game's data or the system;
 // 2 a fault in the options or a script, found before anything is written; 3 a run that
 // ended but could not read or write its save file (said on stderr as it happened).
-#include "frame/session.h"
+#include "app/app.h"
+#include "app/run.h"
 #include "platform/data_error.h"
 #include "platform/ini.h"
-#include "platform/sdl/app.h"
 
 #include <iostream>
 
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
             std::cout << kv::usage_text();
             return 0;
         }
-        const int rc = opts.headless && opts.screenshot.empty() ? kv::run_headless(opts) : kv::sdl::run(opts);
+        const int rc = opts.headless && opts.screenshot.empty() ? kv::app::run_headless(opts) : kv::app::run(opts);
         return rc == 0 && !kv::file_troubles().empty() ? 3 : rc;
     } catch (const kv::UsageError& e) {
         std::cerr << "kivaro: " << e.what() << "\n";
