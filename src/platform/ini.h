@@ -80,10 +80,6 @@ private:
 // A link at `path` is followed and its target replaced. Returns "" or what went wrong.
 std::string write_file_atomically(const std::string& path, std::string_view text);
 
-// Reads a whole regular file of at most `max_bytes`. Returns "" or what went wrong
-// ("no such file" when there is none); never blocks on a pipe or reads a device.
-std::string read_small_file(const std::string& path, std::size_t max_bytes, std::string& out);
-
 // The faults met with the files kept by IniFile in this run, each said once on stderr.
 std::vector<std::string>& file_troubles();
 void say_file_trouble(const std::string& text);

@@ -53,12 +53,15 @@ TEST(SaveKill, EveryFinishedSaveSurvivesAKillAtAnyMoment) {
             }
         }
         ::close(fds[1]);
+        // One save first, however slow the machine, then the kill at a random moment.
+        long long finished = 0;
+        ASSERT_EQ(::read(fds[0], &finished, sizeof finished), static_cast<ssize_t>(sizeof finished));
+        done = finished;
         ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, 6000)(gen)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself: " << status;
-        long long finished = 0;
         while (::read(fds[0], &finished, sizeof finished) == sizeof finished) done = std::max(done, finished);
         ::close(fds[0]);
 
@@ -87,7 +90,6 @@ TEST(SaveKill, EveryFinishedSaveSurvivesAKillAtAnyMoment) {
         }
         if (newest) done = under_way;
     }
-    EXPECT_GT(done, kKills); // the kills came in the middle of saves, not before the first
     std::cout << "[ figures  ] " << kKills << " kills, " << done << " saves finished, none lost\n";
     std::filesystem::remove_all(dir);
 }
