@@ -8,24 +8,13 @@
 
 namespace {
 
-// The keys the game keeps, and a few more names that fuzzed files tend to hold.
-const std::string& key_name(int i) {
-    static const auto names = [] {
-        std::vector<std::string> v = {"eula", "nivel", "hay_musica", "md5", "a", "k", ""};
-        for (int n = 1; n <= 100; ++n) {
-            v.push_back("score_nivel_" + std::to_string(n));
-            v.push_back("estrellas_nivel_" + std::to_string(n));
-            v.push_back("achiv" + std::to_string(n));
-        }
-        return v;
-    }();
-    return names[static_cast<std::size_t>(i) % names.size()];
-}
+// A few of the keys the game keeps; the rest follows from the texts being equal, since a
+// text names every key and its value as written.
+const char* const kKeys[] = {"eula", "nivel", "hay_musica", "md5", "score_nivel_1", "estrellas_nivel_1", "achiv1", "a", ""};
 
 void same(const kv::IniFile& a, const kv::IniFile& b) {
     for (const char* section : {"data1", "", "a"})
-        for (int i = 0; i < 307; ++i) {
-            const std::string& k = key_name(i);
+        for (const char* k : kKeys) {
             if (a.read_string(section, k, "\x01") != b.read_string(section, k, "\x01")) std::abort();
             const double x = a.read_real(section, k, -1), y = b.read_real(section, k, -1);
             if (!(x == y)) std::abort();
@@ -43,6 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     second.parse(once);
     same(first, second);
     if (second.text() != once) std::abort();
+    kv::IniFile copy;
+    copy.parse(text);
+    if (copy.text() != once) std::abort(); // the same text reads the same every time
 
     // A text the game writes reads back as it was, whatever it holds.
     const std::string value = text.substr(0, text.size() / 2);

@@ -7,6 +7,7 @@ packages=(
   libfontconfig-dev fonts-dejavu-core
   libsimpleini-dev libmd-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev
+  clang libclang-rt-14-dev
   python3
 )
 missing=()

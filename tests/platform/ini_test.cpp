@@ -232,6 +232,7 @@ TEST_F(IniTest, ReadingThenWritingKeepsEveryKeyAsItWas) {
         {"top=1\n[data1]\nnivel=4\n", {{"nivel", "4"}}},
         // A first key that begins with the bytes of a byte order mark keeps them.
         {"\n\xEF\xBB\xBFp=1\n[data1]\nnivel=4\n", {{"nivel", "4"}}},
+        {"\xEF\xBB\xBF[data1\n[data1]\nmd5=\"\"\r\tjunk\n", {{"md5", ""}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 60));
