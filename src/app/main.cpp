@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
             std::cout << kv::usage_text();
             return 0;
         }
+        if (!opts.dump.empty()) kv::check_output_path("--dump", opts.dump);
+        if (!opts.screenshot.empty()) kv::check_output_path("--screenshot", opts.screenshot);
         const int rc = opts.headless && opts.screenshot.empty() ? kv::app::run_headless(opts) : kv::app::run(opts);
         return rc == 0 && !kv::file_troubles().empty() ? 3 : rc;
     } catch (const kv::UsageError& e) {

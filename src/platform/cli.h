@@ -39,6 +39,9 @@ struct Options {
 
 Options parse_options(int argc, char** argv); // throws UsageError
 std::string usage_text();
+// Throws UsageError when the file that `option` names (--dump, --screenshot) could not be
+// written at the end of the run: found before the run starts, so that nothing is lost.
+void check_output_path(const std::string& option, const std::string& path);
 
 // One timed input of a script: "FRAME press X Y", "FRAME move X Y", "FRAME release X Y",
 // "FRAME back". FRAME is the frame in which the input arrives, counted from 1 as the

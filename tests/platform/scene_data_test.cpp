@@ -105,6 +105,24 @@ TEST(Script, TimedInputAndItsFaults) {
             EXPECT_NE(std::string(e.what()).find("s.txt:2:"), std::string::npos) << e.what();
         }
     }
+    // What is wrong, said plainly, with the line cut to a readable length.
+    const std::pair<std::string, std::string> said[] = {
+        {"5 press 1e300 2", "X 1e300 is out of range"},
+        {"5 move 3 -2000000", "Y -2000000 is out of range"},
+        {"5 press 0x10 2", "X '0x10' is not a decimal number"},
+        {"5 press nan 2", "X 'nan' is not a decimal number"},
+        {"99999999999999999999 back", "the frame 99999999999999999999 is out of range"},
+        {"5 press 1 2 " + std::string(500, 'z'), "(in '5 press 1 2 zzz"},
+    };
+    for (const auto& [text, says] : said) {
+        try {
+            parse_script("s.txt", text);
+            ADD_FAILURE() << text;
+        } catch (const UsageError& e) {
+            EXPECT_NE(std::string(e.what()).find(says), std::string::npos) << e.what();
+            EXPECT_LT(std::string(e.what()).size(), 140u) << e.what();
+        }
+    }
 }
 
 TEST(Options, BadOptionsAreRefused) {
