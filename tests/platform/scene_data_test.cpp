@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 using namespace kv;
 
 TEST(SceneData, PlacementsAndGridsKeepTheirOrder) {
@@ -152,4 +154,18 @@ TEST(DataLists, ImageAndSoundListsReportTheirFaults) {
     EXPECT_GE(bank.id("ficha"), 0);
     EXPECT_EQ(bank.get(bank.id("ficha")).frames, 18);
     EXPECT_TRUE(sound.known("snd_combo12"));
+
+    // Numbers that would overflow a cast are refused with their line.
+    const std::string dir = ::testing::TempDir();
+    for (const char* line : {"a 1e300 64 64 0 0", "a 1 nan 64 0 0", "a 2.5 64 64 0 0", "a 1 64 64 1e300 0",
+                             "a 1 64 64 0 0 box 0 0 inf 64", "a 0 64 64 0 0"}) {
+        std::ofstream(dir + "/images.txt") << "ok 1 64 64 0 0\n" << line << "\n";
+        ImageBank list;
+        try {
+            list.load(dir + "/images.txt");
+            ADD_FAILURE() << line;
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.line(), 2) << line;
+        }
+    }
 }
