@@ -162,9 +162,10 @@ void IniFile::parse(std::string_view text) {
     ini.SetMultiLine(false);
     ini.SetQuotes(false); // values are kept as written; unquote() reads them
     ini.SetSpaces(false);
-    // A byte order mark is taken off here, before the lines are looked at.
+    // A byte order mark is taken off here, before the lines are looked at; the blank line
+    // in front keeps the parser from taking off another one behind the lines' backs.
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    const std::string clean = readable_lines(text);
+    const std::string clean = "\n" + readable_lines(text);
     if (ini.LoadData(clean.data(), clean.size()) < 0) return;
     // Sections and keys in the order of the file, so that a rewrite keeps that order.
     CSimpleIniCaseA::TNamesDepend sections;

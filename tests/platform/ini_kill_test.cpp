@@ -22,7 +22,7 @@ void save_result(const std::string& path, int level, long long score) {
     IniFile f;
     f.open(path);
     f.write_real("data1", "nivel", level + 1);
-    f.write_real("data1", "estrellas_nivel_" + std::to_string(level), 1 + score % 3);
+    f.write_real("data1", "estrellas_nivel_" + std::to_string(level), static_cast<double>(1 + score % 3));
     f.write_real("data1", "score_nivel_" + std::to_string(level), static_cast<double>(score));
     long long total = 0;
     for (int n = 1; n <= 100; ++n) total += static_cast<long long>(f.read_real("data1", "score_nivel_" + std::to_string(n), 0));

@@ -233,6 +233,7 @@ TEST_F(IniTest, ReadingThenWritingKeepsEveryKeyAsItWas) {
         // A first key that begins with the bytes of a byte order mark keeps them.
         {"\n\xEF\xBB\xBFp=1\n[data1]\nnivel=4\n", {{"nivel", "4"}}},
         {"\xEF\xBB\xBF[data1\n[data1]\nmd5=\"\"\r\tjunk\n", {{"md5", ""}}},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF[d\nx=1\n[data1]\nnivel=3\n", {{"nivel", "3"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 60));
