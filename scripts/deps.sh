@@ -7,8 +7,8 @@ packages=(
   libfontconfig-dev fonts-dejavu-core
   libsimpleini-dev libmd-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev
+  libvorbis-dev fluidsynth timgm6mb-soundfont sox libsox-fmt-base python3
   clang libclang-rt-14-dev
-  python3
 )
 missing=()
 for p in "${packages[@]}"; do

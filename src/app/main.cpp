@@ -7,6 +7,7 @@
 #include "app/run.h"
 #include "platform/data_error.h"
 #include "platform/ini.h"
+#include "platform/sound_bank.h"
 
 #include <iostream>
 
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
         }
         if (!opts.dump.empty()) kv::check_output_path("--dump", opts.dump);
         if (!opts.screenshot.empty()) kv::check_output_path("--screenshot", opts.screenshot);
+        if (!opts.export_sounds.empty()) return kv::export_sounds(kv::app::find_data_dir(opts), opts.export_sounds);
         const int rc = opts.headless && opts.screenshot.empty() ? kv::app::run_headless(opts) : kv::app::run(opts);
         return rc == 0 && !kv::file_troubles().empty() ? 3 : rc;
     } catch (const kv::UsageError& e) {

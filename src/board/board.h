@@ -46,20 +46,20 @@ void play_fall_sound(Game& game);
 
 // Counts into `total_seguidas` the cells of the group of `kind` that holds (column, row),
 // marking each counted cell with -kind. The caller sets `total_seguidas` to 0 first.
-void contar_seguidas(Shared& g, int column, int row, int kind);
-// 1 when some group of three or more tiles of one kind is on the grid; leaves it as it was.
-int hay_movimientos(Shared& g);
+void count_run(Shared& g, int column, int row, int kind);
+// Whether some group of three or more tiles of one kind is on the grid; leaves it as it was.
+bool has_move(Shared& g);
 
 // ---- The chain ----------------------------------------------------------------------
 
 // What a new tile does to the chain being built: it can no longer grow.
 void reset_chain_state(Shared& g);
 // Plays snd_combo + `sonidoficha`, then moves `sonidoficha` on (13 goes back to 1).
-void suena_click_ficha(Game& game);
+void play_tile_click(Game& game);
 // A jagged stroke from (x1, y1) to (x2, y2): two passes of a triangle strip with a vertex every
 // `step` pixels, each pushed up to `jitter` pixels off the line (the connector lines' look).
-void electricidad(Game& game, double x1, double y1, double x2, double y2, double step, int primitive,
-                  Colour colour, double jitter, double alpha);
+void draw_crackle(Game& game, double x1, double y1, double x2, double y2, double step, Colour colour,
+                  double jitter, double alpha);
 
 // ---- Awards and the win test ---------------------------------------------------------
 
@@ -70,7 +70,7 @@ void award(Game& game, double points, double x, double y);
 // board, and play still on.
 bool goals_met(Game& game);
 // Text with a dark outline of width w, in font1 (the floating numbers' look).
-void text_outline_pequena(Game& game, double x, double y, double w, const std::string& text,
+void draw_outlined_text(Game& game, double x, double y, double w, const std::string& text,
                           Colour colour, double alpha);
 
 // Tiles off the cell lattice: the board is not still.

@@ -1,6 +1,6 @@
 // The chain: the chain controller `cursor` (press and drag), the pointer follower
 // `puntero` (touching a cage drops the chain), the four connector lines with their
-// crackling stroke `electricidad`, and the tiles' release handler, which judges the chain
+// crackling stroke, and the tiles' release handler, which judges the chain
 // by its length, clears it and leaves the power-up it earned.
 #include "board/board.h"
 #include "level/level.h"
@@ -16,11 +16,9 @@ namespace kv {
 
 // A jagged stroke from (x1, y1) to (x2, y2): two strips, the second one pixel off the
 // first, with a vertex every `step` pixels pushed up to `jitter` pixels aside at random.
-// The inner vertices take opacity `alpha`, the ends opacity 1. `primitive` is the kind of
-// primitive asked for; the drawing layer draws triangle strips (kind 5), the one kind the
-// game asks for. Leaves normal blending set.
-void electricidad(Game& game, double x1, double y1, double x2, double y2, double step,
-                  [[maybe_unused]] int primitive, Colour colour, double jitter, double alpha) {
+// The inner vertices take opacity `alpha`, the ends opacity 1. Leaves normal blending set.
+void draw_crackle(Game& game, double x1, double y1, double x2, double y2, double step, Colour colour,
+                  double jitter, double alpha) {
     Draw& d = game.rt.draw();
     Random& rnd = game.rt.random();
     const double length = std::hypot(x2 - x1, y2 - y1);
@@ -49,7 +47,6 @@ namespace {
 constexpr double kBoardTop = kCell; // the strip above it belongs to the level's display
 constexpr double kNeighbourReach = 100; // the eight neighbours of a cell lie closer than this
 constexpr int kLineDepth = -10;       // above the tiles
-constexpr int kTriangleStrip = 5;
 constexpr double kStrokeStep = 10, kStrokeJitter = 15;
 constexpr int kSettleAfterRelease = 150;
 constexpr Colour kCyan = Colour::hex(0x00FFFF);
@@ -93,7 +90,7 @@ void press(Game& game) {
     g.ficha_inicial = tile->frame;
     if (g.ficha_inicial < 10) tile->frame = g.ficha_inicial + 10;
     g.sonidoficha = 1;
-    suena_click_ficha(game);
+    play_tile_click(game);
     g.punto_control_x = tile->x;
     g.punto_control_y = tile->y;
     g.contadas = 1;
@@ -138,7 +135,7 @@ void drag(Game& game) {
     // Extend: a tile of the chain's kind, not yet in it, beside the last one.
     if (tile->frame == g.ficha_inicial && distance < kNeighbourReach) {
         join(game, cx, cy, *tile, distance);
-        suena_click_ficha(game);
+        play_tile_click(game);
         tile->frame += 10;
         g.punto_control_x = tile->x;
         g.punto_control_y = tile->y;
@@ -152,7 +149,7 @@ void drag(Game& game) {
         g.contadas -= 1;
         g.sonidoficha -= 2;
         if (g.sonidoficha < 1) g.sonidoficha = 12;
-        suena_click_ficha(game);
+        play_tile_click(game);
         each_line(game, [&](Entity& line) {
             if (line.v.get("soy_la_linea_numero") == g.contadas) rt.remove(line);
         });
@@ -295,10 +292,9 @@ void register_chain(Game& game) {
         k.depth = kLineDepth;
         k.create = [&game](Entity& e) { e.v["soy_la_linea_numero"] = game.g.contadas; };
         k.draw = [&game, line](Entity& e) {
-            electricidad(game, e.x + line.x1, e.y + line.y1, e.x + line.x2, e.y + line.y2, kStrokeStep,
-                         kTriangleStrip, kCyan, kStrokeJitter, line.cyan_alpha);
-            electricidad(game, e.x + line.x1, e.y + line.y1, e.x + line.x2, e.y + line.y2, kStrokeStep,
-                         kTriangleStrip, kWhite, kStrokeJitter, 1);
+            const double x1 = e.x + line.x1, y1 = e.y + line.y1, x2 = e.x + line.x2, y2 = e.y + line.y2;
+            draw_crackle(game, x1, y1, x2, y2, kStrokeStep, kCyan, kStrokeJitter, line.cyan_alpha);
+            draw_crackle(game, x1, y1, x2, y2, kStrokeStep, kWhite, kStrokeJitter, 1);
         };
     }
 

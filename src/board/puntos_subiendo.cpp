@@ -12,7 +12,7 @@ void reset_chain_state(Shared& g) {
     g.ficha_inicial = -5000;
 }
 
-void suena_click_ficha(Game& game) {
+void play_tile_click(Game& game) {
     Shared& g = game.g;
     game.rt.sound().play("snd_combo" + std::to_string(static_cast<int>(g.sonidoficha)));
     g.sonidoficha += 1;
@@ -41,7 +41,7 @@ void award(Game& game, double points, double x, double y) {
     e.v["color"] = static_cast<double>(game.rt.random().integer(0, 7));
 }
 
-void text_outline_pequena(Game& game, double x, double y, double w, const std::string& text,
+void draw_outlined_text(Game& game, double x, double y, double w, const std::string& text,
                           Colour colour, double alpha) {
     Draw& d = game.rt.draw();
     d.set_font(game.g.font1);
@@ -68,7 +68,7 @@ void register_puntos_subiendo(Game& game) {
         const Colour colour = game.g.colores[static_cast<std::size_t>(c >= 0 && c < 8 ? c : 0)];
         char buf[32];
         std::snprintf(buf, sizeof buf, "%.0f", e.v.get("amount"));
-        text_outline_pequena(game, e.x, e.y, 1, buf, colour, 1);
+        draw_outlined_text(game, e.x, e.y, 1, buf, colour, 1);
     };
     k.on_timer(FloatingNumberTimer::win_test, [&game](Entity& e) {
         if (goals_met(game)) start_win(game);

@@ -165,7 +165,7 @@ bool random_fill(Game& game) {
             g.set_cell(p.cell.column, p.cell.row, kind);
             if (p.caged) g.set_cell(p.cell.column, p.cell.row, kFree);
         }
-        if (hay_movimientos(g) == 1) return true;
+        if (has_move(g)) return true;
     }
     const SceneDef* def = rt.scene_def(rt.scene());
     std::cerr << "kivaro: level '" << rt.scene() << "'"

@@ -19,8 +19,8 @@ void settle_check(Game& game, Entity& self) {
     if (!board_moving(game) && !power_at_work(game)) {
         rebuild_mapa(game);
         if (goals_met(game)) {
-            if (hay_movimientos(g) == 0) start_win(game);
-        } else if (hay_movimientos(g) == 0) {
+            if (!has_move(g)) start_win(game);
+        } else if (!has_move(g)) {
             show_level_failed(game);
             return; // lost: not re-armed
         }

@@ -29,6 +29,7 @@ std::string usage_text() {
            "  --at FRAME          the frame of the screenshot\n"
            "  --scale K           window size as K times 512 x 910\n"
            "  --fullscreen        fill the screen (F11 or Alt+Enter toggles it)\n"
+           "  --export-sounds DIR write every sound and piece of music as DIR/NAME.wav\n"
            "In a window, Escape, Backspace and a phone's back key are the game's back key.\n"
            "KIVARO_FONT names the TrueType font of the text (default: DejaVu Sans through\n"
            "fontconfig); KIVARO_DATA_DIR the data folder.\n";
@@ -76,6 +77,7 @@ Options parse_options(int argc, char** argv) {
             o.scale = number_arg(a, value());
             if (o.scale <= 0 || o.scale > 16) throw UsageError("--scale takes a number above 0 and up to 16");
         } else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--export-sounds") o.export_sounds = value();
         else if (a == "--help" || a == "-h") o.help = true;
         else throw UsageError("unknown option '" + a + "'");
     }
@@ -109,7 +111,6 @@ std::vector<ScriptEvent> parse_script(const std::string& name, const std::string
             throw UsageError(w.error(why + " (in '" + shown_line(w.text) + "')").what());
         };
         ScriptEvent ev;
-        ev.line = w.number;
         const auto frame = parse_number(w[0]);
         if (!frame || *frame != std::floor(*frame)) fail("a line starts with the frame, a whole number");
         if (*frame < 1 || *frame > 9e15) fail("the frame " + w[0] + " is out of range (1 and up)");

@@ -82,7 +82,6 @@ struct Entity {
     EasedMove move;
     PathFollow path;
     TimelineRun timeline;
-    std::uint64_t order = 0; // place in the order of entities
 
     // The frame shown; a frame that is not a number, or is out of all reason, shows frame 0.
     int display_frame() const { return frame >= -1e9 && frame <= 1e9 ? static_cast<int>(frame) : 0; }

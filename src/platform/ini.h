@@ -31,7 +31,6 @@ public:
     // Reads the file at `path`. Returns false when there was nothing to read (no file, or
     // a refused one: see refused()); it then opens empty.
     bool open(std::string path);
-    bool is_open() const { return open_; }
     // The file exists but could not be read: it is never written.
     bool refused() const { return refused_; }
 

@@ -41,7 +41,6 @@ Entity& Runtime::spawn(int kind, double x, double y) {
     const Kind& k = kinds_.at(static_cast<std::size_t>(kind));
     auto e = std::make_unique<Entity>();
     e->id = next_id_++;
-    e->order = e->id;
     e->kind = kind;
     e->x = x;
     e->y = y;

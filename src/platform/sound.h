@@ -31,7 +31,7 @@ public:
 struct SoundInfo {
     std::string name;
     int length_ms = 500;
-    std::string file; // under data/sounds; empty: a generated stand-in
+    std::string file; // under data/sounds (Ogg Vorbis); empty: rendered from its recipe, or music
 };
 
 class Sound {

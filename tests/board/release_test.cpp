@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Release, ReleaseLength,
                                            LengthCase{6, 2, "powerup_bomba", 2, 1, 2},
                                            LengthCase{7, 5, "powerup_rayo", 2, 1, 2},
                                            LengthCase{8, 5, "powerup_rayo", 2, 1, 2}),
-                         [](const auto& info) { return "Of" + std::to_string(info.param.length); });
+                         [](const auto& test) { return "Of" + std::to_string(test.param.length); });
 
 namespace {
 // Whether the chain runs against the order of entities, so that its last tile comes first.
@@ -195,7 +195,7 @@ TEST_P(LastTile, GivesUpItsJellyAndBurstsOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Release, LastTile, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "FirstInOrder" : "LastInOrder"; });
+                         [](const auto& test) { return test.param ? "FirstInOrder" : "LastInOrder"; });
 
 TEST_F(ReleaseBoard, AReleaseWithoutAChainStillArmsTheSettleCheck) {
     lay_row("11223344");
