@@ -8,10 +8,20 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <regex>
 #include <sstream>
 
 using namespace kv;
+
+namespace {
+
+// The settings with another value for the integrity offset.
+std::string with_offset(const std::string& settings, const std::string& offset) {
+    const std::size_t at = settings.find("integrity_offset=");
+    const std::size_t end = settings.find('\n', at);
+    return settings.substr(0, at) + "integrity_offset=" + offset + settings.substr(end);
+}
+
+} // namespace
 
 TEST(Settings, TheIntegrityOffsetIsAWholeNumberThatCannotOverflow) {
     const std::string dir = kv::testing::make_temp_dir();
@@ -20,8 +30,7 @@ TEST(Settings, TheIntegrityOffsetIsAWholeNumberThatCannotOverflow) {
     const std::string original = ss.str();
     ASSERT_NE(original.find("integrity_offset="), std::string::npos);
     for (const char* offset : {"1e300", "-9223372036854775808", "nan", "0x10", "2.5", "", "1000000000000001"}) {
-        std::ofstream(dir + "/settings.ini")
-            << std::regex_replace(original, std::regex("integrity_offset=[^\n]*"), std::string("integrity_offset=") + offset);
+        std::ofstream(dir + "/settings.ini") << with_offset(original, offset);
         try {
             (void)Settings::load(dir + "/settings.ini");
             ADD_FAILURE() << offset;
@@ -29,8 +38,7 @@ TEST(Settings, TheIntegrityOffsetIsAWholeNumberThatCannotOverflow) {
             EXPECT_NE(std::string(e.what()).find("integrity_offset is a whole number"), std::string::npos) << e.what();
         }
     }
-    std::ofstream(dir + "/settings.ini")
-        << std::regex_replace(original, std::regex("integrity_offset=[^\n]*"), "integrity_offset=-1000000000000000");
+    std::ofstream(dir + "/settings.ini") << with_offset(original, "-1000000000000000");
     EXPECT_EQ(Settings::load(dir + "/settings.ini").integrity_offset, -1000000000000000);
     std::filesystem::remove_all(dir);
 }

@@ -6,10 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 using namespace kv;
+
+namespace {
+
+std::string replace_all(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+} // namespace
 
 TEST(LevelWalls, ALevelWithoutItsWallsIsRefused) {
     std::stringstream ss;
@@ -21,16 +30,16 @@ TEST(LevelWalls, ALevelWithoutItsWallsIsRefused) {
 
     struct Case {
         const char* name;
-        std::regex from;
+        std::string from;
         const char* to;
         const char* says;
     } cases[] = {
         // The last grid row is the wall below the board.
-        {"no floor", std::regex("W W W W W W W W W W\nend"), ". . . . . . . . . .\nend", "none at 0 704"},
-        {"no left wall", std::regex("\nW T"), "\n. T", "none at -64 64"},
+        {"no floor", "W W W W W W W W W W\nend", ". . . . . . . . . .\nend", "none at 0 704"},
+        {"no left wall", "\nW T", "\n. T", "none at -64 64"},
     };
     for (const Case& c : cases) {
-        const std::string text = std::regex_replace(room, c.from, c.to);
+        const std::string text = replace_all(room, c.from, c.to);
         ASSERT_NE(text, room) << c.name;
         Runtime rt;
         rt.add_scene("room1", parse_scene("room1", "room1.scene", text));
