@@ -124,6 +124,7 @@ App::Impl::Impl(const Options& o) : opts(o) {
     open_window();
     data_dir = find_data_dir(opts);
     save_dir = save_folder(opts);
+    check_output_paths(opts);
     session = std::make_unique<Session>(opts, data_dir, save_dir);
     const Settings& st = session->game->settings;
     ads = std::make_unique<DesktopAdvertising>(overlays);

@@ -24,8 +24,6 @@ int main(int argc, char** argv) {
             std::cout << kv::usage_text();
             return 0;
         }
-        if (!opts.dump.empty()) kv::check_output_path("--dump", opts.dump);
-        if (!opts.screenshot.empty()) kv::check_output_path("--screenshot", opts.screenshot);
         if (!opts.export_sounds.empty()) return kv::export_sounds(kv::app::find_data_dir(opts), opts.export_sounds);
         const int rc = opts.headless && opts.screenshot.empty() ? kv::app::run_headless(opts) : kv::app::run(opts);
         return rc == 0 && !kv::file_troubles().empty() ? 3 : rc;

@@ -75,6 +75,7 @@ int run_headless(const Options& opts) {
     Options o = opts;
     if (o.frames < 0) o.frames = 600;
     RunSaveFolder save(o);
+    check_output_paths(o);
     Session s(o, find_data_dir(o), save.path());
     s.start();
     while (!s.finished()) s.step();
@@ -89,6 +90,7 @@ int run_screenshot(const Options& opts) {
         throw UsageError("--at " + std::to_string(o.at) + " lies after the last frame (--frames " +
                          std::to_string(o.frames) + ")");
     RunSaveFolder save(o);
+    check_output_paths(o);
     const std::string data_dir = find_data_dir(o);
     Session session(o, data_dir, save.path());
     {

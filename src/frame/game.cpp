@@ -1,7 +1,5 @@
 #include "frame/game.h"
 
-#include "platform/digest.h"
-
 namespace kv {
 
 Game::Game(Runtime& runtime, std::string data, std::string save)
@@ -45,21 +43,6 @@ IniFile Game::open_save() const {
     IniFile f;
     f.open(save_path());
     return f;
-}
-
-std::string save_digest(long long total_points, long long integrity_offset) {
-    long long d = 0;
-    if (!__builtin_sub_overflow(total_points, integrity_offset, &d)) return md5_hex(std::to_string(d));
-    // Beyond the range of a long long: the same decimal text, made from a wider number.
-    __extension__ __int128 wide = static_cast<__int128>(total_points) - integrity_offset;
-    const bool negative = wide < 0;
-    std::string digits;
-    do {
-        const int digit = static_cast<int>(wide % 10);
-        digits.insert(digits.begin(), static_cast<char>('0' + (negative ? -digit : digit)));
-        wide /= 10;
-    } while (wide != 0);
-    return md5_hex((negative ? "-" : "") + digits);
 }
 
 } // namespace kv

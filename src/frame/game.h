@@ -29,6 +29,8 @@ struct Game {
 
     // Where boot goes instead of the next scene (the automation's --scene); used once.
     std::string boot_target;
+    // The level that boot sets `nivel` to instead of the saved one (--level); 0: none. Used once.
+    int boot_level = 0;
 
     // The four particle effects of boot, entries 1..4.
     std::array<int, 5> effect_type{-1, -1, -1, -1, -1};
@@ -91,8 +93,5 @@ void register_level(Game& game);
 // Throws DataError for a level scene that its walls do not close (level/level_walls.cpp).
 void check_level_walls(const Runtime& rt);
 void register_screens(Game& game);
-
-// The digest stored in the save file for a total of points.
-std::string save_digest(long long total_points, long long integrity_offset);
 
 } // namespace kv

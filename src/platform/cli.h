@@ -28,7 +28,9 @@ struct Options {
     long long frames = -1;  // frames to run; -1: until the game ends (a window) or 600 (headless)
     std::string script;
     std::string dump;
+    int level = 0;          // --level: play this level (1..100) from its objectives; 0: none
     bool autoplay = false;
+    bool autoplay_replay = false; // the autoplay presses replay on a passed level, not next level
     bool monkey = false;    // random presses, drags, releases and back keys
     std::string screenshot;
     long long at = -1;      // frame of the screenshot; -1: the last frame
@@ -40,9 +42,10 @@ struct Options {
 
 Options parse_options(int argc, char** argv); // throws UsageError
 std::string usage_text();
-// Throws UsageError when the file that `option` names (--dump, --screenshot) could not be
-// written at the end of the run: found before the run starts, so that nothing is lost.
-void check_output_path(const std::string& option, const std::string& path);
+// Throws UsageError when a file that the options name for the end of the run (--dump,
+// --screenshot) could not be written: found once the save folder is made and before the
+// run starts, so that nothing is lost.
+void check_output_paths(const Options& opts);
 
 // One timed input of a script: "FRAME press X Y", "FRAME move X Y", "FRAME release X Y",
 // "FRAME back". FRAME is the frame in which the input arrives, counted from 1 as the

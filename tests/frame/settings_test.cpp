@@ -1,5 +1,6 @@
 // The settings fixed with the build, and the digest of the save file made with them.
 #include "frame/game.h"
+#include "frame/save_file.h"
 #include "frame/settings.h"
 #include "platform/data_error.h"
 #include "platform/digest.h"
