@@ -281,9 +281,15 @@ std::string IniFile::text() const {
 bool IniFile::close() {
     bool ok = true;
     if (open_ && dirty_) {
+        const std::string out = text();
         if (refused_) {
             ok = false; // said at the open
-        } else if (std::string why = write_file_atomically(path_, text()); !why.empty()) {
+        } else if (out.size() > kMaxBytes) {
+            // A file that the next open would refuse is not written: the old one stays.
+            error_ = "cannot save '" + path_ + "' (it would be larger than " + std::to_string(kMaxBytes) + " bytes)";
+            say_file_trouble(error_);
+            ok = false;
+        } else if (std::string why = write_file_atomically(path_, out); !why.empty()) {
             error_ = "cannot save '" + path_ + "' (" + why + ")";
             say_file_trouble(error_);
             ok = false;

@@ -1,8 +1,12 @@
-// Damaged and hostile save files, each met by the whole program: it starts, plays a level
-// and saves, and afterwards the file reads whole and holds what it must, or,
+// Damaged and hostile save files, each met by the whole program: it starts, plays level 1
+// to its end and saves its result, and afterwards the file reads whole and holds what it must, or,
 // where it could not be read, is left exactly as it was.
+#include "frame/save_file.h"
+#include "frame/settings.h"
 #include "platform/ini.h"
 #include "support/game_fixture.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -39,8 +43,8 @@ struct HostileSaves : ::testing::Test {
     ~HostileSaves() override { fs::remove_all(dir); }
 
     int play(const std::string& prefix = "") {
-        const std::string cmd = prefix + std::string(KIVARO_BINARY) + " --headless --seed 3 --scene room1 --autoplay" +
-                                " --frames 1500 --save-dir " + dir + " --dump " + dir + "/d.json >" + dir +
+        const std::string cmd = prefix + std::string(KIVARO_BINARY) + " --headless --seed 3 --level 1 --autoplay" +
+                                " --frames 2500 --save-dir " + dir + " --dump " + dir + "/d.json >" + dir +
                                 "/out.txt 2>&1";
         const int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -68,28 +72,42 @@ TEST_F(HostileSaves, AReadableFileIsKeptAndWrittenWhole) {
         {"keys repeated", "[data1]\nscore_nivel_2=5\nscore_nivel_2=700\n", {{"score_nivel_2", "700"}}},
         {"a NUL byte", "[data1]\nscore_nivel_1=1\x00x=1\nscore_nivel_3=300\n"s, {{"score_nivel_3", "300"}}},
         {"a line longer than a buffer", "[data1]\njunk=" + std::string(194, 'x') + "nivel=42\nscore_nivel_5=50\n",
-         {{"score_nivel_5", "50"}, {"nivel", "<none>"}}},
-        {"a very long line", "[data1]\nname=\"" + std::string(kv::IniFile::kMaxBytes - 100, 'y') + "\"\n", {}},
+         {{"score_nivel_5", "50"}, {"nivel", "2"}}},
+        {"a very long line", "[data1]\nname=\"" + std::string(kv::IniFile::kMaxBytes / 2, 'y') + "\"\n", {}},
         {"CRLF ends of lines", "[data1]\r\nscore_nivel_6=60\r\n", {{"score_nivel_6", "60"}}},
         {"a byte order mark", "\xEF\xBB\xBF[data1]\nscore_nivel_7=70\n", {{"score_nivel_7", "70"}}},
         {"a torn last line", "[data1]\nscore_nivel_8=80\nmd5=\"abc", {{"score_nivel_8", "80"}}},
         {"a section never closed", "[data1\nscore_nivel_9=90\n", {}},
         {"another section only", "[other]\nkeep=1\n", {}},
         {"scores not numbers", "[data1]\nscore_nivel_1=abc\nscore_nivel_2=1e999\nscore_nivel_3=nan\n",
-         {{"score_nivel_1", "abc"}, {"score_nivel_2", "1e999"}}},
+         {{"score_nivel_2", "1e999"}, {"score_nivel_3", "nan"}}},
         {"texts with spaces and quotes", "[data1]\nname=\"  a ;b  \"\n", {{"name", "  a ;b  "}}},
         {"60 000 keys", many, {{"key59999", "59999"}}},
+        // Levels that no table holds: read as a level from 1 to 100, so level 1 still ends.
+        {"nivel 0", "[data1]\nnivel=0\n", {{"nivel", "2"}}},
+        {"nivel -5", "[data1]\nnivel=-5\n", {{"nivel", "2"}}},
+        {"nivel 2.5", "[data1]\nnivel=2.5\n", {}},
+        {"nivel 101", "[data1]\nnivel=101\n", {{"nivel", "101"}}},
+        {"nivel 1e308", "[data1]\nnivel=1e308\n", {{"nivel", "1e308"}}},
+        {"nivel not a number", "[data1]\nnivel=nan\nscore_nivel_1=inf\n", {{"nivel", "2"}}},
+        {"a score out of reason", "[data1]\nscore_nivel_2=1e300\nestrellas_nivel_1=99\n", {{"score_nivel_2", "1e300"}}},
     };
+    const long long offset = kv::Settings::load(std::string(KIVARO_SOURCE_DATA_DIR) + "/settings.ini").integrity_offset;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(dir);
         fs::create_directories(dir);
         std::ofstream(save, std::ios::binary) << c.text;
         EXPECT_EQ(play(), 0) << output();
+        // Level 1 was played to its end and its result saved.
+        EXPECT_EQ(nlohmann::json::parse(std::ifstream(dir + "/d.json"))["scene"], "room_mapa1");
         kv::IniFile f;
         ASSERT_TRUE(f.open(save));
         EXPECT_FALSE(f.refused());
-        EXPECT_NE(f.read_string("data1", "md5", "nah"), "nah");
+        EXPECT_GE(kv::read_highest_level(f), 2);
+        EXPECT_GE(kv::read_stars(f, 1), 1);
+        EXPECT_GE(kv::read_score(f, 1), 10000);
+        EXPECT_EQ(f.read_string("data1", "md5", "nah"), kv::save_digest(kv::total_points(f), offset));
         for (const auto& [k, v] : c.keeps) EXPECT_EQ(f.read_string("data1", k, "<none>"), v) << k;
         if (c.name == "another section only"s) {
             EXPECT_EQ(f.read_string("other", "keep", ""), "1");
@@ -118,14 +136,15 @@ TEST_F(HostileSaves, LinksAndLeftoversAroundTheFile) {
         fs::remove(save);
         fs::create_directories(dir + "/real");
         fs::remove(dir + "/real/kivaro.ini");
-        if (!dangling) std::ofstream(dir + "/real/kivaro.ini") << "[data1]\nscore_nivel_1=10\n";
+        if (!dangling) std::ofstream(dir + "/real/kivaro.ini") << "[data1]\nscore_nivel_2=10\n";
         fs::create_symlink("real/kivaro.ini", save);
         EXPECT_EQ(play(), 0) << output();
         EXPECT_TRUE(fs::is_symlink(save));
         kv::IniFile f;
         ASSERT_TRUE(f.open(dir + "/real/kivaro.ini")) << dangling;
         EXPECT_NE(f.read_string("data1", "md5", "nah"), "nah");
-        EXPECT_EQ(f.read_real("data1", "score_nivel_1", 0), dangling ? 0 : 10);
+        EXPECT_EQ(f.read_real("data1", "score_nivel_2", 0), dangling ? 0 : 10);
+        EXPECT_GE(f.read_real("data1", "score_nivel_1", 0), 10000);
     }
 }
 

@@ -1,5 +1,6 @@
 // A save stopped dead at any moment (SIGKILL, a power cut) leaves a file that reads whole
 // and holds every save that had finished before it.
+#include "frame/save_file.h"
 #include "platform/digest.h"
 #include "platform/ini.h"
 #include "support/game_fixture.h"
@@ -16,27 +17,15 @@ using namespace kv;
 
 namespace {
 
-// One result save as the game makes it: the level's stars and score, the highest level,
-// then the digest of the total of every level's score.
-void save_result(const std::string& path, int level, long long score) {
-    IniFile f;
-    f.open(path);
-    f.write_real("data1", "nivel", level + 1);
-    f.write_real("data1", "estrellas_nivel_" + std::to_string(level), static_cast<double>(1 + score % 3));
-    f.write_real("data1", "score_nivel_" + std::to_string(level), static_cast<double>(score));
-    long long total = 0;
-    for (int n = 1; n <= 100; ++n) total += static_cast<long long>(f.read_real("data1", "score_nivel_" + std::to_string(n), 0));
-    f.write_string("data1", "md5", md5_hex(std::to_string(total)));
-    if (!f.close()) ::_exit(3);
-}
-
 int level_of(long long save) { return static_cast<int>(save % 100) + 1; }
 
 } // namespace
 
-TEST(SaveKill, EveryFinishedSaveSurvivesAKillAtAnyMoment) {
-    const std::string dir = kv::testing::make_temp_dir();
-    const std::string path = dir + "/kivaro.ini";
+struct SaveKill : kv::testing::GameFixture {};
+
+TEST_F(SaveKill, EveryFinishedSaveSurvivesAKillAtAnyMoment) {
+    boot();
+    const std::string path = game->save_path();
     std::mt19937 gen(77);
     long long done = 0; // saves finished over all the runs
     const int kKills = 300;
@@ -48,7 +37,11 @@ TEST(SaveKill, EveryFinishedSaveSurvivesAKillAtAnyMoment) {
         if (pid == 0) {
             ::close(fds[0]);
             for (long long save = first;; ++save) {
-                save_result(path, level_of(save), save);
+                // The result save of a passed level, as the level-passed sign makes it.
+                g->estrellas = static_cast<double>(1 + save % 3);
+                rt.score = static_cast<double>(save);
+                save_result(*game, level_of(save));
+                if (!file_troubles().empty()) ::_exit(3);
                 if (::write(fds[1], &save, sizeof save) != sizeof save) ::_exit(4);
             }
         }
@@ -86,10 +79,9 @@ TEST(SaveKill, EveryFinishedSaveSurvivesAKillAtAnyMoment) {
             total += static_cast<long long>(score);
         }
         if (done > 0 || newest) {
-            EXPECT_EQ(f.read_string("data1", "md5", ""), md5_hex(std::to_string(total))) << "kill " << kill;
+            EXPECT_EQ(f.read_string("data1", "md5", ""), save_digest(total, game->settings.integrity_offset)) << "kill " << kill;
         }
         if (newest) done = under_way;
     }
     std::cout << "[ figures  ] " << kKills << " kills, " << done << " saves finished, none lost\n";
-    std::filesystem::remove_all(dir);
 }

@@ -327,4 +327,12 @@ TEST_F(IniTest, AFailedWriteIsReportedAndLeavesTheOldFile) {
     }, false), 0);
     EXPECT_EQ(read(), "[data1]\nnivel=4\n");
     EXPECT_FALSE(fs::exists(path() + ".tmp"));
+
+    // A file that would be too large to be read again is not written.
+    IniFile big;
+    big.open(path());
+    big.write_string("data1", "md5", std::string(IniFile::kMaxBytes, 'f'));
+    EXPECT_FALSE(big.close());
+    EXPECT_NE(big.error().find("larger than"), std::string::npos) << big.error();
+    EXPECT_EQ(read(), "[data1]\nnivel=4\n");
 }
