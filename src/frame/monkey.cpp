@@ -32,7 +32,7 @@ public:
             point();
             rt_.move(x_, y_);
         }
-        if (chance(0.002)) rt_.back();
+        if (chance(0.0005)) rt_.back(); // about every half minute
     }
 
 private:

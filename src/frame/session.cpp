@@ -41,6 +41,12 @@ void Session::step() {
     }
     for (auto& pilot : autopilots_) pilot->before_frame();
     rt.step();
+    // The monkey's back keys end the game now and then: it starts again, as a player would
+    // start it again, so that a soak keeps playing for all its frames.
+    if (opts.monkey && rt.quit_requested()) {
+        rt.cancel_quit();
+        start();
+    }
 }
 
 bool Session::finished() const {

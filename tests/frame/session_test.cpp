@@ -46,3 +46,21 @@ TEST_F(SessionTest, ADumpOfANameThatIsNotUtf8IsStillWritten) {
     const auto j = nlohmann::json::parse(std::ifstream(dir + "/d.json"));
     EXPECT_EQ(j["scene"], "caf\xef\xbf\xbd\xef\xbf\xbd");
 }
+
+TEST_F(SessionTest, TheMonkeyPlaysAllItsFramesTheSameForTheSameSeed) {
+    nlohmann::json runs[2];
+    for (auto& run : runs) {
+        const std::string save = dir + "/run" + std::to_string(&run - runs); // each from a fresh save
+        fs::create_directories(save);
+        Options o = options("menu");
+        o.autoplay = false;
+        o.monkey = true;
+        o.frames = 20000;
+        Session s(o, KIVARO_SOURCE_DATA_DIR, save);
+        s.start();
+        while (!s.finished()) s.step();
+        EXPECT_EQ(s.rt.frame(), 20000); // a back key that ends the game starts it again
+        run = s.dump();
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+}
