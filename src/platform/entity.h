@@ -139,7 +139,8 @@ struct Entity {
     std::vector<Entity*>* box_changed = nullptr;
     bool on_box_changed = false;
 
-    int display_frame() const { return static_cast<int>(frame); }
+    // The frame shown; a frame that is not a number, or is out of all reason, shows frame 0.
+    int display_frame() const { return frame >= -1e9 && frame <= 1e9 ? static_cast<int>(frame) : 0; }
 };
 
 inline void note_box_write(Entity& e) {
