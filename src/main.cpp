@@ -1,5 +1,6 @@
 // kivaro: the program. Everything but the choice of loop lives in the libraries.
 #include "frame/session.h"
+#include "level/level_tools.h"
 #include "platform/data_error.h"
 #include "platform/sdl/app.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
             std::cout << kv::usage_text();
             return 0;
         }
+        if (opts.validate_levels) return kv::run_validate_levels(opts);
         if (opts.headless && opts.screenshot.empty()) return kv::run_headless(opts);
         return kv::sdl::run(opts);
     } catch (const kv::UsageError& e) {

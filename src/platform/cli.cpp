@@ -24,6 +24,7 @@ std::string usage_text() {
            "  --at FRAME          the frame of the screenshot\n"
            "  --scale K           window size as K times 512 x 910\n"
            "  --fullscreen        fill the screen (F11 or Alt+Enter toggles it)\n"
+           "  --validate-levels   check room1 to room100 and exit (1 when a level is faulty)\n"
            "In a window, Escape, Backspace and a phone's back key are the game's back key.\n"
            "KIVARO_FONT names the TrueType font of the text (default: DejaVu Sans through\n"
            "fontconfig); KIVARO_DATA_DIR the data folder.\n";
@@ -76,6 +77,7 @@ Options parse_options(int argc, char** argv) {
             if (o.scale <= 0 || o.scale > 16) throw UsageError("--scale takes a number above 0 and up to 16");
         } else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--validate-levels") o.validate_levels = true;
         else throw UsageError("unknown option '" + a + "'");
     }
     if (o.scene.find('/') != std::string::npos) throw UsageError("--scene takes a scene name");

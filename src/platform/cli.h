@@ -28,6 +28,7 @@ struct Options {
     double scale = 0;       // window scale; 0: fit the desktop
     bool fullscreen = false;
     bool help = false;
+    bool validate_levels = false; // check every level scene and exit
 };
 
 Options parse_options(int argc, char** argv); // throws UsageError

@@ -106,11 +106,11 @@ SceneData parse_scene(const std::string& name, const std::string& file, const st
                     if (cells[c] == ".") continue;
                     for (char ch : cells[c]) {
                         auto it = legend.find(ch);
-                        if (it == legend.end())
-                            throw DataError(file, n, std::string("'") + ch + "' has no legend line");
+                        const double x = x0 + cell * double(c), y = y0 + cell * double(row);
+                        if (it == legend.end()) throw UnknownCharacter(file, n, ch, x, y);
                         Placement p = it->second;
-                        p.x = x0 + cell * double(c);
-                        p.y = y0 + cell * double(row);
+                        p.x = x;
+                        p.y = y;
                         p.line = n;
                         s.placements.push_back(p);
                     }
