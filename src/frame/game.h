@@ -23,6 +23,8 @@ struct Game {
 
     // Where boot goes instead of the next scene (the automation's --scene); used once.
     std::string boot_target;
+    // The level that boot makes current instead of the saved one (0: the saved one); used once.
+    int boot_level = 0;
 
     // The four particle effects of boot, entries 1..4.
     std::array<int, 5> effect_type{-1, -1, -1, -1, -1};

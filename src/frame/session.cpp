@@ -16,8 +16,18 @@ Session::Session(const Options& o, std::string data_dir, std::string save_dir) :
     rt.services = Services{&null_ads, &null_games, &null_share, &null_power};
     game = std::make_unique<Game>(rt, std::move(data_dir), std::move(save_dir));
     game->boot_target = opts.scene;
-    if (!opts.scene.empty() && !rt.has_scene(opts.scene))
-        throw UsageError("there is no scene '" + opts.scene + "'");
+    if (opts.level > 0 || !opts.level_file.empty()) {
+        level_ = opts.level > 0 ? opts.level : 1;
+        level_scene_ = "room" + std::to_string(level_);
+        game->boot_level = level_;
+        if (opts.scene.empty()) game->boot_target = level_scene_;
+        if (!opts.level_file.empty()) {
+            rt.add_scene(level_scene_, load_scene_file(level_scene_, opts.level_file));
+            rt.validate_scenes();
+        }
+    }
+    if (!game->boot_target.empty() && !rt.has_scene(game->boot_target))
+        throw UsageError("there is no scene '" + game->boot_target + "'");
     if (opts.autoplay) autopilot_ = make_autoplay(*game);
 }
 
@@ -36,10 +46,43 @@ void Session::step() {
     }
     if (autopilot_) autopilot_->before_frame();
     rt.step();
+    watch_level();
+}
+
+void Session::watch_level() {
+    // A level is in play once its controller has let play start; it has ended when play
+    // stops again (the level-passed or level-failed sign took over). An explanation balloon
+    // holds play before it ever starts, so it does not count as an end.
+    const Shared& g = game->g;
+    const bool level_scene = rt.exists("init_nivel");
+    if (!level_scene || !level_end_.empty()) {
+        level_in_play_ = false;
+        return;
+    }
+    if (g.jugando == 1 && !level_in_play_) {
+        level_in_play_ = true;
+        level_start_ = rt.frame();
+    }
+    if (!level_in_play_ || g.jugando == 1) return;
+    const bool won = rt.score >= g.goal_points(g.nivel) && !rt.exists("gelatina") && g.objetivo_oro_tmp == 0 &&
+                     !rt.exists("oro");
+    level_end_ = won ? "won" : "lost";
+    level_frames_ = rt.frame() - level_start_;
+}
+
+void Session::reload_level_file() {
+    if (opts.level_file.empty()) return;
+    SceneData data = load_scene_file(level_scene_, opts.level_file);
+    rt.add_scene(level_scene_, std::move(data));
+    rt.validate_scenes();
+    level_end_.clear();
+    level_in_play_ = false;
+    rt.goto_scene(level_scene_);
 }
 
 bool Session::finished() const {
-    return rt.quit_requested() || (opts.frames >= 0 && rt.frame() >= opts.frames);
+    return rt.quit_requested() || (opts.frames >= 0 && rt.frame() >= opts.frames) ||
+           (opts.until_end && !level_end_.empty());
 }
 
 nlohmann::json Session::dump() const {
@@ -48,6 +91,10 @@ nlohmann::json Session::dump() const {
     j["frame"] = rt.frame();
     j["scene"] = rt.scene();
     j["score"] = rt.score;
+    if (!level_end_.empty()) {
+        j["level_end"] = level_end_;
+        j["level_frames"] = level_frames_;
+    }
     j["globals"] = game->g.to_json();
     j["mapa"] = game->g.mapa;
     json ents = json::array();

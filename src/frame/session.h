@@ -30,7 +30,17 @@ public:
 
     void start();  // enters the boot scene
     void step();   // one frame: the script's input and the autoplay, then the runtime's frame
-    bool finished() const; // the game asked to end, or --frames were run
+    bool finished() const; // the game asked to end, --frames were run, or --until-end's level ended
+
+    // The level played by --level or --level-file: its number and scene (0 and "" without).
+    int level() const { return level_; }
+    const std::string& level_scene() const { return level_scene_; }
+    // Reads the --level-file again into the level's scene and starts the level anew; a
+    // faulty file is reported (DataError) and the level plays on as it was.
+    void reload_level_file();
+
+    // How the level being played ended: "won", "lost", or "" while it goes on.
+    const std::string& level_end() const { return level_end_; }
 
     nlohmann::json dump() const;
     void write_dump(const std::string& path) const;
@@ -44,6 +54,13 @@ public:
     std::unique_ptr<Game> game;
 
 private:
+    void watch_level();
+
+    int level_ = 0;
+    std::string level_scene_;
+    bool level_in_play_ = false;
+    long long level_start_ = 0, level_frames_ = 0;
+    std::string level_end_;
     std::vector<ScriptEvent> script_;
     std::size_t next_event_ = 0;
     std::unique_ptr<Autopilot> autopilot_;

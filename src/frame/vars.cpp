@@ -59,6 +59,7 @@ void boot(Game& game) {
     g.eula = f.read_real("data1", "eula", 0);
     g.nivel = f.read_real("data1", "nivel", 1);
     g.nivcookie = g.nivel;
+    if (game.boot_level > 0) g.nivel = game.boot_level; // a level played from the command line
     g.hay_musica = f.read_real("data1", "hay_musica", 1);
     if (f.read_string("data1", "md5", "nah") == "nah")
         f.write_string("data1", "md5", save_digest(0, game.settings.integrity_offset));

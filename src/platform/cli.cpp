@@ -25,6 +25,10 @@ std::string usage_text() {
            "  --scale K           window size as K times 512 x 910\n"
            "  --fullscreen        fill the screen (F11 or Alt+Enter toggles it)\n"
            "  --validate-levels   check room1 to room100 and exit (1 when a level is faulty)\n"
+           "  --level N           play level N: its goals and its scene roomN\n"
+           "  --level-file FILE   play FILE as the level's scene (with the goals of --level N,\n"
+           "                      default 1); a window reloads it when the file changes\n"
+           "  --until-end         stop once the level is won or lost (the dump says which)\n"
            "In a window, Escape, Backspace and a phone's back key are the game's back key.\n"
            "KIVARO_FONT names the TrueType font of the text (default: DejaVu Sans through\n"
            "fontconfig); KIVARO_DATA_DIR the data folder.\n";
@@ -78,9 +82,13 @@ Options parse_options(int argc, char** argv) {
         } else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--validate-levels") o.validate_levels = true;
+        else if (a == "--level") o.level = static_cast<int>(whole_arg(a, value(), 1));
+        else if (a == "--level-file") o.level_file = value();
+        else if (a == "--until-end") o.until_end = true;
         else throw UsageError("unknown option '" + a + "'");
     }
     if (o.scene.find('/') != std::string::npos) throw UsageError("--scene takes a scene name");
+    if (o.level > 100) throw UsageError("--level takes a level from 1 to 100");
     return o;
 }
 

@@ -29,6 +29,9 @@ struct Options {
     bool fullscreen = false;
     bool help = false;
     bool validate_levels = false; // check every level scene and exit
+    int level = 0;                // play this level (its goals and its scene); 0: the save's
+    std::string level_file;       // play this file as the level's scene
+    bool until_end = false;       // stop once the level being played is won or lost
 };
 
 Options parse_options(int argc, char** argv); // throws UsageError

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace kv;
 using kv::testing::GameFixture;
@@ -24,12 +25,20 @@ struct Rooms : GameFixture {
     }
 };
 
-const char* kRoomNames[] = {"room1", "room2", "room3", "room4", "room5"};
+std::vector<std::string> all_rooms() {
+    std::vector<std::string> names;
+    for (int n = 1; n <= kLevels; ++n) names.push_back("room" + std::to_string(n));
+    return names;
+}
+const std::vector<std::string> kRoomNames = all_rooms();
+// One level of every kind of board, for the longer played test.
+const char* kPlayedRooms[] = {"room1", "room6", "room7", "room10", "room13", "room15", "room18",
+                              "room24", "room50", "room59", "room77", "room99"};
 
 } // namespace
 
 TEST_F(Rooms, EveryRoomLoadsAndSettles) {
-    for (const std::string room : kRoomNames) {
+    for (const std::string& room : kRoomNames) {
         SCOPED_TRACE(room);
         ASSERT_TRUE(rt.has_scene(room));
         boot(room);
@@ -48,21 +57,26 @@ TEST_F(Rooms, EveryRoomLoadsAndSettles) {
     }
 }
 
-TEST_F(Rooms, Room5BringsGoldDownAnOpenColumnIntoItsBasket) {
-    boot("room5");
+TEST_F(Rooms, AGoldLevelBringsGoldDownAnOpenColumnIntoItsBasket) {
+    game->boot_level = 50;
+    boot("room50");
+    ASSERT_EQ(g->nivel, 50);
     step(5);
-    // Played as a gold level: gold is owed and the feeders' count is due.
+    Entity* basket = nullptr;
+    rt.each("cesta", [&](Entity& b) {
+        if (b.x == kCell) basket = &b;
+    });
+    ASSERT_NE(basket, nullptr) << "every column a feeder serves ends in a basket";
+    // Gold is owed and the feeders' count is due.
     g->objetivo_oro_tmp = 1;
     g->num_fichas_sacadas = 17;
     rt.each("moviles", [&](Entity& t) {
-        if (t.x == kCell) rt.remove(t); // column 1 cleared, down to its basket
+        if (t.x == kCell && t.y < basket->y + kCell) rt.remove(t); // column 1 cleared, down to its basket
     });
     step(240);
     EXPECT_EQ(g->objetivo_oro_tmp, 0);
     EXPECT_EQ(g->oro_cogido, 1);
     EXPECT_EQ(rt.count("oro"), 0);
-    Entity* basket = rt.at_point("cesta", kCell + 32, kRows * kCell + 32);
-    ASSERT_NE(basket, nullptr);
     EXPECT_EQ(basket->display_frame(), 1);
 }
 
@@ -70,7 +84,7 @@ TEST_F(Rooms, PlayedRoomsKeepEveryPieceOnTheBoard) {
     // A slide that finds an empty column under it drifts while it falls and can end exactly
     // half-way between two columns, where its narrow box passes between the tiles and the
     // walls and out of the board. The rooms are laid out so that it never happens.
-    for (const char* room : kRoomNames) {
+    for (const char* room : kPlayedRooms) {
         SCOPED_TRACE(room);
         boot(room);
         auto pilot = make_autoplay(*game);
@@ -89,7 +103,7 @@ TEST_F(Rooms, PlayedRoomsKeepEveryPieceOnTheBoard) {
 TEST_F(Rooms, EveryPocketUnderALedgeStandsOnSomethingSolid) {
     const std::string floors[] = {"suelo_empuja_izquierda", "suelo_empuja_derecha", "suelo_destruible_izquierda",
                                   "suelo_destruible_derecha"};
-    for (const char* room : kRoomNames) {
+    for (const std::string& room : kRoomNames) {
         const SceneDef* def = rt.scene_def(room);
         ASSERT_NE(def, nullptr) << room;
         auto solid_at = [&](double x, double y) {
