@@ -15,6 +15,7 @@ import argparse
 import concurrent.futures as cf
 import json
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -33,7 +34,7 @@ def stars_for(seconds):
 def play(kivaro, level, seed):
     with tempfile.TemporaryDirectory(prefix='kivaro-report-') as tmp:
         dump = os.path.join(tmp, 'dump.json')
-        cmd = [kivaro, '--headless', '--level', str(level), '--seed', str(seed), '--autoplay', '--until-end',
+        cmd = [kivaro, '--data-dir', os.path.join(ROOT, 'data'), '--headless', '--level', str(level), '--seed', str(seed), '--autoplay', '--until-end',
                '--frames', str(FRAMES), '--save-dir', tmp, '--dump', dump]
         p = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         if p.returncode != 0:
@@ -150,10 +151,14 @@ def main():
     if a.min_wins is None:
         a.min_wins = (a.seeds + 3) // 4
     jobs = [(n, s) for n in a.levels for s in range(1, a.seeds + 1)]
+    # A copy of the program, so that a build while the report runs changes nothing under it.
+    keep = tempfile.TemporaryDirectory(prefix='kivaro-report-bin-')
+    kivaro = os.path.join(keep.name, 'kivaro')
+    shutil.copy2(a.kivaro, kivaro)
     runs = {n: [] for n in a.levels}
     done = 0
     with cf.ThreadPoolExecutor(max_workers=a.jobs) as pool:
-        futures = [pool.submit(play, a.kivaro, n, s) for n, s in jobs]
+        futures = [pool.submit(play, kivaro, n, s) for n, s in jobs]
         for fut in cf.as_completed(futures):
             r = fut.result()
             runs[r['level']].append(r)

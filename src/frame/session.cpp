@@ -1,5 +1,7 @@
 #include "frame/session.h"
 
+#include "level/goals.h"
+#include "level/level_validator.h"
 #include "platform/data_error.h"
 
 #include <cstdlib>
@@ -22,8 +24,11 @@ Session::Session(const Options& o, std::string data_dir, std::string save_dir) :
         game->boot_level = level_;
         if (opts.scene.empty()) game->boot_target = level_scene_;
         if (!opts.level_file.empty()) {
+            std::error_code ec;
+            level_file_time_ = std::filesystem::last_write_time(opts.level_file, ec);
             rt.add_scene(level_scene_, load_scene_file(level_scene_, opts.level_file));
             rt.validate_scenes();
+            check_level_file();
         }
     }
     if (!game->boot_target.empty() && !rt.has_scene(game->boot_target))
@@ -70,11 +75,44 @@ void Session::watch_level() {
     level_frames_ = rt.frame() - level_start_;
 }
 
+void Session::check_level_file() const {
+    // The designer sees at once what the validator would say of the board; it still plays.
+    Shared table;
+    fill_goals(table);
+    const LevelGoals goals{static_cast<int>(table.goal_jelly(level_)), static_cast<int>(table.goal_gold(level_))};
+    for (const LevelFault& f :
+         validate_level_file(level_, opts.level_file, goals, [&](const std::string& k) { return rt.kind_id(k) >= 0; }))
+        std::cerr << "kivaro: " << describe(f) << "\n";
+}
+
+void Session::poll_level_file() {
+    if (opts.level_file.empty() || rt.frame() % 30 != 0) return;
+    std::error_code ec;
+    const auto t = std::filesystem::last_write_time(opts.level_file, ec);
+    if (ec || t == level_file_time_) return;
+    level_file_time_ = t;
+    try {
+        reload_level_file();
+        std::cerr << "kivaro: " << opts.level_file << " read again\n";
+    } catch (const DataError& e) {
+        std::cerr << "kivaro: " << e.what() << "\n";
+    }
+}
+
 void Session::reload_level_file() {
     if (opts.level_file.empty()) return;
     SceneData data = load_scene_file(level_scene_, opts.level_file);
+    // A kind the game does not know leaves the level as it was.
+    const SceneDef* old = rt.scene_def(level_scene_);
+    SceneData keep = old ? old->data : SceneData{};
     rt.add_scene(level_scene_, std::move(data));
-    rt.validate_scenes();
+    try {
+        rt.validate_scenes();
+    } catch (const DataError&) {
+        rt.add_scene(level_scene_, std::move(keep));
+        throw;
+    }
+    check_level_file();
     level_end_.clear();
     level_in_play_ = false;
     rt.goto_scene(level_scene_);

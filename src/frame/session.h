@@ -4,6 +4,7 @@
 #include "platform/runtime.h"
 #include "platform/services.h"
 
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -38,6 +39,9 @@ public:
     // Reads the --level-file again into the level's scene and starts the level anew; a
     // faulty file is reported (DataError) and the level plays on as it was.
     void reload_level_file();
+    // For a window: when the --level file has changed on disk since it was read, reads it
+    // again (reload_level_file); a faulty file is reported on stderr and the level plays on.
+    void poll_level_file();
 
     // How the level being played ended: "won", "lost", or "" while it goes on.
     const std::string& level_end() const { return level_end_; }
@@ -56,6 +60,9 @@ public:
 private:
     void watch_level();
 
+    void check_level_file() const;
+
+    std::filesystem::file_time_type level_file_time_{};
     int level_ = 0;
     std::string level_scene_;
     bool level_in_play_ = false;
