@@ -493,7 +493,7 @@ def _():
 def _():
     b = B()
     J(b, b.cells(checker(0, 4)))
-    return cage(b, [(1, 3), (6, 3), (3, 5), (4, 5)])
+    return cage(b, [(1, 3), (6, 3), (3, 5), (4, 5), (0, 7), (7, 7)])
 
 
 @level('a rest: jelly at the top of a cup')
@@ -618,7 +618,7 @@ def _():
 def _():
     b = B()
     J(b, b.cells(band(4, 9)))
-    return cage(b, [(1, 2), (6, 2), (3, 4), (4, 4)], 'K')
+    return cage(b, [(1, 2), (6, 2), (3, 4), (4, 4), (0, 6), (7, 6), (2, 8), (5, 8)], 'K')
 
 
 @level('three gold pieces through jelly in a cup')
@@ -651,15 +651,16 @@ def _():
 @level('jelly over nearly the whole board')
 def _():
     b = B()
-    return J(b, b.cells(band(2, 9)))
+    J(b, b.cells(band(2, 9)))
+    return cage(b, [(0, 9), (7, 9), (3, 6), (4, 6)])
 
 
 @level('jelly, cages and breakable ledges in a deep cup')
 def _():
     b = shafts(cup(B(), 3), [2, 5], 3)
     b.ledge(2, 5, 'l').ledge(5, 5, 'r')
-    J(b, b.cells(band(3, 5)))
-    return cage(b, [(1, 4), (6, 4)], 'K')
+    J(b, b.cells(band(3, 9)))
+    return cage(b, [(1, 4), (6, 4), (3, 8), (4, 8)], 'K')
 
 
 @level('the last board: jelly everywhere, cages, and shafts',
@@ -667,7 +668,7 @@ def _():
 def _():
     b = shafts(B(), [0, 7], 3)
     J(b, b.cells(band(1, 9)))
-    return cage(b, [(2, 3), (5, 3), (3, 6), (4, 6)])
+    return cage(b, [(2, 3), (5, 3), (3, 6), (4, 6), (1, 8), (6, 8), (2, 9), (5, 9)])
 
 
 assert len(LEVELS) == 100, len(LEVELS)
