@@ -158,7 +158,7 @@ def _():
 @level('steps both ways and cages at the top')
 def _():
     b = stairs(stairs(B(), -1, 3), +1, 3)
-    return cage(b, [(2, 1), (3, 1), (4, 1), (5, 1)])
+    return cage(b, [(2, 1), (3, 1), (4, 1), (5, 1), (1, 4), (6, 4), (3, 6), (4, 6)])
 
 
 @level('ledges and shafts')
@@ -168,10 +168,10 @@ def _():
     return b
 
 
-@level('the first map\'s last board: shelves, cages and breakable ledges')
+@level('the first map\'s last board: a deep cup crowded with cages')
 def _():
-    b = shelves(B(), 3, 2, 'L', 'r')
-    return cage(b, [(2, 3), (5, 3), (3, 6), (4, 6)], 'K')
+    b = cup(B(), 4)
+    return cage(b, scatter(b, 12, 24), 'K')
 
 
 # ---- Map 2: jelly --------------------------------------------------------------------
