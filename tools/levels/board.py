@@ -63,8 +63,18 @@ class Board:
                 self.g[r][c].append(code)
         return self
 
+    def fed(self, c, r):
+        """Whether a tile comes back to (c, r) once it is cleared: the column above is open up
+        to a feeder, or a ledge covers the cell and fills it from the side."""
+        if not self.open(c, r):
+            return False
+        if r > 0 and set(self.g[r - 1][c]) & FLOORS:
+            return True
+        return all(self.open(c, k) for k in range(r))
+
     def jelly(self, cells):
-        return self.add(cells, 'G')
+        """Jelly only where a tile always comes back: elsewhere it could be left bare."""
+        return self.add([(c, r) for c, r in cells if self.fed(c, r)], 'G')
 
     def cages(self, cells, code='J'):
         return self.add(cells, code)
@@ -172,6 +182,11 @@ def alcove(b, side, width, row, code=None):
         b.ledge(c, row, code)
         b.pillar(c, ROWS - row - 2)
     return b
+
+
+def hole(b, cells):
+    """Walls standing free in the board: the fruit under them is never replaced."""
+    return b.wall(cells)
 
 
 def diamond(cx, cy, rad):

@@ -5,7 +5,7 @@ comment) and the board it is built on. The four maps: 1-24 open boards, ledges, 
 breakable ledges; 25-45 jelly; 46-70 gold joins; 71-100 everything, harder, with a rest after
 each step up.
 """
-from .board import (Board, COLUMNS, ROWS, alcove, band, checker, cup, diamond, divider, ring,
+from .board import (Board, COLUMNS, ROWS, alcove, band, checker, cup, diamond, divider, hole, ring,
                     scatter, shafts, shelves, stairs)
 
 
@@ -84,9 +84,9 @@ def _():
     return cup(B(), 3)
 
 
-@level('a rest: an open board with a pillar at each side')
+@level('a rest: a hole in the middle; the fruit under it is not replaced')
 def _():
-    return shafts(B(), [0, 7], 2)
+    return hole(B(), [(3, 4), (4, 4), (3, 5), (4, 5)])
 
 
 @level('alcoves on both sides, low down')
@@ -410,11 +410,11 @@ def _():
     return J(b, b.cells(band(3, 4)))
 
 
-@level('a ring of jelly and cages')
+@level('a ring of jelly round a hole, and cages')
 def _():
-    b = B()
+    b = hole(B(), [(3, 4), (4, 4)])
     J(b, b.cells(ring(1, 2, 6, 8)))
-    return cage(b, [(3, 5), (4, 5)])
+    return cage(b, [(2, 6), (5, 6)])
 
 
 @level('jelly in narrow shafts')
@@ -529,9 +529,9 @@ def _():
     return J(b, b.cells(band(6, 7)))
 
 
-@level('a rest: jelly in a small cross')
+@level('a rest: jelly in a small cross beside two holes')
 def _():
-    b = B()
+    b = hole(B(), [(1, 3), (6, 3)])
     return J(b, b.cells(lambda c, r: (c in (3, 4) and 3 <= r <= 7) or (r == 5 and 1 <= c <= 6)))
 
 
