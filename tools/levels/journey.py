@@ -380,9 +380,9 @@ def _():
 
 @level('jelly and cages on shelves')
 def _():
-    b = shelves(B(), 2, 3)
+    b = shelves(B(), 2, 2)
     J(b, b.cells(band(8, 9)))
-    return cage(b, [(3, 3), (4, 3), (3, 6), (4, 6)], 'K')
+    return cage(b, [(0, 2), (7, 2), (1, 3), (6, 3)], 'K')
 
 
 @level('jelly down the middle')
