@@ -7,7 +7,7 @@ packages=(
   libfontconfig-dev fonts-dejavu-core
   libinih-dev libmd-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev
-  python3
+  libvorbis-dev fluidsynth timgm6mb-soundfont sox libsox-fmt-base python3
 )
 missing=()
 for p in "${packages[@]}"; do

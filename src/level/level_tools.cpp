@@ -1,7 +1,7 @@
 #include "level/level_tools.h"
 
-#include "frame/session.h"
-#include "level/goals.h"
+#include "frame/game.h"
+#include "frame/goals.h"
 #include "level/level_validator.h"
 
 #include <iostream>
@@ -23,8 +23,7 @@ struct Catalogue {
 
 } // namespace
 
-int run_validate_levels(const Options& opts) {
-    const std::string data_dir = find_data_dir(opts);
+int run_validate_levels(const std::string& data_dir) {
     Catalogue cat(data_dir);
     const auto faults = validate_levels(
         data_dir + "/scenes", [&](int n) { return cat.goals(n); },

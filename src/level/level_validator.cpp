@@ -1,6 +1,7 @@
 #include "level/level_validator.h"
 
 #include "platform/data_error.h"
+#include "platform/data_reader.h"
 
 #include <array>
 #include <cmath>
@@ -399,11 +400,13 @@ std::vector<LevelFault> validate_levels(const std::string& dir, const std::funct
         out.push_back(std::move(f));
     };
     std::set<std::string> listed;
-    {
-        std::ifstream in(dir + "/scenes.txt");
-        std::string line;
-        while (std::getline(in, line))
-            for (const std::string& w : split_words(line)) listed.insert(w);
+    try {
+        DataReader in = DataReader::open(dir + "/scenes.txt", "the scene order");
+        DataLine line;
+        while (in.next(line))
+            for (const std::string& w : line.words) listed.insert(w);
+    } catch (const DataError&) {
+        // No scene order: every level is reported missing from it.
     }
     for (int n = 1; n <= kLevelCount; ++n) {
         const std::string name = "room" + std::to_string(n), path = dir + "/" + name + ".scene";

@@ -32,6 +32,7 @@ struct Options {
     int level = 0;                // play this level (its goals and its scene); 0: the save's
     std::string level_file;       // play this file as the level's scene
     bool until_end = false;       // stop once the level being played is won or lost
+    std::string export_sounds; // write every sound here as NAME.wav, then stop
 };
 
 Options parse_options(int argc, char** argv); // throws UsageError
@@ -44,7 +45,6 @@ struct ScriptEvent {
     long long frame = 0;
     enum class Type { press, move, release, back } type = Type::press;
     double x = 0, y = 0;
-    int line = 0;
 };
 
 // Reads a script; throws UsageError naming the file and line of a malformed line.

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-namespace kv::sdl {
+namespace kv::app {
 
 // Runs the game in a window (or, with --headless --screenshot, on an offscreen target
 // that is written to a PNG). Returns the program's exit code.
@@ -32,4 +32,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-} // namespace kv::sdl
+} // namespace kv::app
