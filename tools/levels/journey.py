@@ -232,10 +232,10 @@ def _():
     return cage(b, [(1, 5), (6, 5)])
 
 
-@level('a rest: jelly at the top')
+@level('a rest: a short row of jelly')
 def _():
     b = B()
-    return J(b, b.cells(band(0, 1)))
+    return J(b, b.cells(lambda c, r: r == 3 and 1 <= c <= 6))
 
 
 @level('jelly on shelves')
@@ -262,10 +262,10 @@ def _():
     return J(b, b.cells(band(5, 7)))
 
 
-@level('a rest: two boards, jelly in each')
+@level('a rest: the board parted at the bottom, jelly above')
 def _():
-    b = divider(B(), 4, 3)
-    return J(b, b.cells(band(7, 8)))
+    b = divider(B(), 4, 6)
+    return J(b, b.cells(band(4, 4)))
 
 
 @level('jelly in the corners of a cup')
@@ -293,10 +293,10 @@ def _():
     return J(b, scatter(b, 14, 39))
 
 
-@level('a rest: jelly in two bands')
+@level('a rest: a band of jelly across the middle')
 def _():
     b = B()
-    return J(b, b.cells(lambda c, r: r in (3, 7)))
+    return J(b, b.cells(band(4, 4)))
 
 
 @level('the second map\'s last board: jelly, cages and breakable shelves')
@@ -323,7 +323,7 @@ def _():
 @level('a rest: jelly at the sides')
 def _():
     b = B()
-    return J(b, b.cells(lambda c, r: c in (0, 7) and r >= 3))
+    return J(b, b.cells(lambda c, r: c in (0, 7) and 2 <= r <= 5))
 
 
 @level('jelly between pillars')
@@ -363,7 +363,7 @@ def _():
 @level('a rest: a band of jelly')
 def _():
     b = B()
-    return J(b, b.cells(band(5, 6)))
+    return J(b, b.cells(lambda c, r: r == 5 and 1 <= c <= 6))
 
 
 @level('jelly in the alcoves')
@@ -499,7 +499,7 @@ def _():
 @level('a rest: jelly at the top of a cup')
 def _():
     b = cup(B(), 2)
-    return J(b, b.cells(band(2, 4)))
+    return J(b, b.cells(band(3, 3)))
 
 
 @level('gold through a crowd of cages')
@@ -590,7 +590,7 @@ def _():
 @level('a rest: jelly in two columns')
 def _():
     b = B()
-    return J(b, b.cells(lambda c, r: c in (2, 5) and r >= 2))
+    return J(b, b.cells(lambda c, r: c in (2, 5) and 3 <= r <= 6))
 
 
 @level('nine gold pieces into shallow baskets')
@@ -611,7 +611,7 @@ def _():
 @level('a rest: jelly on the pillars\' tops')
 def _():
     b = shafts(B(), [1, 6], 4)
-    return J(b, b.cells(band(4, 6)))
+    return J(b, b.cells(band(5, 5)))
 
 
 @level('jelly over the whole lower half, with cages')
