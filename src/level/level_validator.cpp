@@ -240,6 +240,18 @@ private:
                       std::to_string(largest) + ")");
     }
 
+    // Whether a tile always comes back to (c, r): a feeder drops into its column above it
+    // with nothing fixed between, or a ledge covers it and fills it from the side.
+    bool fed(int c, int r) const {
+        if (has(c, r - 1, kLeftFloor | kRightFloor)) return true;
+        for (int k = r; k >= 0; --k) {
+            if (has(c, k, kFixed)) return false;
+            for (const auto& [f, line] : feeders_)
+                if (f.column == c && f.row + 2 == k) return true;
+        }
+        return false;
+    }
+
     void jelly() {
         bool any = false;
         for (const auto& [cell, what] : cells_) {
@@ -249,6 +261,10 @@ private:
             any = true;
             if (goals_.jelly == 1 && !open(cell.column, cell.row))
                 fault(LevelRule::jelly_goal, cell, "jelly where no tile can stand, so it can never be cleared",
+                      line_of(cell.column, cell.row));
+            else if (goals_.jelly == 1 && !fed(cell.column, cell.row))
+                fault(LevelRule::jelly_goal, cell,
+                      "jelly where no tile comes back once the one over it falls away: it could be left bare",
                       line_of(cell.column, cell.row));
         }
         if (goals_.jelly == 1 && !any) fault(LevelRule::jelly_goal, std::nullopt, "the goals ask for jelly and the level holds none");

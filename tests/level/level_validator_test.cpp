@@ -90,6 +90,8 @@ TEST(LevelValidator, EveryRuleFailsOnABrokenLevelAndNamesLevelRuleAndCell) {
                 {8, ". . . . . . TJ T"}, {9, ". . . . . . . T"}}),
          {}, LevelRule::no_move_possible, std::nullopt, std::nullopt},
         {"jelly in a level without jelly", board({{6, "T T GT T T T T T"}}), {0, 0}, LevelRule::jelly_goal, 2, 6},
+        {"jelly in the shadow of a hole", board({{3, "T T T W T T T T"}, {6, "GT GT GT GT GT GT GT GT"}}), {1, 0},
+         LevelRule::jelly_goal, 3, 6},
         {"no jelly in a jelly level", board({}), {1, 0}, LevelRule::jelly_goal, std::nullopt, std::nullopt},
         {"a basket in a level without gold", board({{9, "T BT T T T T T T"}}), {0, 0}, LevelRule::gold_goal, 1, 9},
         {"gold on the bottom of column 0, which has no basket",
