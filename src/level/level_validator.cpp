@@ -292,6 +292,7 @@ private:
             if (on_board(f.column, f.row + 2)) sources.push_back({{f.column, f.row + 2}, line});
         std::set<Cellref> walked;
         for (const auto& [start, line] : sources) {
+            if (has(start.column, start.row, kFixed)) continue; // the feeder's own fault
             for (int r = start.row;; ++r) {
                 const int c = start.column;
                 if (!walked.insert({c, r}).second) break; // the rest of this column is checked
