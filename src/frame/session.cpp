@@ -32,7 +32,10 @@ Session::Session(const Options& o, std::string data_dir, std::string save_dir) :
     }
     if (!game->boot_target.empty() && !rt.has_scene(game->boot_target))
         throw UsageError("there is no scene '" + game->boot_target + "'");
-    if (opts.autoplay) autopilot_ = make_autoplay(*game);
+    if (opts.autoplay) {
+        autopilots_.push_back(make_flow_autoplay(*game, opts.autoplay_replay));
+        autopilots_.push_back(make_autoplay(*game, level_ == 0));
+    }
 }
 
 void Session::start() { rt.start_scene_now("init"); }
@@ -48,7 +51,7 @@ void Session::step() {
         case ScriptEvent::Type::back: rt.back(); break;
         }
     }
-    if (autopilot_) autopilot_->before_frame();
+    for (auto& pilot : autopilots_) pilot->before_frame();
     rt.step();
     watch_level();
 }
@@ -118,7 +121,8 @@ void Session::reload_level_file() {
 }
 
 bool Session::finished() const {
-    return (opts.frames >= 0 && rt.frame() >= opts.frames) || (opts.until_end && !level_end_.empty());
+    return rt.quit_requested() || (opts.frames >= 0 && rt.frame() >= opts.frames) ||
+           (opts.until_end && !level_end_.empty());
 }
 
 nlohmann::json Session::dump() const {

@@ -19,7 +19,13 @@ public:
     virtual void before_frame() = 0;
 };
 // The board's autoplay (board/autoplay.cpp).
-std::unique_ptr<Autopilot> make_autoplay(Game& game);
+// Between levels it presses on through the screens; with `through_maps` false (a run of one
+// level, --level) it leaves a map as it finds it.
+std::unique_ptr<Autopilot> make_autoplay(Game& game, bool through_maps = true);
+// The level flow's autoplay (level/autoplay_flow.cpp): presses the goal card of the objectives
+// scene, a result button once the stars rest (next level, or replay when `replay`), and the
+// level-failed sign once it rests.
+std::unique_ptr<Autopilot> make_flow_autoplay(Game& game, bool replay);
 
 // One run of the game: the runtime, the game on it, the stand-in services, and the
 // automation (script, autoplay, dump). The window and the headless loop both drive it
@@ -31,7 +37,7 @@ public:
 
     void start();  // enters the boot scene
     void step();   // one frame: the script's input and the autoplay, then the runtime's frame
-    bool finished() const; // --frames were run, or --until-end's level ended
+    bool finished() const; // the game asked to end, --frames were run, or --until-end's level ended
 
     // The level played by --level or --level-file: its number and scene (0 and "" without).
     int level() const { return level_; }
@@ -70,7 +76,7 @@ private:
     std::string level_end_;
     std::vector<ScriptEvent> script_;
     std::size_t next_event_ = 0;
-    std::unique_ptr<Autopilot> autopilot_;
+    std::vector<std::unique_ptr<Autopilot>> autopilots_;
 };
 
 } // namespace kv

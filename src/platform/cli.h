@@ -22,14 +22,15 @@ struct Options {
     long long frames = -1;  // frames to run; -1: until the game ends (a window) or 600 (headless)
     std::string script;
     std::string dump;
+    int level = 0;          // --level: play this level (1..100) from its objectives; 0: none
     bool autoplay = false;
+    bool autoplay_replay = false; // the autoplay presses replay on a passed level, not next level
     std::string screenshot;
     long long at = -1;      // frame of the screenshot; -1: the last frame
     double scale = 0;       // window scale; 0: fit the desktop
     bool fullscreen = false;
     bool help = false;
     bool validate_levels = false; // check every level scene and exit
-    int level = 0;                // play this level (its goals and its scene); 0: the save's
     std::string level_file;       // play this file as the level's scene
     bool until_end = false;       // stop once the level being played is won or lost
     std::string export_sounds; // write every sound here as NAME.wav, then stop

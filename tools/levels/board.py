@@ -18,9 +18,8 @@ LEGEND = [
     ('B', 'cesta', 'a basket that counts the gold falling into it'),
 ]
 SOLID = set('WLRlr')
-# The explanation balloon's kinds and images come with the help screens; until then the
-# levels that show something new are written without it.
-BALLOONS = False
+# Levels that show something new hold the boss and his balloon with an explanation.
+BALLOONS = True
 FLOORS = set('LRlr')
 
 
@@ -124,9 +123,10 @@ class Board:
         out.append('cursor 0 0')
         if self.balloon and BALLOONS:
             # Placed after the level controller, so that the balloon holds play from the start.
-            out.append('jefe 10 520')
-            out.append('globo 76 300')
-            out.append('%s 106 324' % self.balloon)
+            out.append('# The boss explains what is new here; play waits until the balloon is pressed.')
+            out.append('jefe 6 430')
+            out.append('globo 140 250')
+            out.append('%s 170 262' % self.balloon)
         return '\n'.join(out) + '\n'
 
 
