@@ -18,8 +18,6 @@ LEGEND = [
     ('B', 'cesta', 'a basket that counts the gold falling into it'),
 ]
 SOLID = set('WLRlr')
-# Levels that show something new hold the boss and his balloon with an explanation.
-BALLOONS = True
 FLOORS = set('LRlr')
 
 
@@ -121,7 +119,7 @@ class Board:
         out.append('end')
         out.append('init_nivel 0 0')
         out.append('cursor 0 0')
-        if self.balloon and BALLOONS:
+        if self.balloon:
             # Placed after the level controller, so that the balloon holds play from the start.
             out.append('# The boss explains what is new here; play waits until the balloon is pressed.')
             out.append('jefe 6 430')
