@@ -19,7 +19,9 @@ struct Rooms : GameFixture {
         int outside = 0, n = 0;
         rt.each("moviles", [&](Entity& t) {
             ++n;
-            outside += t.x < 0 || t.x > (kColumns - 1) * kCell || t.y < kCell || t.y > kRows * kCell;
+            // A tile landing on the bottom row overshoots it by less than a frame's fall before
+            // it snaps back.
+            outside += t.x < 0 || t.x > (kColumns - 1) * kCell || t.y < kCell || t.y >= kRows * kCell + kMaxFall;
         });
         return {outside, n};
     }
@@ -87,6 +89,13 @@ TEST_F(Rooms, PlayedRoomsKeepEveryPieceOnTheBoard) {
     for (const char* room : kPlayedRooms) {
         SCOPED_TRACE(room);
         boot(room);
+        step(70);
+        if (Entity* balloon = rt.first("globo")) { // a level that brings something new: press it away
+            rt.press(balloon->x + 180, balloon->y + 110);
+            rt.release(balloon->x + 180, balloon->y + 110);
+            step(2);
+        }
+        ASSERT_EQ(g->jugando, 1) << "play is open";
         auto pilot = make_autoplay(*game);
         for (int i = 0; i < 2000; ++i) {
             pilot->before_frame();
