@@ -130,3 +130,32 @@ TEST_F(Rooms, EveryPocketUnderALedgeStandsOnSomethingSolid) {
         }
     }
 }
+
+TEST_F(Rooms, ThePieceALevelBringsInIsExplainedByTheBossOnThatLevel) {
+    // Each piece arrives on a level of its own, and that level's balloon explains it.
+    struct Arrival {
+        std::vector<std::string> kinds;
+        const char* explanation;
+        int level;
+    } arrivals[] = {
+        {{"suelo_empuja_izquierda", "suelo_empuja_derecha"}, "explicacion_2", 6},
+        {{"jaula1", "jaula2"}, "explicacion_3", 11},
+        {{"suelo_destruible_izquierda", "suelo_destruible_derecha"}, "explicacion_4", 17},
+        {{"gelatina"}, "explicacion_5", 25},
+        {{"cesta"}, "explicacion_6", 50},
+    };
+    auto holds = [&](int level, const std::string& kind) {
+        for (const Placement& p : rt.scene_def("room" + std::to_string(level))->data.placements)
+            if (p.kind == kind) return true;
+        return false;
+    };
+    for (const Arrival& a : arrivals) {
+        SCOPED_TRACE(a.explanation);
+        int first = 0;
+        for (int n = 1; n <= kLevels && first == 0; ++n)
+            for (const std::string& k : a.kinds)
+                if (holds(n, k)) first = n;
+        EXPECT_EQ(first, a.level);
+        EXPECT_TRUE(holds(a.level, "globo") && holds(a.level, "jefe") && holds(a.level, a.explanation));
+    }
+}
