@@ -120,8 +120,9 @@ private:
             if (k == board_kinds().end()) continue;
             const double cx = p.x / kCell, cy = p.y / kCell - 1;
             if (cx != std::floor(cx) || cy != std::floor(cy)) {
-                fault(LevelRule::off_grid, std::nullopt,
-                      p.kind + " at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ") stands on no cell", p.line);
+                std::ostringstream where;
+                where << p.kind << " at (" << p.x << ", " << p.y << ") stands on no cell";
+                fault(LevelRule::off_grid, std::nullopt, where.str(), p.line);
                 continue;
             }
             const Cellref c{static_cast<int>(cx), static_cast<int>(cy)};

@@ -109,6 +109,8 @@ TEST(LevelValidator, EveryRuleFailsOnABrokenLevelAndNamesLevelRuleAndCell) {
          3},
         {"a legend naming no kind", "legend Q moviles_grandes\n" + board({{2, "Q T T T T T T T"}}), {},
          LevelRule::unknown_kind, std::nullopt, std::nullopt},
+        {"a feeder between two columns", board({}) + "alimentador 96 -64\n", {}, LevelRule::off_grid, std::nullopt,
+         std::nullopt},
         {"two level controllers", board({}) + "init_nivel 0 0\n", {}, LevelRule::controller_count, std::nullopt,
          std::nullopt},
         {"no level controller", board({}, "W W W W W W W W W W", "W F F F F F F F F W", "cursor 0 0\n"), {},
