@@ -330,6 +330,7 @@ bool App::iterate() {
     while (SDL_PollEvent(&e)) a.event(e);
     if (a.quit) return false;
     a.rescale_if_settled();
+    a.session->poll_level_file();
 
     a.ran = 0;
     if (!a.paused) {

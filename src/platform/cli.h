@@ -40,6 +40,9 @@ struct Options {
     // rasteriser in disguise (Mesa's llvmpipe or softpipe)
     std::string renderer;
     bool help = false;
+    bool validate_levels = false; // check every level scene and exit
+    std::string level_file;       // play this file as the level's scene
+    bool until_end = false;       // stop once the level being played is won or lost
     std::string export_sounds; // write every sound here as NAME.wav, then stop
 };
 
