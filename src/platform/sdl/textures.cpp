@@ -97,13 +97,16 @@ ImageTextures::ImageTextures(SDL_Renderer* renderer, const ImageBank& bank, std:
     });
     std::vector<Prepared> ready(art.size());
     std::exception_ptr failed;
-    std::thread workers([&] {
+    auto rasterise = [&] {
         try {
             parallel_for(art.size(), [&](std::size_t i) { ready[i] = prepare(bank_.get(art[i])); });
         } catch (...) {
             failed = std::current_exception();
         }
-    });
+    };
+    std::thread workers;
+    if (kThreads) workers = std::thread(rasterise);
+    else rasterise();
     auto give_up = [&] {
         for (Prepared& p : ready)
             if (p.atlas) SDL_FreeSurface(p.atlas);
@@ -114,11 +117,11 @@ ImageTextures::ImageTextures(SDL_Renderer* renderer, const ImageBank& bank, std:
             for (const FontImage& f : kFontImages)
                 if (bank.get(id).name == f.name) load_font(id, bank.get(id).height, f.outline, f.shadow);
     } catch (...) {
-        workers.join();
+        if (workers.joinable()) workers.join();
         give_up();
         throw;
     }
-    workers.join();
+    if (workers.joinable()) workers.join();
     if (failed) {
         give_up();
         std::rethrow_exception(failed);
