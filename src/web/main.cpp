@@ -41,6 +41,11 @@ std::string save_signature() {
 }
 std::string saved;
 
+// A moment of the start-up, for the page's timings.
+void mark(const char* name) {
+    EM_ASM({ Module.kivaroMark(UTF8ToString($0)); }, name);
+}
+
 void fault(const std::string& text) {
     EM_ASM({ Module.kivaroFault(UTF8ToString($0)); }, text.c_str());
 }
@@ -79,6 +84,7 @@ void turn() {
 // Called by the page once the save folder has been read back from IndexedDB.
 extern "C" EMSCRIPTEN_KEEPALIVE void kivaro_start() {
     // What the browser's storage gave back, for the page to show.
+    mark("save read");
     std::string names;
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(kSaveDir, ec)) names += e.path().filename().string() + "\n";
@@ -93,6 +99,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kivaro_start() {
         fault(e.what());
         return;
     }
+    mark("art made");
     emscripten_set_main_loop(turn, 0, 0); // at the display's rate
 }
 
@@ -114,6 +121,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kivaro_back() {
 }
 
 int main(int argc, char** argv) {
+    mark("main");
     try {
         options = kv::parse_options(argc, argv);
     } catch (const kv::UsageError& e) {

@@ -153,7 +153,7 @@ test('a phone plays level 1 with a finger and keeps its save', async t => {
       await openLevel1(tab, url);
       const s = await state(tab);
       assert.deepEqual(s.savedAtStart, []);
-      console.log(`# first frame ${Math.round(s.firstFrameMs)} ms after the page was asked for (cold)`);
+      console.log(`# first frame ${Math.round(s.firstFrameMs)} ms after the page was asked for (cold); ${JSON.stringify(s.marks)}`);
       const box = await read(tab, `({ w: innerWidth, h: innerHeight, sw: document.documentElement.scrollWidth,
                                       sh: document.documentElement.scrollHeight })`);
       assert.ok(box.sw <= box.w && box.sh <= box.h, `the page scrolls: ${JSON.stringify(box)}`);
@@ -184,7 +184,7 @@ test('a phone plays level 1 with a finger and keeps its save', async t => {
       let s = await started(tab);
       assert.ok(s.savedAtStart.includes('kivaro.ini'), `after a reload: ${JSON.stringify(s.savedAtStart)}`);
       assert.equal(await read(tab, 'window.kivaro.saveFile()'), file);
-      console.log(`# first frame ${Math.round(s.firstFrameMs)} ms after a reload`);
+      console.log(`# first frame ${Math.round(s.firstFrameMs)} ms after a reload; ${JSON.stringify(s.marks)}`);
 
       await tab.page.close();
       tab = await openTab(context, errors);
