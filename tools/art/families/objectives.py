@@ -1,0 +1,101 @@
+"""The objectives scene: its background, the goal cards, the total points."""
+import random
+
+from ..geometry import rrect_path
+from ..lettering import lettering
+from ..palette import INK, light
+from ..registry import image
+from ..svg import circle, f, path, rect
+from .board import coin
+from .fruit import fruit
+from .hud import big_star, gold_panel, inset
+from .menu import pill_button
+from .scenery import sun_rays
+from .signs import board_sign, confetti, ribbon
+
+
+def jelly_icon(s, cx, cy, sz):
+    h = sz / 2.0
+    return [path(rrect_path(cx - h, cy - h, sz, sz, sz * 0.22), fill=s.lin([(0, '#ffb0e0'), (1, '#f0489e')]),
+                 stroke=INK, stroke_width=2.6),
+            path('M%s,%s V%s Q%s,%s %s,%s H%s' % (f(cx - h + 5), f(cy + h * 0.2), f(cy - h + 10), f(cx - h + 5),
+                                                 f(cy - h + 5), f(cx - h + 10), f(cy - h + 5), f(cx + h * 0.1)),
+                 fill='none', stroke='#ffffff', stroke_width=3, stroke_linecap='round', stroke_opacity=0.8),
+            circle(cx + h * 0.5, cy - h * 0.5, sz * 0.06, fill='#ffffff', fill_opacity=0.8)]
+
+
+def icon_disc(s, cx, cy, r, col):
+    return [circle(cx, cy + 3, r, fill='#000000', fill_opacity=0.15),
+            circle(cx, cy, r, fill=light(col, 0.6), stroke=INK, stroke_width=2.6)]
+
+
+def goal_card(s, points, jelly, gold):
+    s.add(board_sign(s, 10, 20, 380, 390, 40))
+    s.add(ribbon(s, 200, 48, 240, 58, '#ff4f7a'))
+    s.add(lettering(s, 'GOALS', 200, 44, 30, fill='#ffffff', fill2='#fff0c0', ow=3.2))
+    rows = ['points']
+    if jelly:
+        rows.append('jelly')
+    if gold:
+        rows.append('gold')
+    top, bottom = 92, 328
+    step = (bottom - top) / float(len(rows))
+    q = min(1.0, step / 104.0)
+    for i, kind in enumerate(rows):
+        cy = top + step * (i + 0.5)
+        if i:
+            s.add(path('M60,%s H340' % f(top + step * i), stroke='#e8c890', stroke_width=2.4, stroke_linecap='round'))
+        ix = 96
+        s.add(icon_disc(s, ix, cy, 34 * q, {'points': '#ffd23a', 'jelly': '#ff7cc6', 'gold': '#ffc83a'}[kind]))
+        if kind == 'points':
+            s.add(big_star(s, ix, cy + 1, 26 * q, 0, 2.4))
+            s.add(lettering(s, str(points), 240, cy - 9 * q, 40 * q, fill='#ff8a1a', fill2='#e8501a', ow=3.4 * q))
+            s.add(lettering(s, 'POINTS', 240, cy + 25 * q, 15 * q, fill='#a06a3a', fill2='#80502a', ow=1.8,
+                            shine=False))
+        elif kind == 'jelly':
+            s.add(jelly_icon(s, ix, cy, 38 * q))
+            s.add(lettering(s, 'CLEAR ALL', 240, cy - 13 * q, 21 * q, fill='#ff5aa8', fill2='#d8287a', ow=2.6 * q))
+            s.add(lettering(s, 'THE JELLY', 240, cy + 15 * q, 21 * q, fill='#ff5aa8', fill2='#d8287a', ow=2.6 * q))
+        else:
+            s.add(coin(s, ix, cy, 22 * q, 1.0, 1, glint=True))
+            s.add(lettering(s, 'BRING THE GOLD', 240, cy - 13 * q, 19 * q, fill='#ffb81a', fill2='#e0860c', ow=2.4 * q,
+                            max_w=200))
+            s.add(lettering(s, 'TO THE BASKETS', 240, cy + 15 * q, 19 * q, fill='#ffb81a', fill2='#e0860c', ow=2.4 * q,
+                            max_w=200))
+    s.add(pill_button(s, 90, 338, 220, 56, '#4fcf3a', 3.2))
+    s.add(lettering(s, 'TAP TO PLAY', 200, 364, 22, fill='#ffffff', ow=2.6))
+
+
+def _card(points, jelly, gold):
+    def fn(s, k, info):
+        goal_card(s, points, jelly, gold)
+    return fn
+
+
+for _p in (10000, 15000):
+    for _j in (0, 1):
+        for _g in (0, 1):
+            image('tarjeta_%d%s%s' % (_p, '_dinero' if _g else '', '_hielo' if _j else ''))(_card(_p, _j, _g))
+
+
+@image('fondo_objetivos')
+def img_fondo_objetivos(s, k, info):
+    W, H = 512, 910
+    s.add(rect(0, 0, W, H, fill=s.lin([(0, '#ffcf5a'), (1, '#ff8a4a')])))
+    s.add(sun_rays(s, 256, 455, 20, 800, '#ffffff', 0.16, 0))
+    s.add(circle(256, 455, 260, fill=s.rad([(0, '#fff6d0', 0.8), (1, '#fff6d0', 0)])))
+    rnd = random.Random(31)
+    spots = [(40, 120), (470, 140), (30, 300), (485, 330), (36, 620), (478, 600), (60, 770), (450, 780),
+             (120, 210), (400, 220), (110, 700), (410, 700)]
+    for i, (x, y) in enumerate(spots):
+        kind = i % 7 + 1
+        s.add(fruit(s, kind, x - 26, y - 28, 0.8, rot=rnd.uniform(-25, 25)))
+    s.add(confetti(rnd, 0, 80, W, 820, 40))
+
+
+@image('puntos_totales')
+def img_puntos_totales(s, k, info):
+    s.add(gold_panel(s, 4, 4, 292, 120, 30))
+    s.add(lettering(s, 'TOTAL POINTS', 150, 22, 16, fill='#ffffff', fill2='#fff3d0', ow=2.2))
+    s.add(inset(s, 34, 36, 232, 40, 14))
+    s.add(big_star(s, 30, 56, 15, -10, 2.0), big_star(s, 270, 56, 15, 10, 2.0))
