@@ -149,7 +149,7 @@ test('a phone plays level 1 with a finger and keeps its save', async t => {
     for (const p of context.pages()) await p.close();
     let tab = await openTab(context, errors);
 
-    await t.test('the first visit starts with no save and fills the phone screen without scrolling', async () => {
+    await t.test('the first visit starts with no save, fills the phone screen without scrolling and keeps it awake', async () => {
       await openLevel1(tab, url);
       const s = await state(tab);
       assert.deepEqual(s.savedAtStart, []);
@@ -157,6 +157,7 @@ test('a phone plays level 1 with a finger and keeps its save', async t => {
       const box = await read(tab, `({ w: innerWidth, h: innerHeight, sw: document.documentElement.scrollWidth,
                                       sh: document.documentElement.scrollHeight })`);
       assert.ok(box.sw <= box.w && box.sh <= box.h, `the page scrolls: ${JSON.stringify(box)}`);
+      await until(tab, 'window.kivaro.state().awake', 'the screen to be kept awake in the level', 5000);
     });
 
     await t.test('a chain of three dragged with the finger scores 300, and sound starts with the touch', async () => {
