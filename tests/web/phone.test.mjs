@@ -194,6 +194,14 @@ test('a phone plays level 1 with a finger and keeps its save', async t => {
       assert.ok(s.savedAtStart.includes('kivaro.ini'), `in a new tab: ${JSON.stringify(s.savedAtStart)}`);
       assert.equal(await read(tab, 'window.kivaro.saveFile()'), file);
     });
+    await t.test('a page asked for a scene that does not exist says so', async () => {
+      const bad = await openTab(context, errors);
+      await bad.page.goto(`${url}?scene=nowhere`);
+      const fault = await until(bad, 'window.kivaro && window.kivaro.state().fault', 'the fault');
+      assert.match(fault, /no scene 'nowhere'/);
+      assert.match(await read(bad, "document.getElementById('note').textContent"), /cannot start/);
+      await bad.page.close();
+    });
     assert.deepEqual(errors, []);
   } finally {
     await context.close();

@@ -1,0 +1,11 @@
+import { chromium } from 'playwright-core';
+const b = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--no-sandbox'] });
+const ctx = await b.newContext({ hasTouch: true, isMobile: true, viewport: { width: 412, height: 915 } });
+const p = await ctx.newPage();
+p.on('console', m => console.log('console:', m.text().slice(0, 200)));
+p.on('pageerror', m => console.log('pageerror:', String(m).slice(0, 200)));
+await p.goto('http://127.0.0.1:8799/' + (process.argv[2] || ''));
+await new Promise(r => setTimeout(r, 3000));
+console.log(await p.evaluate(() => window.kivaro.state()));
+await p.screenshot({ path: '/tmp/dbg.png' });
+await b.close();
