@@ -110,6 +110,27 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kivaro_dump() {
     return text.c_str();
 }
 
+// Where the first entity of a kind is on the screen, and whether it is easing somewhere:
+// for the page's test hook, which presses buttons by their kind. "null" when there is none.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kivaro_box(const char* kind) {
+    static std::string text;
+    text = "null";
+    if (!app) return text.c_str();
+    try {
+        kv::Runtime& rt = app->session().rt;
+        if (kv::Entity* e = rt.first(kind); e && e->visible) {
+            const kv::Box b = rt.box(*e);
+            text = nlohmann::json{{"left", b.left - rt.camera_left}, {"top", b.top - rt.camera_top},
+                                  {"right", b.right - rt.camera_left}, {"bottom", b.bottom - rt.camera_top},
+                                  {"moving", e->move.active}}
+                       .dump();
+        }
+    } catch (const std::exception&) {
+        // a kind this build does not have: none
+    }
+    return text.c_str();
+}
+
 // The browser's back (its history) is the game's back key, as Escape is.
 extern "C" EMSCRIPTEN_KEEPALIVE void kivaro_back() {
     SDL_Event e{};

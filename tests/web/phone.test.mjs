@@ -127,11 +127,67 @@ async function drag(tab, cells) {
   await tab.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
-// Into level 1 from wherever the game starts.
+// A tap of the finger at a page point.
+async function tap(tab, p) {
+  await tab.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: p.x, y: p.y, id: 1 }] });
+  await frames(tab, 2);
+  await tab.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+// Taps the first entity of a kind once it has come to rest, until `done` holds; a tap
+// while the curtains still move may be ignored, as a player's would.
+async function press(tab, kind, done, what) {
+  for (let tries = 0; tries < 8; tries++) {
+    let box = null;
+    for (let still = 0; still < 3;) {
+      const b = await read(tab, `window.kivaro.box(${JSON.stringify(kind)})`);
+      still = b && !b.moving && JSON.stringify(b) === JSON.stringify(box) ? still + 1 : 0;
+      box = b;
+      await frames(tab, 3);
+    }
+    const centre = await read(tab, `window.kivaro.toPage(${(box.left + box.right) / 2}, ${(box.top + box.bottom) / 2})`);
+    await tap(tab, centre);
+    try {
+      await until(tab, done, what, 3000);
+      return;
+    } catch { /* not taken yet: again */ }
+  }
+  throw new Error(`pressing ${kind} never led to ${what}`);
+}
+
+// What a player taps on each screen on the way to level 1.
+const goal_card = /^\d+(_dinero)?(_hielo)?$/;
+async function buttonOf(tab, scene) {
+  if (scene === 'menu') return 'btnplay';
+  if (scene === 'room_ayuda') return 'botongo';
+  if (scene === 'room_mapa1') return 'ir_a_1';
+  if (scene === 'objetivos') return (await dump(tab)).entities.map(e => e.kind).find(k => goal_card.test(k));
+  return null;
+}
+
+// Into level 1 the way a player goes: the title menu, the help, the first map, the goals.
 async function openLevel1(tab, url) {
-  await tab.page.goto(`${url}?scene=room1&seed=3`);
-  await started(tab);
+  await tab.page.goto(`${url}?seed=3`);
+  const first = await started(tab);
+  let scene = await until(tab, "window.kivaro.state().scene !== 'init' && window.kivaro.state().scene", 'the title');
+  if (scene === 'menu' && !(await read(tab, "window.kivaro.box('btnplay')"))) {
+    // A title without its buttons: straight to the level.
+    console.log('# the title menu has no play button: going straight to level 1');
+    await tab.page.goto(`${url}?scene=room1&seed=3`);
+    await started(tab);
+  }
+  for (let steps = 0; steps < 6; steps++) {
+    scene = (await state(tab)).scene;
+    if (scene === 'room1') break;
+    const kind = await buttonOf(tab, scene);
+    assert.ok(kind, `nothing to tap in the scene ${scene}`);
+    await press(tab, kind, `window.kivaro.state().scene !== ${JSON.stringify(scene)}`, `leaving ${scene}`);
+  }
   await until(tab, "window.kivaro.state().scene === 'room1'", 'level 1');
+  // A level that explains something first holds play until its balloon is tapped.
+  if (await read(tab, "window.kivaro.box('globo')"))
+    await press(tab, 'globo', "(b => !b || b.moving || b.left >= 512)(window.kivaro.box('globo'))", 'the balloon to leave');
+  return first;
 }
 
 test('a phone plays level 1 with a finger and keeps its save', async t => {
@@ -150,8 +206,7 @@ test('a phone plays level 1 with a finger and keeps its save', async t => {
     let tab = await openTab(context, errors);
 
     await t.test('the first visit starts with no save, fills the phone screen without scrolling and keeps it awake', async () => {
-      await openLevel1(tab, url);
-      const s = await state(tab);
+      const s = await openLevel1(tab, url);
       assert.deepEqual(s.savedAtStart, []);
       console.log(`# first frame ${Math.round(s.firstFrameMs)} ms after the page was asked for (cold); ${JSON.stringify(s.marks)}`);
       const box = await read(tab, `({ w: innerWidth, h: innerHeight, sw: document.documentElement.scrollWidth,
@@ -178,7 +233,8 @@ test('a phone plays level 1 with a finger and keeps its save', async t => {
     });
 
     await t.test('the save is read back after a reload and after the tab was closed', async () => {
-      await until(tab, 'window.kivaro.state().syncs > 0 && !window.kivaro.state().syncing', 'the save to reach IndexedDB');
+      await until(tab, `(s => !s.syncing && (s.syncs > 0 || s.savedAtStart.includes('kivaro.ini')))(window.kivaro.state())`,
+                  'the save to reach IndexedDB');
       const file = await read(tab, 'window.kivaro.saveFile()');
       assert.match(file, /md5/);
       await tab.page.reload();

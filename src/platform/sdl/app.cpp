@@ -337,7 +337,7 @@ int App::finish() {
     return 0;
 }
 
-const Session& App::session() const { return *impl_->session; }
+Session& App::session() { return *impl_->session; }
 
 int run(const Options& opts) {
     // Faults of options and data go on to the caller, which names them; a failing library

@@ -31,7 +31,7 @@ public:
     // After the last turn: writes the dump if asked; returns the exit code.
     int finish();
     // The run, for a host that shows its state (the web page's test hook).
-    const Session& session() const;
+    Session& session();
 
 private:
     struct Impl;
