@@ -127,6 +127,8 @@ async function drag(tab, cells) {
   await tab.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
+const sound = 'Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state';
+
 // A tap of the finger at a page point.
 async function tap(tab, p) {
   await tab.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: p.x, y: p.y, id: 1 }] });
@@ -138,14 +140,12 @@ async function tap(tab, p) {
 // while the curtains still move may be ignored, as a player's would.
 async function press(tab, kind, done, what) {
   for (let tries = 0; tries < 8; tries++) {
-    let box = null;
-    for (let still = 0; still < 3;) {
-      const b = await read(tab, `window.kivaro.box(${JSON.stringify(kind)})`);
-      still = b && !b.moving && JSON.stringify(b) === JSON.stringify(box) ? still + 1 : 0;
-      box = b;
-      await frames(tab, 3);
-    }
-    const centre = await read(tab, `window.kivaro.toPage(${(box.left + box.right) / 2}, ${(box.top + box.bottom) / 2})`);
+    // At rest: not easing anywhere for a few frames (a button that breathes still counts).
+    const box = await until(tab, `window.kivaro.box(${JSON.stringify(kind)})`, `${kind} to show`);
+    await until(tab, `(b => b && !b.moving)(window.kivaro.box(${JSON.stringify(kind)}))`, `${kind} to come to rest`);
+    await frames(tab, 10);
+    const b = (await read(tab, `window.kivaro.box(${JSON.stringify(kind)})`)) || box;
+    const centre = await read(tab, `window.kivaro.toPage(${(b.left + b.right) / 2}, ${(b.top + b.bottom) / 2})`);
     await tap(tab, centre);
     try {
       await until(tab, done, what, 3000);
@@ -169,6 +169,7 @@ async function buttonOf(tab, scene) {
 async function openLevel1(tab, url) {
   await tab.page.goto(`${url}?seed=3`);
   const first = await started(tab);
+  first.sound = await read(tab, sound);
   let scene = await until(tab, "window.kivaro.state().scene !== 'init' && window.kivaro.state().scene", 'the title');
   if (scene === 'menu' && !(await read(tab, "window.kivaro.box('btnplay')"))) {
     // A title without its buttons: straight to the level.
@@ -205,9 +206,10 @@ test('a phone plays level 1 with a finger and keeps its save', async t => {
     for (const p of context.pages()) await p.close();
     let tab = await openTab(context, errors);
 
-    await t.test('the first visit starts with no save, fills the phone screen without scrolling and keeps it awake', async () => {
+    await t.test('the first visit starts silent with no save, and taps into level 1, which fills the screen and keeps it awake', async () => {
       const s = await openLevel1(tab, url);
       assert.deepEqual(s.savedAtStart, []);
+      assert.equal(s.sound, 'suspended', 'sound ran before any touch');
       console.log(`# first frame ${Math.round(s.firstFrameMs)} ms after the page was asked for (cold); ${JSON.stringify(s.marks)}`);
       const box = await read(tab, `({ w: innerWidth, h: innerHeight, sw: document.documentElement.scrollWidth,
                                       sh: document.documentElement.scrollHeight })`);
@@ -215,18 +217,16 @@ test('a phone plays level 1 with a finger and keeps its save', async t => {
       await until(tab, 'window.kivaro.state().awake', 'the screen to be kept awake in the level', 5000);
     });
 
-    await t.test('a chain of three dragged with the finger scores 300, and sound starts with the touch', async () => {
+    await t.test('a chain of three dragged with the finger scores 300, and sound runs', async () => {
       const tiles = await restingBoard(tab);
       const cells = chainOfThree(tiles);
       assert.ok(cells, 'the board has no chain of three');
       const before = (await state(tab)).score;
-      const audio = 'Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state';
-      assert.equal(await read(tab, audio), 'suspended', 'sound ran before any touch');
       await drag(tab, cells);
       await until(tab, `window.kivaro.state().score >= ${before + 300}`, 'the chain\'s points', 10000);
       await frames(tab, 60);
       assert.equal((await state(tab)).score, before + 300);
-      assert.equal(await read(tab, audio), 'running');
+      assert.equal(await read(tab, sound), 'running', 'no sound after the touches');
       assert.deepEqual(await read(tab, '[scrollX, scrollY, visualViewport.scale]'), [0, 0, 1],
                        'the drag scrolled or zoomed the page');
       if (shot) await tab.page.screenshot({ path: shot });
