@@ -7,6 +7,7 @@
 // CPU time (all threads) per second of play while the scene runs and is drawn every frame.
 // A level scene is played by the autoplay, so that chains, particles and floating numbers
 // are on the screen.
+#include "app/run.h"
 #include "frame/session.h"
 #include "platform/sdl/libraries.h"
 #include "platform/sdl/offscreen.h"
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
 
     kv::Options o;
     o.seed = 1;
-    const std::string data = kv::find_data_dir(o);
+    const std::string data = kv::app::find_data_dir(o);
     {
         kv::Runtime probe;
         probe.load_scenes(data + "/scenes");
@@ -71,17 +72,17 @@ int main(int argc, char** argv) {
         screen.render(session.rt);
     }
     const double cpu = cpu_seconds() - cpu0, wall = since(wall0);
-    const double played = frames / 60.0;
+    const double played = static_cast<double>(frames) / 60.0;
 
     std::printf("scene %s, %ld frames, %d images (%zu as placeholders), software renderer 512x910\n",
                 o.scene.c_str(), frames, session.rt.images().size(), screen.canvas().textures().missing().size());
     std::printf("time to first frame:      %7.1f ms  (data %.1f ms, art and fonts %.1f ms)\n", first * 1000,
                 loaded * 1000, (made - loaded) * 1000);
     std::printf("CPU per second of play:   %7.1f ms  (%.1f%% of one core; %.2f ms a frame)\n", cpu / played * 1000,
-                cpu / played * 100, cpu / frames * 1000);
+                cpu / played * 100, cpu / static_cast<double>(frames) * 1000);
     std::printf("  the game's frames:      %7.1f ms;  drawing: %.1f ms\n", stepping / played * 1000,
                 (cpu - stepping) / played * 1000);
-    std::printf("wall time per frame:      %7.2f ms  (score %.0f at the end)\n", wall / frames * 1000, session.rt.score);
+    std::printf("wall time per frame:      %7.2f ms  (score %.0f at the end)\n", wall / static_cast<double>(frames) * 1000, session.rt.score);
     fs::remove_all(save);
     return 0;
 }

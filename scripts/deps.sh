@@ -8,7 +8,7 @@ packages=(
   libfontconfig-dev fonts-dejavu-core
   libinih-dev libmd-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev
-  python3
+  libvorbis-dev fluidsynth timgm6mb-soundfont sox libsox-fmt-base python3
 )
 if [ "${1:-}" = "--web" ]; then
   # emscripten and the tools that fetch and build Debian's sources of the web libraries,

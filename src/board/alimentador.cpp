@@ -13,10 +13,9 @@ constexpr int kGoldEvery = 17;
 } // namespace
 
 void register_alimentador(Game& game) {
-    Runtime& rt = game.rt;
-    const int tile = rt.kind("moviles").id;
-    const int gold = rt.kind("oro").id;
-    rt.kind("alimentador").step = [&game, tile, gold](Entity& e) {
+    const BoardKinds& kinds = board_kinds(game);
+    const int tile = kinds.tile, gold = kinds.gold;
+    game.rt.kind("alimentador").step = [&game, tile, gold](Entity& e) {
         Runtime& rt = game.rt;
         Shared& g = game.g;
         const double sx = e.x, sy = e.y + kSpawnBelow;

@@ -3,6 +3,8 @@
 // a move onto each next tile a few frames apart, and a release.
 #include "board/board.h"
 #include "frame/session.h"
+#include "level/level.h"
+#include "powerups/powerups.h"
 
 #include <array>
 #include <cmath>
@@ -25,7 +27,7 @@ using Board = std::array<std::array<int, kRows>, kColumns>;
 
 Board chainable_tiles(Game& game) {
     Board b{};
-    game.rt.each("moviles", [&](Entity& t) {
+    game.rt.each(board_kinds(game).tile, [&](Entity& t) {
         if (!on_lattice(t)) return;
         const Cell c = cell_of(t.x, t.y);
         if (!Shared::on_board(c.column, c.row) || tile_selected(t) || tile_caged(game, t)) return;
@@ -133,10 +135,10 @@ private:
     bool open_to_play() {
         Runtime& rt = game_.rt;
         const Shared& g = game_.g;
-        if (g.jugando != 1 || !rt.exists("init_nivel") || rt.pointer().held || g.contadas != 0) return false;
+        if (g.jugando != 1 || !in_level(game_) || rt.pointer().held || g.contadas != 0) return false;
         if (board_moving(game_) || power_at_work(game_)) return false;
         bool selected = false;
-        rt.each("moviles", [&](Entity& t) { selected |= tile_selected(t); });
+        rt.each(board_kinds(game_).tile, [&](Entity& t) { selected |= tile_selected(t); });
         return !selected;
     }
 

@@ -8,13 +8,37 @@
 
 namespace kv {
 
+// The board's kinds, resolved once when the board registers (game.kept<BoardKinds>()).
+struct BoardKinds {
+    int tile = -1;            // moviles
+    int gold = -1;            // oro
+    int basket = -1;          // cesta
+    int feeder = -1;          // alimentador
+    int wall = -1;            // muro
+    int push_left = -1;       // suelo_empuja_izquierda
+    int push_right = -1;      // suelo_empuja_derecha
+    int break_left = -1;      // suelo_destruible_izquierda
+    int break_right = -1;     // suelo_destruible_derecha
+    std::array<int, 2> cages{-1, -1}; // jaula1, jaula2
+    int jelly = -1;           // gelatina
+    int floating_number = -1; // puntos_subiendo
+    int cursor = -1;          // the chain controller
+    int pointer = -1;         // puntero, the pointer follower
+    std::array<int, 4> lines{-1, -1, -1, -1}; // linea_horiz, linea_vert, linea_oblicua_1, linea_oblicua_2
+    static BoardKinds of(const Runtime& rt);
+};
+inline const BoardKinds& board_kinds(const Game& game) { return game.kept<BoardKinds>(); }
+
+// The timers of the floating number `puntos_subiendo`.
+enum class FloatingNumberTimer { win_test = 0 };
+
 // ---- Piece motion -------------------------------------------------------------------
 
 // What every falling piece shares: gravity adds 4 pixels per frame of speed, up to 16.
 inline constexpr double kGravity = 4;
 inline constexpr double kMaxFall = 16;
 // Whether `piece`, placed at (x, y), meets a floor that pushes toward `side` (-1 left, +1 right).
-bool meets_floor(const Runtime& rt, const Entity& piece, double x, double y, int side);
+bool meets_floor(const Game& game, const Entity& piece, double x, double y, int side);
 // A landing or moving piece's sound: one of the four fall sounds at random, unless one plays.
 void play_fall_sound(Game& game);
 
@@ -22,20 +46,20 @@ void play_fall_sound(Game& game);
 
 // Counts into `total_seguidas` the cells of the group of `kind` that holds (column, row),
 // marking each counted cell with -kind. The caller sets `total_seguidas` to 0 first.
-void contar_seguidas(Shared& g, int column, int row, int kind);
-// 1 when some group of three or more tiles of one kind is on the grid; leaves it as it was.
-int hay_movimientos(Shared& g);
+void count_run(Shared& g, int column, int row, int kind);
+// Whether some group of three or more tiles of one kind is on the grid; leaves it as it was.
+bool has_move(Shared& g);
 
 // ---- The chain ----------------------------------------------------------------------
 
 // What a new tile does to the chain being built: it can no longer grow.
 void reset_chain_state(Shared& g);
 // Plays snd_combo + `sonidoficha`, then moves `sonidoficha` on (13 goes back to 1).
-void suena_click_ficha(Game& game);
+void play_tile_click(Game& game);
 // A jagged stroke from (x1, y1) to (x2, y2): two passes of a triangle strip with a vertex every
 // `step` pixels, each pushed up to `jitter` pixels off the line (the connector lines' look).
-void electricidad(Game& game, double x1, double y1, double x2, double y2, double step, int primitive,
-                  Colour colour, double jitter, double alpha);
+void draw_crackle(Game& game, double x1, double y1, double x2, double y2, double step, Colour colour,
+                  double jitter, double alpha);
 
 // ---- Awards and the win test ---------------------------------------------------------
 
@@ -45,21 +69,9 @@ void award(Game& game, double points, double x, double y);
 // The level's goals are met: the points goal reached, no jelly, no gold owed or on the
 // board, and play still on.
 bool goals_met(Game& game);
-// What a passed win test sets off: the clock stops and the level-passed sign starts its
-// celebration 30 frames later.
-void start_win(Game& game);
 // Text with a dark outline of width w, in font1 (the floating numbers' look).
-void text_outline_pequena(Game& game, double x, double y, double w, const std::string& text,
+void draw_outlined_text(Game& game, double x, double y, double w, const std::string& text,
                           Colour colour, double alpha);
-
-// ---- Power-ups ------------------------------------------------------------------------
-
-// Every kind that makes a power-up at work: while one exists no chain starts and the
-// settle check makes no judgement.
-inline constexpr std::array<const char*, 10> kPowerKinds = {
-    "powerup_horizontal", "powerup_vertical", "power_derecha", "power_izquierda", "power_arriba",
-    "power_abajo",        "powerup_bomba",    "power_bomba",   "powerup_rayo",    "power_rayo"};
-bool power_at_work(Game& game);
 
 // Tiles off the cell lattice: the board is not still.
 bool board_moving(Game& game);

@@ -1,8 +1,10 @@
 // The chain: the chain controller `cursor` (press and drag), the pointer follower
 // `puntero` (touching a cage drops the chain), the four connector lines with their
-// crackling stroke `electricidad`, and the tiles' release handler, which judges the chain
+// crackling stroke, and the tiles' release handler, which judges the chain
 // by its length, clears it and leaves the power-up it earned.
 #include "board/board.h"
+#include "level/level.h"
+#include "powerups/powerups.h"
 
 #include <array>
 #include <cmath>
@@ -14,11 +16,9 @@ namespace kv {
 
 // A jagged stroke from (x1, y1) to (x2, y2): two strips, the second one pixel off the
 // first, with a vertex every `step` pixels pushed up to `jitter` pixels aside at random.
-// The inner vertices take opacity `alpha`, the ends opacity 1. `primitive` is the kind of
-// primitive asked for; the drawing layer draws triangle strips (kind 5), the one kind the
-// game asks for. Leaves normal blending set.
-void electricidad(Game& game, double x1, double y1, double x2, double y2, double step,
-                  [[maybe_unused]] int primitive, Colour colour, double jitter, double alpha) {
+// The inner vertices take opacity `alpha`, the ends opacity 1. Leaves normal blending set.
+void draw_crackle(Game& game, double x1, double y1, double x2, double y2, double step, Colour colour,
+                  double jitter, double alpha) {
     Draw& d = game.rt.draw();
     Random& rnd = game.rt.random();
     const double length = std::hypot(x2 - x1, y2 - y1);
@@ -47,8 +47,8 @@ namespace {
 constexpr double kBoardTop = kCell; // the strip above it belongs to the level's display
 constexpr double kNeighbourReach = 100; // the eight neighbours of a cell lie closer than this
 constexpr int kLineDepth = -10;       // above the tiles
-constexpr int kTriangleStrip = 5;
 constexpr double kStrokeStep = 10, kStrokeJitter = 15;
+constexpr int kSettleAfterRelease = 150;
 constexpr Colour kCyan = Colour::hex(0x00FFFF);
 
 // Each line kind, its stroke's two ends relative to its position, and the opacity of the
@@ -66,14 +66,14 @@ constexpr std::array<LineKind, 4> kLineKinds = {{
 }};
 
 template <class F> void each_line(Game& game, F&& f) {
-    for (const LineKind& k : kLineKinds) game.rt.each(k.name, f);
+    for (int line : board_kinds(game).lines) game.rt.each(line, f);
 }
 
 void remove_lines(Game& game) {
     each_line(game, [&](Entity& line) { game.rt.remove(line); });
 }
 
-Entity* tile_at(Game& game, double x, double y) { return game.rt.at_point("moviles", x, y); }
+Entity* tile_at(Game& game, double x, double y) { return game.rt.at_point(board_kinds(game).tile, x, y); }
 
 // ---- cursor -------------------------------------------------------------------------
 
@@ -90,7 +90,7 @@ void press(Game& game) {
     g.ficha_inicial = tile->frame;
     if (g.ficha_inicial < 10) tile->frame = g.ficha_inicial + 10;
     g.sonidoficha = 1;
-    suena_click_ficha(game);
+    play_tile_click(game);
     g.punto_control_x = tile->x;
     g.punto_control_y = tile->y;
     g.contadas = 1;
@@ -100,25 +100,26 @@ void press(Game& game) {
 // The line from the control point (cx, cy) to a neighbour at `to`, if that neighbour lies
 // straight beside, above or below at exactly one cell, or truly diagonal.
 void join(Game& game, double cx, double cy, const Entity& to, double distance) {
-    const char* kind = nullptr;
+    const auto& lines = board_kinds(game).lines; // in the order of kLineKinds
+    int kind = -1;
     double x = 0, y = 0;
     const bool left = to.x < cx, up = to.y < cy;
     if (distance == kCell) {
         if (to.x == cx) {
-            kind = "linea_vert";
+            kind = lines[1];
             x = cx + 32;
             y = up ? cy - 32 : cy + 32;
         } else if (to.y == cy) {
-            kind = "linea_horiz";
+            kind = lines[0];
             x = left ? cx - 32 : cx + 32;
             y = cy + 32;
         }
     } else if (distance > kCell && to.x != cx && to.y != cy) {
-        kind = left == up ? "linea_oblicua_1" : "linea_oblicua_2";
+        kind = left == up ? lines[2] : lines[3];
         x = left ? cx - 32 : cx + 32;
         y = up ? cy - 32 : cy + 32;
     }
-    if (kind) game.rt.create(kind, x, y);
+    if (kind >= 0) game.rt.create(kind, x, y);
 }
 
 void drag(Game& game) {
@@ -134,7 +135,7 @@ void drag(Game& game) {
     // Extend: a tile of the chain's kind, not yet in it, beside the last one.
     if (tile->frame == g.ficha_inicial && distance < kNeighbourReach) {
         join(game, cx, cy, *tile, distance);
-        suena_click_ficha(game);
+        play_tile_click(game);
         tile->frame += 10;
         g.punto_control_x = tile->x;
         g.punto_control_y = tile->y;
@@ -148,7 +149,7 @@ void drag(Game& game) {
         g.contadas -= 1;
         g.sonidoficha -= 2;
         if (g.sonidoficha < 1) g.sonidoficha = 12;
-        suena_click_ficha(game);
+        play_tile_click(game);
         each_line(game, [&](Entity& line) {
             if (line.v.get("soy_la_linea_numero") == g.contadas) rt.remove(line);
         });
@@ -164,7 +165,7 @@ void drag(Game& game) {
 
 void cancel(Game& game) {
     Shared& g = game.g;
-    game.rt.each("moviles", [&](Entity& tile) {
+    game.rt.each(board_kinds(game).tile, [&](Entity& tile) {
         if (tile.frame > 9) {
             tile.frame -= 10;
             g.contadas = 0;
@@ -180,20 +181,20 @@ void cancel(Game& game) {
 // What a cleared chain of n tiles leaves: the power-up at its last tile's place, and the
 // particles of effects 1, 2 and 3 that every tile of it bursts into.
 struct Clearing {
-    const char* power_up; // none for three
+    int power_up; // the kind; -1, none, for three
     int burst1, burst2, burst3;
 };
 
-Clearing clearing_for(double n) {
-    if (n >= 7) return {"powerup_rayo", 2, 1, 2};
-    if (n >= 6) return {"powerup_bomba", 2, 1, 2};
-    if (n >= 5) return {"powerup_vertical", 2, 2, 2};
-    if (n >= 4) return {"powerup_horizontal", 3, 3, 3};
-    return {nullptr, 4, 4, 4};
+Clearing clearing_for(const PowerupKinds& k, double n) {
+    if (n >= 7) return {k.rayo, 2, 1, 2};
+    if (n >= 6) return {k.bomb, 2, 1, 2};
+    if (n >= 5) return {k.vertical, 2, 2, 2};
+    if (n >= 4) return {k.horizontal, 3, 3, 3};
+    return {-1, 4, 4, 4};
 }
 
 // The chain's last tile makes way for the power-up, on the control point.
-void leave_power_up(Game& game, double n, const char* power_up) {
+void leave_power_up(Game& game, double n, int power_up) {
     Runtime& rt = game.rt;
     Shared& g = game.g;
     double cx = g.punto_control_x, cy = g.punto_control_y;
@@ -203,7 +204,7 @@ void leave_power_up(Game& game, double n, const char* power_up) {
         // (-1000, -1000): the chain's last tile is still the one numbered last, and the
         // power-up takes its place. (Made out there, a line power-up's projectiles would fly
         // for ever and the level could never be judged again.)
-        rt.each("moviles", [&](Entity& t) {
+        rt.each(board_kinds(game).tile, [&](Entity& t) {
             if (tile_selected(t) && t.v.get("numero_tocada") == n) last = &t;
         });
         if (last) cx = last->x, cy = last->y;
@@ -226,17 +227,18 @@ void clear_chain(Game& game, double n) {
     Runtime& rt = game.rt;
     const Pointer& pointer = rt.pointer();
     award(game, n * 100, pointer.x, pointer.y);
-    const Clearing c = clearing_for(n);
+    const BoardKinds& k = board_kinds(game);
+    const Clearing c = clearing_for(powerup_kinds(game), n);
     // The chain as it stands now: the last tile, removed early to make way for the
     // power-up, still has its jelly removed and bursts in its own turn.
     std::vector<Entity*> chain;
-    rt.each("moviles", [&](Entity& tile) {
+    rt.each(k.tile, [&](Entity& tile) {
         if (tile_selected(tile)) chain.push_back(&tile);
     });
     bool power_up_left = false;
     for (Entity* tile : chain) {
-        if (Entity* jelly = rt.at_point("gelatina", tile->x, tile->y)) rt.remove(*jelly);
-        if (c.power_up && !power_up_left) {
+        if (Entity* jelly = rt.at_point(k.jelly, tile->x, tile->y)) rt.remove(*jelly);
+        if (c.power_up >= 0 && !power_up_left) {
             power_up_left = true;
             leave_power_up(game, n, c.power_up);
         }
@@ -256,12 +258,12 @@ void release(Game& game) {
     if (n >= 3) {
         clear_chain(game, n);
     } else if (n >= 1) {
-        rt.each("moviles", [](Entity& tile) {
+        rt.each(board_kinds(game).tile, [](Entity& tile) {
             if (tile_selected(tile)) tile.frame -= 10;
         });
         g.contadas = 0;
     }
-    rt.each("init_nivel", [&](Entity& level) { rt.set_timer(level, 0, 150); }); // the next settle check
+    arm_settle_check(game, kSettleAfterRelease);
     reset_chain_state(g); // ficha_inicial -5000, control point (-1000, -1000)
 }
 
@@ -275,14 +277,14 @@ void register_chain(Game& game) {
     cursor.step = [&game](Entity&) { drag(game); };
 
     Kind& puntero = rt.kind("puntero");
-    puntero.image = rt.images().find("puntero");
+    puntero.image = rt.images().id("puntero");
     puntero.visible = false;
     puntero.step = [&game](Entity& e) {
         e.x = game.rt.pointer().x;
         e.y = game.rt.pointer().y;
     };
-    for (const char* cage : {"jaula1", "jaula2"})
-        puntero.on_collision(rt.kind(cage).id, [&game](Entity&, Entity&) { cancel(game); });
+    for (int cage : board_kinds(game).cages)
+        puntero.on_collision(cage, [&game](Entity&, Entity&) { cancel(game); });
 
     for (const LineKind& line : kLineKinds) {
         Kind& k = rt.kind(line.name);
@@ -290,10 +292,9 @@ void register_chain(Game& game) {
         k.depth = kLineDepth;
         k.create = [&game](Entity& e) { e.v["soy_la_linea_numero"] = game.g.contadas; };
         k.draw = [&game, line](Entity& e) {
-            electricidad(game, e.x + line.x1, e.y + line.y1, e.x + line.x2, e.y + line.y2, kStrokeStep,
-                         kTriangleStrip, kCyan, kStrokeJitter, line.cyan_alpha);
-            electricidad(game, e.x + line.x1, e.y + line.y1, e.x + line.x2, e.y + line.y2, kStrokeStep,
-                         kTriangleStrip, kWhite, kStrokeJitter, 1);
+            const double x1 = e.x + line.x1, y1 = e.y + line.y1, x2 = e.x + line.x2, y2 = e.y + line.y2;
+            draw_crackle(game, x1, y1, x2, y2, kStrokeStep, kCyan, kStrokeJitter, line.cyan_alpha);
+            draw_crackle(game, x1, y1, x2, y2, kStrokeStep, kWhite, kStrokeJitter, 1);
         };
     }
 

@@ -1,5 +1,7 @@
 #include "board/grid.h"
 
+#include "board/board.h"
+
 #include <cmath>
 
 namespace kv {
@@ -9,14 +11,15 @@ Cell cell_of(double x, double y) {
 }
 
 bool tile_caged(Game& game, const Entity& tile) {
-    return game.rt.place_meeting(tile, tile.x, tile.y, "jaula1") ||
-           game.rt.place_meeting(tile, tile.x, tile.y, "jaula2");
+    for (int cage : board_kinds(game).cages)
+        if (game.rt.place_meeting(tile, tile.x, tile.y, cage)) return true;
+    return false;
 }
 
 void rebuild_mapa(Game& game) {
     Shared& g = game.g;
     for (auto& col : g.mapa) col.fill(kFree);
-    game.rt.each("moviles", [&](Entity& t) {
+    game.rt.each(board_kinds(game).tile, [&](Entity& t) {
         Cell c = cell_of(t.x, t.y);
         if (c.row < 0 || c.column < 0) return; // above the board: no cell
         g.set_cell(c.column, c.row, tile_kind(t));

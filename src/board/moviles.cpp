@@ -41,7 +41,7 @@ void step(Game& game, Entity& e) {
     if (e.v["toca_por_abajo"] == 1) {
         auto can = [&](int side) {
             const double nx = e.x + side * kCell;
-            return rt.place_free(e, nx, e.y) && meets_floor(rt, e, nx, e.y - 1, side);
+            return rt.place_free(e, nx, e.y) && meets_floor(game, e, nx, e.y - 1, side);
         };
         int side = 0;
         if (g.iz_o_der == 0) side = can(-1) ? -1 : can(+1) ? +1 : 0;

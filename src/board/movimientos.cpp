@@ -3,7 +3,7 @@
 
 namespace kv {
 
-void contar_seguidas(Shared& g, int c, int r, int kind) {
+void count_run(Shared& g, int c, int r, int kind) {
     if (g.cell(c, r) > 1000) return;
     g.total_seguidas += 1;
     g.set_cell(c, r, -kind);
@@ -12,17 +12,17 @@ void contar_seguidas(Shared& g, int c, int r, int kind) {
     for (const auto& d : kAround) {
         const int nc = c + d[0], nr = r + d[1];
         if (!Shared::on_board(nc, nr)) continue;
-        if (g.cell(nc, nr) == kind) contar_seguidas(g, nc, nr, kind);
+        if (g.cell(nc, nr) == kind) count_run(g, nc, nr, kind);
     }
 }
 
-int hay_movimientos(Shared& g) {
-    int result = 0;
+bool has_move(Shared& g) {
+    bool result = false;
     for (int c = 0; c < kColumns; ++c)
         for (int r = 0; r < kRows; ++r) {
             g.total_seguidas = 0;
-            contar_seguidas(g, c, r, g.cell(c, r));
-            if (g.total_seguidas > 2) result = 1;
+            count_run(g, c, r, g.cell(c, r));
+            if (g.total_seguidas > 2) result = true;
             for (auto& col : g.mapa)
                 for (int& code : col)
                     if (code < 0) code = -code;

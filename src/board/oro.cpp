@@ -29,7 +29,7 @@ void step(Game& game, Entity& e) {
     if (e.v["toca_por_abajo"] == 1) {
         auto can = [&](int side) {
             const double nx = e.x + side * kCell;
-            return rt.place_free(e, nx, e.y) && meets_floor(rt, e, nx, e.y - kCell, side);
+            return rt.place_free(e, nx, e.y) && meets_floor(game, e, nx, e.y - kCell, side);
         };
         const bool left_first = rt.random().integer(0, 1) == 0;
         int side = 0;
@@ -52,7 +52,7 @@ void register_oro(Game& game) {
     k.create = [](Entity& e) { e.anim_speed = 0.4; };
     k.step = [&game](Entity& e) { step(game, e); };
     // Gold in a basket: counted, shown in the basket, and gone in that frame.
-    k.on_collision(rt.kind("cesta").id, [&game](Entity& gold, Entity& basket) {
+    k.on_collision(board_kinds(game).basket, [&game](Entity& gold, Entity& basket) {
         basket.anim_speed = 0;
         basket.frame = 1;
         game.g.oro_cogido += 1;

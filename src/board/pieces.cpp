@@ -17,7 +17,7 @@ namespace {
 //
 // Solid: what a falling or sliding piece stops at. Tiles and gold rest on tiles, gold, the
 // four floors and the walls, and on the four resting power-ups, which lie on the board like
-// tiles (their fall and slide use the same rule). The projectiles (power_derecha, ...) and
+// tiles (their fall and slide use the same rule; powerups.cpp makes them solid). The projectiles (power_derecha, ...) and
 // the bomb's blast (power_bomba) are not solid: they fly through and remove what they meet.
 //
 // Not solid:
@@ -43,7 +43,7 @@ namespace {
 // or gold that falls into them, cages over the tile they hold.
 struct PieceData {
     const char* kind;
-    const char* image; // nullptr: keep whatever image the kind has
+    const char* image;
     bool solid;
     int depth;
     double anim_speed;
@@ -57,10 +57,6 @@ constexpr PieceData kPieces[] = {
     {"suelo_empuja_derecha", "suelo_empuja_derecha", true, 0, 0},
     {"suelo_destruible_izquierda", "suelo_destruible_izquierda", true, 0, 0},
     {"suelo_destruible_derecha", "suelo_destruible_derecha", true, 0, 0},
-    {"powerup_horizontal", nullptr, true, 0, 0},
-    {"powerup_vertical", nullptr, true, 0, 0},
-    {"powerup_bomba", nullptr, true, 0, 0},
-    {"powerup_rayo", nullptr, true, 0, 0},
     {"jaula1", "jaula1", false, -1, 0},
     {"jaula2", "jaula2", false, -1, 0},
     {"gelatina", "gelatina", false, 10, 0},
@@ -75,8 +71,7 @@ void register_pieces(Game& game) {
     for (const PieceData& p : kPieces) {
         Kind& k = rt.kind(p.kind);
         k.solid = p.solid;
-        if (!p.image) continue; // a power-up: its image, depth and animation are its own
-        k.image = rt.images().find(p.image);
+        k.image = rt.images().id(p.image);
         k.depth = p.depth;
         k.anim_speed = p.anim_speed;
     }

@@ -1,5 +1,6 @@
 // The floating number of an award, its outlined text and the win test it applies.
 #include "board/board.h"
+#include "level/level.h"
 
 #include <cmath>
 
@@ -11,22 +12,16 @@ void reset_chain_state(Shared& g) {
     g.ficha_inicial = -5000;
 }
 
-void suena_click_ficha(Game& game) {
+void play_tile_click(Game& game) {
     Shared& g = game.g;
     game.rt.sound().play("snd_combo" + std::to_string(static_cast<int>(g.sonidoficha)));
     g.sonidoficha += 1;
     if (g.sonidoficha >= 13) g.sonidoficha = 1;
 }
 
-bool power_at_work(Game& game) {
-    for (const char* k : kPowerKinds)
-        if (game.rt.exists(k)) return true;
-    return false;
-}
-
 bool board_moving(Game& game) {
     bool moving = false;
-    game.rt.each("moviles", [&](Entity& t) {
+    game.rt.each(board_kinds(game).tile, [&](Entity& t) {
         moving |= !on_lattice(t);
     });
     return moving;
@@ -34,23 +29,19 @@ bool board_moving(Game& game) {
 
 bool goals_met(Game& game) {
     const Shared& g = game.g;
-    return game.rt.score >= g.goal_points(g.vect(g.nivel)) && !game.rt.exists("gelatina") &&
-           g.objetivo_oro_tmp == 0 && !game.rt.exists("oro") && g.jugando == 1;
-}
-
-void start_win(Game& game) {
-    game.rt.each("barra", [&](Entity& b) { game.rt.set_timer(b, 0, 0); });
-    game.rt.each("cartel_superado", [&](Entity& s) { game.rt.set_timer(s, 0, 30); });
+    const BoardKinds& k = board_kinds(game);
+    return game.rt.score >= g.goal_points(g.vect(g.nivel)) && !game.rt.exists(k.jelly) &&
+           g.objetivo_oro_tmp == 0 && !game.rt.exists(k.gold) && g.jugando == 1;
 }
 
 void award(Game& game, double points, double x, double y) {
     game.g.puntos = points;
-    Entity& e = game.rt.create("puntos_subiendo", x, y);
+    Entity& e = game.rt.create(board_kinds(game).floating_number, x, y);
     // The colour is drawn after creation, as the award gives it to the number it made.
     e.v["color"] = static_cast<double>(game.rt.random().integer(0, 7));
 }
 
-void text_outline_pequena(Game& game, double x, double y, double w, const std::string& text,
+void draw_outlined_text(Game& game, double x, double y, double w, const std::string& text,
                           Colour colour, double alpha) {
     Draw& d = game.rt.draw();
     d.set_font(game.g.font1);
@@ -68,7 +59,7 @@ void register_puntos_subiendo(Game& game) {
     k.depth = -20;
     k.create = [&game](Entity& e) {
         e.vspeed = -8;
-        game.rt.set_timer(e, 0, 30);
+        game.rt.set_timer(e, FloatingNumberTimer::win_test, 30);
         e.v["amount"] = game.g.puntos;
         game.rt.score += game.g.puntos;
     };
@@ -77,12 +68,12 @@ void register_puntos_subiendo(Game& game) {
         const Colour colour = game.g.colores[static_cast<std::size_t>(c >= 0 && c < 8 ? c : 0)];
         char buf[32];
         std::snprintf(buf, sizeof buf, "%.0f", e.v.get("amount"));
-        text_outline_pequena(game, e.x, e.y, 1, buf, colour, 1);
+        draw_outlined_text(game, e.x, e.y, 1, buf, colour, 1);
     };
-    k.timer[0] = [&game](Entity& e) {
+    k.on_timer(FloatingNumberTimer::win_test, [&game](Entity& e) {
         if (goals_met(game)) start_win(game);
         game.rt.remove(e);
-    };
+    });
 }
 
 } // namespace kv

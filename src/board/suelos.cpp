@@ -5,16 +5,12 @@
 
 namespace kv {
 
-namespace {
-constexpr const char* kLeftFloors[] = {"suelo_empuja_izquierda", "suelo_destruible_izquierda"};
-constexpr const char* kRightFloors[] = {"suelo_empuja_derecha", "suelo_destruible_derecha"};
-} // namespace
-
 // Whether `piece`, placed at (x, y), meets a floor that pushes toward `side` (-1 left, +1 right).
-bool meets_floor(const Runtime& rt, const Entity& piece, double x, double y, int side) {
-    for (const char* k : side < 0 ? kLeftFloors : kRightFloors)
-        if (rt.place_meeting(piece, x, y, k)) return true;
-    return false;
+bool meets_floor(const Game& game, const Entity& piece, double x, double y, int side) {
+    const BoardKinds& k = board_kinds(game);
+    const int push = side < 0 ? k.push_left : k.push_right;
+    const int breakable = side < 0 ? k.break_left : k.break_right;
+    return game.rt.place_meeting(piece, x, y, push) || game.rt.place_meeting(piece, x, y, breakable);
 }
 
 void register_suelos(Game& game) {

@@ -1,11 +1,16 @@
 #pragma once
+// The game frame (boot, shared state, the save file, curtains, the back key), not the frame of
+// the loop: every subsystem of the game stands on it.
 #include "frame/settings.h"
 #include "frame/shared.h"
 #include "platform/ini.h"
 #include "platform/runtime.h"
 
 #include <array>
+#include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 
 namespace kv {
 
@@ -32,9 +37,32 @@ struct Game {
     // The save file, named by `kuki`, inside the save folder.
     std::string save_path() const;
     IniFile open_save() const;
+
+    // What a subsystem resolves once for the whole run (the ids of the kinds it uses), kept
+    // by its type: `game.keep(BoardKinds::of(rt))` when it registers, and
+    // `game.kept<BoardKinds>()` wherever one of its functions needs them.
+    template <class T> const T& keep(T value) {
+        auto p = std::make_shared<const T>(std::move(value));
+        kept_[std::type_index(typeid(T))] = p;
+        return *p;
+    }
+    template <class T> const T& kept() const {
+        return *static_cast<const T*>(kept_.at(std::type_index(typeid(T))).get());
+    }
+
+private:
+    std::unordered_map<std::type_index, std::shared_ptr<const void>> kept_;
 };
 
-// The kinds of each subsystem, registered by name.
+// Each subsystem first defines its kinds by name, all of them before any registers its
+// handlers, so that every subsystem can resolve the ids of any kind when it registers.
+void define_frame_kinds(Runtime& rt);
+void define_board_kinds(Runtime& rt);
+void define_powerup_kinds(Runtime& rt);
+void define_level_kinds(Runtime& rt);
+void define_screen_kinds(Runtime& rt);
+
+// Then each registers its kinds' object data and handlers.
 void register_frame(Game& game);
 void register_board(Game& game);
 void register_powerups(Game& game);

@@ -2,10 +2,7 @@
 
 #include "platform/data_error.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <nlohmann/json.hpp>
 
 namespace kv {
@@ -39,7 +36,7 @@ void Session::step() {
 }
 
 bool Session::finished() const {
-    return rt.quit_requested() || (opts.frames >= 0 && rt.frame() >= opts.frames);
+    return opts.frames >= 0 && rt.frame() >= opts.frames;
 }
 
 nlohmann::json Session::dump() const {
@@ -69,51 +66,6 @@ void Session::write_dump(const std::string& path) const {
     std::ofstream out(path);
     out << dump().dump(1) << "\n";
     if (!out) throw UsageError("cannot write the dump '" + path + "'");
-}
-
-std::string find_data_dir(const Options& opts) {
-    namespace fs = std::filesystem;
-    if (!opts.data_dir.empty()) return opts.data_dir;
-    if (const char* env = std::getenv("KIVARO_DATA_DIR"); env && *env) return env;
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (const fs::path& cand : {exe.parent_path() / "data", exe.parent_path().parent_path() / "data",
-                                     exe.parent_path().parent_path() / "share" / "kivaro" / "data"})
-            if (fs::exists(cand / "settings.ini", ec)) return cand.string();
-    }
-    return KIVARO_SOURCE_DATA_DIR;
-}
-
-int run_headless(const Options& opts) {
-    namespace fs = std::filesystem;
-    // Without --save-dir a headless run keeps its save in a folder of its own that it
-    // removes at the end, so that automation never touches a player's progress.
-    std::string save_dir = opts.save_dir;
-    std::string temp;
-    if (save_dir.empty()) {
-        std::string tmpl = (fs::temp_directory_path() / "kivaro-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw UsageError("cannot make a folder for the save file");
-        save_dir = temp = tmpl;
-    } else {
-        std::error_code ec;
-        fs::create_directories(save_dir, ec);
-        if (!fs::is_directory(save_dir)) throw UsageError("--save-dir '" + save_dir + "' is not a folder");
-    }
-    Options o = opts;
-    if (o.frames < 0) o.frames = 600;
-    int rc = 0;
-    try {
-        Session s(o, find_data_dir(o), save_dir);
-        s.start();
-        while (!s.finished()) s.step();
-        if (!o.dump.empty()) s.write_dump(o.dump);
-    } catch (...) {
-        if (!temp.empty()) fs::remove_all(temp);
-        throw;
-    }
-    if (!temp.empty()) fs::remove_all(temp);
-    return rc;
 }
 
 } // namespace kv

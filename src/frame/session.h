@@ -30,7 +30,7 @@ public:
 
     void start();  // enters the boot scene
     void step();   // one frame: the script's input and the autoplay, then the runtime's frame
-    bool finished() const; // the game asked to end, or --frames were run
+    bool finished() const; // --frames were run
 
     nlohmann::json dump() const;
     void write_dump(const std::string& path) const;
@@ -48,11 +48,5 @@ private:
     std::size_t next_event_ = 0;
     std::unique_ptr<Autopilot> autopilot_;
 };
-
-// The data folder: --data-dir, $KIVARO_DATA_DIR, beside the program, or the source tree.
-std::string find_data_dir(const Options& opts);
-
-// A run without a window: exit code 0, or 1 on a data fault.
-int run_headless(const Options& opts);
 
 } // namespace kv

@@ -1,21 +1,39 @@
 // Boot: the `vars` entity of the scene `init` sets up everything in its creation handler,
 // and the advertising listener `social_event` turns the ad service's notice into `loaded`.
 #include "frame/game.h"
-#include "level/goals.h"
+#include "frame/goals.h"
 #include "platform/particles.h"
+
+#include <array>
+#include <string>
 
 namespace kv {
 
 namespace {
 
-void set_up_effects(Game& game) {
+// The images boot hands to the particle effects and the fonts, resolved once.
+struct BootArt {
+    std::array<int, 5> particles{-1, -1, -1, -1, -1}; // entries 1..4
+    int font = -1, font_peq = -1, font1 = -1;
+
+    static BootArt of(const ImageBank& images) {
+        BootArt a;
+        for (int k = 1; k <= 4; ++k)
+            a.particles[static_cast<std::size_t>(k)] = images.id("particula" + std::to_string(k));
+        a.font = images.id("font");
+        a.font_peq = images.id("font_peq");
+        a.font1 = images.id("font1");
+        return a;
+    }
+};
+
+void set_up_effects(Game& game, const BootArt& art) {
     auto& p = game.rt.particles();
     // A repeated boot reuses nothing of the last one: its effects are released first.
     p.clear();
-    static const char* kImages[5] = {"", "particula1", "particula2", "particula3", "particula4"};
     for (int k = 1; k <= 4; ++k) {
         ParticleType t;
-        t.image = game.rt.images().find(kImages[k]);
+        t.image = art.particles[static_cast<std::size_t>(k)];
         t.size_min = 0.8, t.size_max = 1, t.size_incr = 0, t.size_wiggle = 0;
         t.xscale = 1, t.yscale = 1;
         t.colour_start = t.colour_middle = t.colour_end = kWhite;
@@ -35,25 +53,30 @@ void set_up_effects(Game& game) {
     }
 }
 
-void boot(Game& game) {
-    Runtime& rt = game.rt;
+// The phone stays awake, the player is signed in and the advertising starts.
+void start_services(Game& game) {
+    Services& s = game.rt.services;
+    if (s.power) s.power->keep_awake();
+    if (s.games) s.games->sign_in();
+    if (s.ads) s.ads->start(game.settings.ad_unit);
+}
+
+void set_up_text(Game& game, const BootArt& art) {
     Shared& g = game.g;
-    // 1. Keep the phone awake; 2. sign in; 3. start the advertising.
-    if (rt.services.power) rt.services.power->keep_awake();
-    if (rt.services.games) rt.services.games->sign_in();
-    if (rt.services.ads) rt.services.ads->start(game.settings.ad_unit);
-    // 4. The eased-move facility is part of the runtime and always running.
-    // 5. Fonts and the drawing defaults.
-    Draw& d = rt.draw();
+    Draw& d = game.rt.draw();
     d.clear_fonts();
-    g.font = d.add_font({rt.images().find("font"), 32, true, -8});
-    g.font_peq = d.add_font({rt.images().find("font_peq"), 32, true, -8});
-    g.font1 = d.add_font({rt.images().find("font1"), 32, true, 0});
+    g.font = d.add_font({art.font, 32, true, -8});
+    g.font_peq = d.add_font({art.font_peq, 32, true, -8});
+    g.font1 = d.add_font({art.font1, 32, true, 0});
     d.set_valign(VAlign::middle);
     d.set_halign(HAlign::left);
     d.set_colour(kWhite);
     d.set_font(g.font);
-    // 6. The settings of the save file.
+}
+
+// The player's settings from the save file; a save without a digest gets the one of no points.
+void read_saved_settings(Game& game) {
+    Shared& g = game.g;
     g.kuki = "kivaro.ini";
     IniFile f = game.open_save();
     g.eula = f.read_real("data1", "eula", 0);
@@ -63,9 +86,9 @@ void boot(Game& game) {
     if (f.read_string("data1", "md5", "nah") == "nah")
         f.write_string("data1", "md5", save_digest(0, game.settings.integrity_offset));
     f.close();
-    // 7. The goals of every level.
-    fill_goals(g);
-    // 8. The level table and the start values.
+}
+
+void set_start_values(Shared& g) {
     for (int n = 1; n <= kLevels; ++n) g.vect_nivel[static_cast<std::size_t>(n)] = n;
     g.jugando = 0;
     g.fiesta = 1;
@@ -75,29 +98,48 @@ void boot(Game& game) {
                  Colour::hex(0xC0C0C0), Colour::hex(0xFFA040), Colour::hex(0xFF0000),
                  Colour::hex(0xFFFFFF), Colour::hex(0xFFFF00)};
     g.iz_o_der = 0;
-    // 9. The four particle effects.
-    set_up_effects(game);
-    // 10. On to the next scene.
+}
+
+// On to the scene the automation asked for (once), or else the next one.
+void go_on(Game& game) {
     if (!game.boot_target.empty()) {
-        rt.goto_scene(game.boot_target);
+        game.rt.goto_scene(game.boot_target);
         game.boot_target.clear();
     } else {
-        rt.goto_next_scene();
+        game.rt.goto_next_scene();
     }
+}
+
+void boot(Game& game, const BootArt& art) {
+    start_services(game);
+    set_up_text(game, art);
+    read_saved_settings(game);
+    fill_goals(game.g);
+    set_start_values(game.g);
+    set_up_effects(game, art);
+    go_on(game);
 }
 
 } // namespace
 
-void register_vars(Game& game) {
-    game.rt.kind("vars").create = [&game](Entity&) { boot(game); };
+void define_frame_kinds(Runtime& rt) {
+    rt.define_kind("vars");
+    rt.define_kind("social_event");
+}
 
-    Kind& listener = game.rt.kind("social_event");
+void register_vars(Game& game) {
+    Runtime& rt = game.rt;
+    const BootArt art = BootArt::of(rt.images());
+    rt.kind("vars").create = [&game, art](Entity&) { boot(game, art); };
+
+    const int listener_kind = rt.kind_id("social_event");
+    Kind& listener = rt.kind("social_event");
     // One listener serves the whole run: it outlives its scene, and a later boot's
     // listener steps aside for it.
     listener.persistent = true;
-    listener.create = [&game](Entity& self) {
+    listener.create = [&game, listener_kind](Entity& self) {
         bool another = false;
-        game.rt.each("social_event", [&](Entity& e) { another |= &e != &self; });
+        game.rt.each(listener_kind, [&](Entity& e) { another |= &e != &self; });
         if (another) {
             game.rt.remove(self);
             return;

@@ -3,6 +3,7 @@
 
 namespace kv {
 
-void register_back_key(Game& game) { game.rt.kind("vk_back"); }
+// It does nothing yet: the back key's handler (Kind::back_key) comes with the screens it leads back to.
+void register_back_key(Game&) {}
 
 } // namespace kv

@@ -13,7 +13,7 @@ void register_curtains(Game& game) {
     for (const char* name : {"cortina1", "cortina2"}) {
         Kind& k = game.rt.kind(name);
         if (k.image >= 0) continue;
-        k.image = game.rt.images().find(name);
+        k.image = game.rt.images().id(name);
         k.depth = kCurtainDepth;
     }
 }

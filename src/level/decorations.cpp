@@ -12,7 +12,7 @@ constexpr const char* kEyes[] = {"ojos_baya", "ojos_berenjena", "ojos_manzana", 
 void register_decorations(Game& game) {
     for (const char* name : kEyes) {
         Kind& k = game.rt.kind(name);
-        k.image = game.rt.images().find(name);
+        k.image = game.rt.images().id(name);
         k.anim_speed = 0;
         k.depth = -2;
     }

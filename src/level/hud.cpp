@@ -23,7 +23,7 @@ std::string whole(double v) {
 void register_hud(Game& game) {
     for (const char* name : kHud) {
         Kind& k = game.rt.kind(name);
-        k.image = game.rt.images().find(name);
+        k.image = game.rt.images().id(name);
         k.depth = kHudDepth;
     }
     // The music button's two frames are its two settings, not an animation.

@@ -4,7 +4,9 @@
 #include "board/board.h"
 #include "level/level.h"
 
+#include <array>
 #include <iostream>
+#include <iterator>
 
 namespace kv {
 
@@ -29,6 +31,25 @@ constexpr Eyes kEyes[] = {
     {"ojos_zanahoria", 112, 761, 0.7},
 };
 
+// What the end of the level needs, waiting out of sight until then.
+constexpr const char* kOutOfSight[] = {"cartel_superado", "ir_a_mapa", "replay", "next_level",
+                                       "cartel_no_superado", "puntero", "nivel_superado", "vk_back"};
+
+// The kinds the level start places, resolved once.
+struct StartKinds {
+    LevelKinds level;
+    std::array<int, std::size(kOutOfSight)> out_of_sight{};
+    std::array<int, std::size(kEyes)> eyes{};
+
+    static StartKinds of(const Game& game) {
+        StartKinds k;
+        k.level = level_kinds(game);
+        for (std::size_t i = 0; i < k.out_of_sight.size(); ++i) k.out_of_sight[i] = game.rt.kind_id(kOutOfSight[i]);
+        for (std::size_t i = 0; i < k.eyes.size(); ++i) k.eyes[i] = game.rt.kind_id(kEyes[i].kind);
+        return k;
+    }
+};
+
 void start_music(Game& game) {
     Sound& s = game.rt.sound();
     if (s.is_playing("music_menu_y_mapa")) s.stop("music_menu_y_mapa");
@@ -42,60 +63,56 @@ void start_music(Game& game) {
     }
 }
 
-void open_curtains(Game& game) {
+void open_curtains(Game& game, const LevelKinds& k) {
     Runtime& rt = game.rt;
     const double left = rt.camera_left, top = rt.camera_top;
-    Entity& c1 = rt.create("cortina1", left, top);
-    Entity& c2 = rt.create("cortina2", left, top);
-    rt.each("cortina1", [](Entity& e) { e.visible = true; });
-    rt.each("cortina2", [](Entity& e) { e.visible = true; });
-    rt.each("cortina1", [&](Entity& e) { rt.ease_to(e, left + 540, top, kCurtainFrames, kEaseQuarticInOut); });
-    rt.each("cortina2", [&](Entity& e) { rt.ease_to(e, left - 540, top, kCurtainFrames, kEaseQuarticInOut); });
+    Entity& c1 = rt.create(k.curtain_left, left, top);
+    Entity& c2 = rt.create(k.curtain_right, left, top);
+    rt.each(k.curtain_left, [](Entity& e) { e.visible = true; });
+    rt.each(k.curtain_right, [](Entity& e) { e.visible = true; });
+    rt.each(k.curtain_left, [&](Entity& e) { rt.ease_to(e, left + 540, top, kCurtainFrames, kEaseQuarticInOut); });
+    rt.each(k.curtain_right, [&](Entity& e) { rt.ease_to(e, left - 540, top, kCurtainFrames, kEaseQuarticInOut); });
     rt.ease_to(c1, left + 540, c1.y, kCurtainFrames, kEaseQuarticInOut);
     rt.ease_to(c2, left - 540, c2.y, kCurtainFrames, kEaseQuarticInOut);
 }
 
-void level_start(Game& game, Entity& self) {
+// The top of the display: the gold counter (only in gold levels) and the score slide in
+// from above; the music button shows the music setting.
+void slide_in_display(Game& game, const LevelKinds& k) {
     Runtime& rt = game.rt;
-    Shared& g = game.g;
-
-    // 1. The ad request and the first settle check.
-    rt.set_timer(self, 1, kAdRequestAt);
-    rt.set_timer(self, 0, kFirstSettle);
-
-    // 2. The gold counter, only in gold levels, slides in from above.
-    if (g.goal_gold(g.nivel) > 0) rt.create("objetivo_oro", 5, -200);
-    rt.each("objetivo_oro", [&](Entity& e) { rt.ease_to(e, e.x, 13, kHudSlide, kEaseLinear); });
-
-    // 3. The music button shows the music setting.
-    Entity& music = rt.create("trompeta", 444, 3);
+    const Shared& g = game.g;
+    if (g.goal_gold(g.nivel) > 0) rt.create(k.gold_counter, 5, -200);
+    rt.each(k.gold_counter, [&](Entity& e) { rt.ease_to(e, e.x, 13, kHudSlide, kEaseLinear); });
+    Entity& music = rt.create(k.music_button, 444, 3);
     music.anim_speed = 0;
     music.frame = g.hay_musica == 1 ? 0 : 1;
+    rt.create(k.score, 134, -200);
+    rt.each(k.score, [&](Entity& e) { rt.ease_to(e, e.x, 0, kHudSlide, kEaseLinear); });
+}
 
-    // 4. The score display slides in from above.
-    rt.create("score", 134, -200);
-    rt.each("score", [&](Entity& e) { rt.ease_to(e, e.x, 0, kHudSlide, kEaseLinear); });
+// The bottom of the display: level label, time bar, sparkle, fruit figure and the clock's hands.
+void place_bottom_display(Game& game, const LevelKinds& k) {
+    Runtime& rt = game.rt;
+    rt.create(k.label, 265, 1210);
+    rt.create(k.clock, 254, 852);
+    rt.create(k.sparkle, 5000, 5000);
+    rt.create(k.fruit, 223, 816);
+    rt.create(k.long_hand, 180, 856);
+    rt.create(k.short_hand, 180, 856);
+}
 
-    // 5. What the end of the level needs, out of sight until then.
-    for (const char* k : {"cartel_superado", "ir_a_mapa", "replay", "next_level", "cartel_no_superado",
-                          "puntero", "nivel_superado", "vk_back"})
-        rt.create(k, kAway, kAway);
-
-    // 6. Level label, time bar, sparkle, fruit figure and the clock's hands.
-    rt.create("level", 265, 1210);
-    rt.create("barra", 254, 852);
-    rt.create("brillito", 5000, 5000);
-    rt.create("fruta1_juego", 223, 816);
-    rt.create("flechita", 180, 856);
-    rt.create("flechita_corta", 180, 856);
-
-    // 7. The fruit with eyes, each kind at its own size.
-    for (const Eyes& eyes : kEyes) {
-        rt.create(eyes.kind, eyes.x, eyes.y);
-        rt.each(eyes.kind, [&](Entity& e) { e.xscale = e.yscale = eyes.scale; });
+// The fruit with eyes, each kind at its own size.
+void place_eyes(Game& game, const StartKinds& k) {
+    Runtime& rt = game.rt;
+    for (std::size_t i = 0; i < k.eyes.size(); ++i) {
+        const Eyes& eyes = kEyes[i];
+        rt.create(k.eyes[i], eyes.x, eyes.y);
+        rt.each(k.eyes[i], [&](Entity& e) { e.xscale = e.yscale = eyes.scale; });
     }
+}
 
-    // 8. The per-level state.
+void reset_level_state(Game& game) {
+    Shared& g = game.g;
     g.contadas = 0;
     g.jugando = 1;
     g.segundos_barra = 0;
@@ -103,12 +120,21 @@ void level_start(Game& game, Entity& self) {
     g.estrellas = 3;
     g.objetivo_oro_tmp = g.goal_gold(g.vect(g.nivel));
     g.oro_cogido = 0;
-    rt.score = 0;
+    game.rt.score = 0;
+}
 
-    // 9. Music, 10. the board, 11. the curtains open.
+void level_start(Game& game, const StartKinds& k, Entity& self) {
+    Runtime& rt = game.rt;
+    rt.set_timer(self, LevelTimer::ad_request, kAdRequestAt);
+    rt.set_timer(self, LevelTimer::settle_check, kFirstSettle);
+    slide_in_display(game, k.level);
+    for (int kind : k.out_of_sight) rt.create(kind, kAway, kAway);
+    place_bottom_display(game, k.level);
+    place_eyes(game, k);
+    reset_level_state(game);
     start_music(game);
     random_fill(game);
-    open_curtains(game);
+    open_curtains(game, k.level);
 }
 
 } // namespace
@@ -126,7 +152,7 @@ bool random_fill(Game& game) {
         bool caged;
     };
     std::vector<Place> tiles;
-    rt.each("moviles", [&](Entity& t) {
+    rt.each(board_kinds(game).tile, [&](Entity& t) {
         const Cell c = cell_of(t.x, t.y);
         tiles.push_back({&t, t.y >= kCell, c, tile_caged(game, t)});
     });
@@ -139,7 +165,7 @@ bool random_fill(Game& game) {
             g.set_cell(p.cell.column, p.cell.row, kind);
             if (p.caged) g.set_cell(p.cell.column, p.cell.row, kFree);
         }
-        if (hay_movimientos(g) == 1) return true;
+        if (has_move(g)) return true;
     }
     const SceneDef* def = rt.scene_def(rt.scene());
     std::cerr << "kivaro: level '" << rt.scene() << "'"
@@ -152,11 +178,11 @@ bool random_fill(Game& game) {
 void register_init_nivel(Game& game) {
     Kind& k = game.rt.kind("init_nivel");
     k.visible = false;
-    k.create = [&game](Entity& e) { level_start(game, e); };
-    k.timer[0] = [&game](Entity& e) { settle_check(game, e); };
-    k.timer[1] = [&game](Entity&) {
+    k.create = [&game, kinds = StartKinds::of(game)](Entity& e) { level_start(game, kinds, e); };
+    k.on_timer(LevelTimer::settle_check, [&game](Entity& e) { settle_check(game, e); });
+    k.on_timer(LevelTimer::ad_request, [&game](Entity&) {
         if (game.g.loaded == 0 && game.rt.services.ads) game.rt.services.ads->load_interstitial();
-    };
+    });
 }
 
 } // namespace kv

@@ -5,6 +5,7 @@
 // level in play for ever, so in exactly that case the check starts the win itself.
 #include "board/board.h"
 #include "level/level.h"
+#include "powerups/powerups.h"
 
 namespace kv {
 
@@ -13,19 +14,18 @@ constexpr int kRetry = 150;
 } // namespace
 
 void settle_check(Game& game, Entity& self) {
-    Runtime& rt = game.rt;
     Shared& g = game.g;
     if (g.jugando == 0) return; // the level is over (or held): not re-armed
     if (!board_moving(game) && !power_at_work(game)) {
         rebuild_mapa(game);
         if (goals_met(game)) {
-            if (hay_movimientos(g) == 0) start_win(game);
-        } else if (hay_movimientos(g) == 0) {
-            rt.each("cartel_no_superado", [&](Entity& s) { rt.set_timer(s, 0, 1); });
+            if (!has_move(g)) start_win(game);
+        } else if (!has_move(g)) {
+            show_level_failed(game);
             return; // lost: not re-armed
         }
     }
-    rt.set_timer(self, 0, kRetry);
+    game.rt.set_timer(self, LevelTimer::settle_check, kRetry);
 }
 
 } // namespace kv

@@ -1,6 +1,6 @@
 #include "platform/cli.h"
 
-#include "platform/data_error.h"
+#include "platform/data_reader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +24,7 @@ std::string usage_text() {
            "  --at FRAME          the frame of the screenshot\n"
            "  --scale K           window size as K times 512 x 910\n"
            "  --fullscreen        fill the screen (F11 or Alt+Enter toggles it)\n"
+           "  --export-sounds DIR write every sound and piece of music as DIR/NAME.wav\n"
            "In a window, Escape, Backspace and a phone's back key are the game's back key.\n"
            "KIVARO_FONT names the TrueType font of the text (default: DejaVu Sans through\n"
            "fontconfig); KIVARO_DATA_DIR the data folder.\n";
@@ -32,14 +33,9 @@ std::string usage_text() {
 namespace {
 
 double number_arg(const std::string& opt, const std::string& v) {
-    try {
-        std::size_t used = 0;
-        double d = std::stod(v, &used);
-        if (used != v.size() || !std::isfinite(d)) throw std::invalid_argument(v);
-        return d;
-    } catch (const std::exception&) {
-        throw UsageError(opt + " takes a number, not '" + v + "'");
-    }
+    const auto d = parse_number(v);
+    if (!d || !std::isfinite(*d)) throw UsageError(opt + " takes a number, not '" + v + "'");
+    return *d;
 }
 
 long long whole_arg(const std::string& opt, const std::string& v, long long min) {
@@ -75,6 +71,7 @@ Options parse_options(int argc, char** argv) {
             o.scale = number_arg(a, value());
             if (o.scale <= 0 || o.scale > 16) throw UsageError("--scale takes a number above 0 and up to 16");
         } else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--export-sounds") o.export_sounds = value();
         else if (a == "--help" || a == "-h") o.help = true;
         else throw UsageError("unknown option '" + a + "'");
     }
@@ -84,18 +81,13 @@ Options parse_options(int argc, char** argv) {
 
 std::vector<ScriptEvent> parse_script(const std::string& name, const std::string& text) {
     std::vector<ScriptEvent> out;
-    std::istringstream in(text);
-    std::string line;
-    int n = 0;
-    while (std::getline(in, line)) {
-        ++n;
-        auto w = split_words(line);
-        if (w.empty()) continue;
+    DataReader in(name, text);
+    DataLine w;
+    while (in.next(w)) {
         auto fail = [&](const std::string& why) {
-            throw UsageError(name + ":" + std::to_string(n) + ": " + why + " (in '" + line + "')");
+            throw UsageError(w.error(why + " (in '" + w.text + "')").what());
         };
         ScriptEvent ev;
-        ev.line = n;
         try {
             ev.frame = whole_arg("the frame", w[0], 1);
         } catch (const UsageError&) {
@@ -127,7 +119,7 @@ std::vector<ScriptEvent> parse_script(const std::string& name, const std::string
 }
 
 std::vector<ScriptEvent> load_script(const std::string& path) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) throw UsageError("cannot read the script '" + path + "'");
     std::stringstream ss;
     ss << in.rdbuf();

@@ -28,6 +28,7 @@ struct Options {
     double scale = 0;       // window scale; 0: fit the desktop
     bool fullscreen = false;
     bool help = false;
+    std::string export_sounds; // write every sound here as NAME.wav, then stop
 };
 
 Options parse_options(int argc, char** argv); // throws UsageError
@@ -40,7 +41,6 @@ struct ScriptEvent {
     long long frame = 0;
     enum class Type { press, move, release, back } type = Type::press;
     double x = 0, y = 0;
-    int line = 0;
 };
 
 // Reads a script; throws UsageError naming the file and line of a malformed line.

@@ -19,9 +19,11 @@ private:
     int line_;
 };
 
-
-
-// Splits a data line into words. A '#' standing alone as a word starts a comment.
-std::vector<std::string> split_words(const std::string& line);
+// A name that code asks for and nothing defined: a misspelt kind, image or sound. A fault
+// of the program, not of its data; a name from a data file is checked as a DataError.
+class NameError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
 
 } // namespace kv

@@ -23,13 +23,6 @@ double bounce_out(double t, double b, double c, double d) {
 
 } // namespace
 
-bool ease_known(int id) {
-    switch (id) {
-    case 7: case 10: case 11: case 13: case 17: case 36: case 174: return true;
-    default: return false;
-    }
-}
-
 double ease(int id, double t, double b, double c, double d) {
     if (d <= 0) return b + c;
     switch (id) {

@@ -14,6 +14,4 @@ namespace kv {
 // An unknown id moves linearly.
 double ease(int id, double t, double b, double c, double d);
 
-bool ease_known(int id);
-
 } // namespace kv

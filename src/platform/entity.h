@@ -82,7 +82,6 @@ struct Entity {
     EasedMove move;
     PathFollow path;
     TimelineRun timeline;
-    std::uint64_t order = 0; // place in the order of entities
 
     int display_frame() const { return static_cast<int>(frame); }
 };

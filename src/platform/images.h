@@ -33,7 +33,8 @@ public:
     // Throws DataError naming the line of any fault.
     void load(const std::string& path);
     int add(ImageInfo info);
-    int find(std::string_view name) const; // -1 when there is none
+    int id(std::string_view name) const; // NameError when there is none
+    bool has(std::string_view name) const;
     const ImageInfo& get(int id) const { return images_.at(static_cast<std::size_t>(id)); }
     int size() const { return static_cast<int>(images_.size()); }
 

@@ -17,7 +17,6 @@ class IniFile {
 public:
     // Reads the file at `path`. Returns false when it could not be read (it then opens empty).
     bool open(std::string path);
-    bool is_open() const { return open_; }
 
     double read_real(std::string_view section, std::string_view key, double def) const;
     std::string read_string(std::string_view section, std::string_view key,

@@ -14,7 +14,6 @@ public:
     // Seeds from the clock, unless a fixed seed was given; then draws the next seed from it.
     void seed_from_clock();
     void fix_seed(std::uint64_t s);
-    bool seed_fixed() const { return fixed_; }
 
     // Uniform whole number in [lo, hi], both included (hi < lo swaps them).
     long long integer(long long lo, long long hi);

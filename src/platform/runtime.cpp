@@ -1,11 +1,10 @@
 #include "platform/runtime.h"
 
-#include "platform/data_error.h"
+#include "platform/data_reader.h"
 #include "platform/ease.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 namespace kv {
 
@@ -13,9 +12,8 @@ Runtime::Runtime() { sound_.set_frame(0); }
 
 // ---- Kinds --------------------------------------------------------------------------
 
-Kind& Runtime::kind(std::string_view name) {
-    auto it = kind_ids_.find(std::string(name));
-    if (it != kind_ids_.end()) return kinds_[static_cast<std::size_t>(it->second)];
+Kind& Runtime::define_kind(std::string_view name) {
+    if (has_kind(name)) throw NameError("kind '" + std::string(name) + "' is defined twice");
     Kind k;
     k.name = std::string(name);
     k.id = static_cast<int>(kinds_.size());
@@ -26,12 +24,16 @@ Kind& Runtime::kind(std::string_view name) {
 
 int Runtime::kind_id(std::string_view name) const {
     auto it = kind_ids_.find(std::string(name));
-    return it == kind_ids_.end() ? -1 : it->second;
+    if (it == kind_ids_.end()) throw NameError("unknown kind '" + std::string(name) + "'");
+    return it->second;
 }
 
-bool Runtime::is(const Entity& e, std::string_view kind) const {
-    return e.kind >= 0 && kinds_[static_cast<std::size_t>(e.kind)].name == kind;
-}
+bool Runtime::has_kind(std::string_view name) const { return kind_ids_.count(std::string(name)) > 0; }
+
+Kind& Runtime::kind(std::string_view name) { return kinds_[static_cast<std::size_t>(kind_id(name))]; }
+const Kind& Runtime::kind(std::string_view name) const { return kinds_[static_cast<std::size_t>(kind_id(name))]; }
+
+bool Runtime::is(const Entity& e, std::string_view kind) const { return e.kind == kind_id(kind); }
 
 // ---- Entities -----------------------------------------------------------------------
 
@@ -39,7 +41,6 @@ Entity& Runtime::spawn(int kind, double x, double y) {
     const Kind& k = kinds_.at(static_cast<std::size_t>(kind));
     auto e = std::make_unique<Entity>();
     e->id = next_id_++;
-    e->order = e->id;
     e->kind = kind;
     e->x = x;
     e->y = y;
@@ -62,11 +63,7 @@ Entity& Runtime::create(int kind, double x, double y) {
     return e;
 }
 
-Entity& Runtime::create(std::string_view name, double x, double y) {
-    int id = kind_id(name);
-    if (id < 0) id = kind(name).id; // an unknown kind is a kind without handlers
-    return create(id, x, y);
-}
+Entity& Runtime::create(std::string_view name, double x, double y) { return create(kind_id(name), x, y); }
 
 void Runtime::remove(Entity& e) {
     e.alive = false;
@@ -76,11 +73,9 @@ void Runtime::remove(Entity& e) {
     e.timer_at.fill(-1);
 }
 
-void Runtime::turn_into(Entity& e, std::string_view name) {
+void Runtime::turn_into(Entity& e, int id) {
     if (!e.alive) return;
-    int id = kind_id(name);
-    if (id < 0) id = kind(name).id;
-    const Kind& k = kinds_[static_cast<std::size_t>(id)];
+    const Kind& k = kinds_.at(static_cast<std::size_t>(id));
     e.kind = id;
     e.image = k.image;
     e.depth = k.depth;
@@ -101,13 +96,10 @@ int Runtime::count(int kind) const {
     return n;
 }
 
-int Runtime::count(std::string_view kind) const {
-    int id = kind_id(kind);
-    return id < 0 ? 0 : count(id);
-}
+int Runtime::count(std::string_view kind) const { return count(kind_id(kind)); }
 
 Entity* Runtime::first(std::string_view kind) {
-    int id = kind_id(kind);
+    const int id = kind_id(kind);
     for (auto& e : entities_)
         if (e->alive && e->kind == id) return e.get();
     return nullptr;
@@ -118,12 +110,6 @@ std::vector<Entity*> Runtime::live() const {
     for (const auto& e : entities_)
         if (e->alive) out.push_back(e.get());
     return out;
-}
-
-std::size_t Runtime::live_count() const {
-    std::size_t n = 0;
-    for (const auto& e : entities_) n += e->alive ? 1 : 0;
-    return n;
 }
 
 void Runtime::purge() {
@@ -215,14 +201,6 @@ void Runtime::path_start(Entity& e, int path, double speed, PathEnd end, bool ab
     }
     e.x = start.first + e.path.dx;
     e.y = start.second + e.path.dy;
-}
-
-void Runtime::path_set_position(Entity& e, double position) {
-    if (e.path.path < 0) return;
-    e.path.position = std::clamp(position, 0.0, 1.0);
-    auto pt = path_point(paths_[static_cast<std::size_t>(e.path.path)], e.path.position);
-    e.x = pt.first + e.path.dx;
-    e.y = pt.second + e.path.dy;
 }
 
 int Runtime::add_timeline(std::string name, Timeline t) {
@@ -347,19 +325,13 @@ void Runtime::set_scene_code(std::string_view name, std::function<void()> code) 
 }
 
 void Runtime::load_scenes(const std::string& dir) {
-    const std::string list = dir + "/scenes.txt";
-    std::ifstream in(list);
-    if (!in) throw DataError(list, 0, "cannot read the scene order");
-    std::string line;
-    int n = 0;
-    while (std::getline(in, line)) {
-        ++n;
-        auto w = split_words(line);
-        if (w.empty()) continue;
-        if (w.size() != 1) throw DataError(list, n, "one scene name a line");
+    DataReader in = DataReader::open(dir + "/scenes.txt", "the scene order");
+    DataLine w;
+    while (in.next(w)) {
+        if (w.size() != 1) throw w.error("one scene name a line");
         const std::string& name = w[0];
         if (name.find('/') != std::string::npos || name.find("..") != std::string::npos)
-            throw DataError(list, n, "a scene name is a plain name");
+            throw w.error("a scene name is a plain name");
         add_scene(name, load_scene_file(name, dir + "/" + name + ".scene"));
     }
 }
@@ -392,6 +364,7 @@ void Runtime::start_scene_now(std::string_view name) {
 void Runtime::begin_scene(const std::string& name) {
     const SceneDef* def = scene_def(name);
     if (!def) return;
+    check_scene(*def);
     // Every entity ends with its scene, without running a handler; persistent ones stay.
     for (auto& e : entities_)
         if (!kinds_[static_cast<std::size_t>(e->kind)].persistent) remove(*e);
@@ -402,13 +375,11 @@ void Runtime::begin_scene(const std::string& name) {
     camera_left = def->data.camera_x;
     camera_top = def->data.camera_y;
     background_ = def->data.background;
-    backdrop_ = def->data.backdrop.empty() ? -1 : images_.find(def->data.backdrop);
+    backdrop_ = def->data.backdrop.empty() ? -1 : images_.id(def->data.backdrop);
     // Place everything first, then run the creation handlers in placement order.
     std::vector<Entity*> placed;
     for (const Placement& p : def->data.placements) {
-        int id = kind_id(p.kind);
-        if (id < 0) id = kind(p.kind).id;
-        Entity& e = spawn(id, p.x, p.y);
+        Entity& e = spawn(kind_id(p.kind), p.x, p.y);
         if (p.has_frame) e.frame = p.frame;
         e.xscale = p.xscale;
         e.yscale = p.yscale;
@@ -425,15 +396,15 @@ void Runtime::begin_scene(const std::string& name) {
     purge();
 }
 
+void Runtime::check_scene(const SceneDef& s) const {
+    for (const Placement& p : s.data.placements)
+        if (!has_kind(p.kind)) throw DataError(s.data.file, p.line, "unknown kind '" + p.kind + "'");
+    if (!s.data.backdrop.empty() && !images_.has(s.data.backdrop))
+        throw DataError(s.data.file, s.data.backdrop_line, "unknown image '" + s.data.backdrop + "'");
+}
+
 void Runtime::validate_scenes() const {
-    for (const auto& s : scenes_) {
-        for (const Placement& p : s.data.placements) {
-            int id = kind_id(p.kind);
-            if (id < 0) throw DataError(s.data.file, p.line, "unknown kind '" + p.kind + "'");
-        }
-        if (!s.data.backdrop.empty() && images_.find(s.data.backdrop) < 0)
-            throw DataError(s.data.file, 0, "unknown image '" + s.data.backdrop + "'");
-    }
+    for (const auto& s : scenes_) check_scene(s);
 }
 
 // ---- Input --------------------------------------------------------------------------
@@ -547,7 +518,7 @@ void Runtime::phase_timers() {
 }
 
 void Runtime::phase_input() {
-    if (!pointer_.pressed && !pointer_.released) return;
+    if (!pointer_.pressed && !pointer_.released && !back_now_) return;
     Iterating guard(*this);
     const std::size_t n = entities_.size();
     if (pointer_.pressed) {
@@ -563,6 +534,9 @@ void Runtime::phase_input() {
     if (pointer_.released)
         for (std::size_t i = 0; i < n; ++i)
             run(kinds_[static_cast<std::size_t>(entities_[i]->kind)].global_release, *entities_[i]);
+    if (back_now_)
+        for (std::size_t i = 0; i < n; ++i)
+            run(kinds_[static_cast<std::size_t>(entities_[i]->kind)].back_key, *entities_[i]);
 }
 
 void Runtime::phase_step() {

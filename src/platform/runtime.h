@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -41,6 +42,7 @@ struct Kind {
     Handler press;          // the pointer pressed while over the entity's box
     Handler global_press;   // the pointer pressed anywhere
     Handler global_release; // the pointer released anywhere
+    Handler back_key;       // the back key pressed (Escape, Backspace, a phone's back key)
     Handler draw;           // without one, the entity is drawn as its image
     Handler draw_late;      // after all other drawing of the frame
     ServiceHandler service; // a notification of the advertising service
@@ -49,6 +51,11 @@ struct Kind {
     // Declares a handler for every frame in which this kind's box overlaps one of `other`.
     Kind& on_collision(int other, CollisionHandler h) {
         collisions.emplace_back(other, std::move(h));
+        return *this;
+    }
+    // The handler of a timer, by the name the kind gives its timers (an enum next to the kind).
+    template <class Timer> Kind& on_timer(Timer which, Handler h) {
+        timer.at(static_cast<std::size_t>(which)) = std::move(h);
         return *this;
     }
 };
@@ -96,21 +103,28 @@ class Runtime {
 public:
     Runtime();
 
-    // Kinds.
-    Kind& kind(std::string_view name); // registers it on first use
-    int kind_id(std::string_view name) const; // -1 when unknown
+    // Kinds. A kind is defined once, by name; every later look-up of a name that was never
+    // defined is a NameError. Game code resolves the ids it uses once, when it registers.
+    Kind& define_kind(std::string_view name); // NameError when it is already defined
+    Kind& kind(std::string_view name);        // NameError when unknown
+    const Kind& kind(std::string_view name) const;
+    Kind& kind(int id) { return kinds_.at(static_cast<std::size_t>(id)); }
+    int kind_id(std::string_view name) const; // NameError when unknown
+    bool has_kind(std::string_view name) const;
     const Kind& kind_of(const Entity& e) const { return kinds_[static_cast<std::size_t>(e.kind)]; }
     const std::string& kind_name(int id) const { return kinds_.at(static_cast<std::size_t>(id)).name; }
     bool is(const Entity& e, std::string_view kind) const;
     int kind_count() const { return static_cast<int>(kinds_.size()); }
 
-    // Entities.
+    // Entities. The overloads that take a kind's name look it up (NameError when unknown):
+    // they serve tests and tools; game code passes the ids it resolved.
     Entity& create(std::string_view kind, double x, double y);
     Entity& create(int kind, double x, double y);
     void remove(Entity& e);
     // Keeps position, speeds, variables, timers and place in the order; takes the new
     // kind's image, object data and handlers, then runs its creation handler.
-    void turn_into(Entity& e, std::string_view kind);
+    void turn_into(Entity& e, int kind);
+    void turn_into(Entity& e, std::string_view kind) { turn_into(e, kind_id(kind)); }
     Entity* find(std::uint64_t id);
 
     // Every live entity of a kind, in order; safe while handlers create and remove.
@@ -122,10 +136,7 @@ public:
             if (e.alive && e.kind == kind) f(e);
         }
     }
-    template <class F> void each(std::string_view kind, F&& f) {
-        int id = kind_id(kind);
-        if (id >= 0) each(id, std::forward<F>(f));
-    }
+    template <class F> void each(std::string_view kind, F&& f) { each(kind_id(kind), std::forward<F>(f)); }
     template <class F> void each_entity(F&& f) {
         Iterating guard(*this);
         const std::size_t n = entities_.size();
@@ -138,12 +149,18 @@ public:
     bool exists(int kind) const { return count(kind) > 0; }
     Entity* first(std::string_view kind);
     std::vector<Entity*> live() const; // every live entity, in order
-    std::size_t live_count() const;
 
     // Timers: k >= 1 runs timer n's handler once, k frames from now (setting it again
     // restarts the count); k <= 0 cancels it without running it.
     void set_timer(Entity& e, int n, long long k);
     long long timer_left(const Entity& e, int n) const; // -1 when not running
+    // The same, by the name the kind gives the timer (an enum next to the kind).
+    template <class Timer>
+        requires std::is_enum_v<Timer>
+    void set_timer(Entity& e, Timer n, long long k) { set_timer(e, static_cast<int>(n), k); }
+    template <class Timer>
+        requires std::is_enum_v<Timer>
+    long long timer_left(const Entity& e, Timer n) const { return timer_left(e, static_cast<int>(n)); }
 
     // Eased moves: put on (x0, y0) at once; in phase 1 of each later frame t grows by 1;
     // at t = d the entity stands exactly on (x1, y1) and the move ends.
@@ -159,7 +176,6 @@ public:
     // Follows a path at `speed` pixels a frame; `absolute` takes its points as they are,
     // otherwise the path starts where the entity stands.
     void path_start(Entity& e, int path, double speed, PathEnd end, bool absolute);
-    void path_set_position(Entity& e, double position); // 0..1 of its length
     int add_timeline(std::string name, Timeline t);
     int timeline_id(std::string_view name) const;
     void timeline_start(Entity& e, int timeline, bool loop, int at = 0);
@@ -211,13 +227,10 @@ public:
     void release(double x, double y);
     void back();
     const Pointer& pointer() const { return pointer_; }
-    bool back_pressed() const { return back_now_; } // in this frame
 
     // The frame.
     void step();
     std::int64_t frame() const { return frame_; }
-    bool quit_requested() const { return quit_; }
-    void request_quit() { quit_ = true; }
 
     // The runtime's one score value.
     double score = 0;
@@ -241,6 +254,7 @@ private:
     void run(const Handler& h, Entity& e);
     void purge();
     void begin_scene(const std::string& name);
+    void check_scene(const SceneDef& s) const; // throws DataError
     void phase_moves();
     void phase_timers();
     void phase_input();
@@ -276,7 +290,6 @@ private:
     bool back_now_ = false;
 
     std::int64_t frame_ = 0;
-    bool quit_ = false;
 
     Draw draw_;
     Sound sound_;

@@ -1,42 +1,31 @@
 #include "platform/scene_data.h"
 
-#include "platform/data_error.h"
+#include "platform/data_reader.h"
 
-#include <fstream>
+#include <charconv>
 #include <map>
-#include <sstream>
 
 namespace kv {
 
 namespace {
 
-double num(const std::string& file, int line, const std::string& w) {
-    try {
-        std::size_t used = 0;
-        double v = std::stod(w, &used);
-        if (used != w.size()) throw std::invalid_argument(w);
-        return v;
-    } catch (const std::exception&) {
-        throw DataError(file, line, "'" + w + "' is not a number");
-    }
+Colour colour(const DataLine& line, const std::string& w) {
+    unsigned v = 0;
+    const char* end = w.data() + w.size();
+    if (w.size() != 7 || w[0] != '#' || std::from_chars(w.data() + 1, end, v, 16).ptr != end)
+        throw line.error("a colour is #RRGGBB");
+    return Colour::hex(v);
 }
 
-Colour colour(const std::string& file, int line, const std::string& w) {
-    if (w.size() != 7 || w[0] != '#') throw DataError(file, line, "a colour is #RRGGBB");
-    try {
-        return Colour::hex(static_cast<std::uint32_t>(std::stoul(w.substr(1), nullptr, 16)));
-    } catch (const std::exception&) {
-        throw DataError(file, line, "a colour is #RRGGBB");
-    }
-}
-
-void options(const std::string& file, int line, const std::vector<std::string>& w,
-             std::size_t from, Placement& p) {
-    for (std::size_t i = from; i < w.size(); ++i) {
-        auto eq = w[i].find('=');
-        if (eq == std::string::npos) throw DataError(file, line, "expected NAME=VALUE, found '" + w[i] + "'");
-        std::string key = w[i].substr(0, eq), val = w[i].substr(eq + 1);
-        double v = num(file, line, val);
+void options(const DataLine& line, std::size_t from, Placement& p) {
+    for (std::size_t i = from; i < line.size(); ++i) {
+        const std::string& w = line[i];
+        auto eq = w.find('=');
+        if (eq == std::string::npos) throw line.error("expected NAME=VALUE, found '" + w + "'");
+        std::string key = w.substr(0, eq), val = w.substr(eq + 1);
+        const auto parsed = parse_number(val);
+        if (!parsed) throw line.error("'" + val + "' is not a number");
+        const double v = *parsed;
         if (key == "frame") p.has_frame = true, p.frame = v;
         else if (key == "xscale") p.xscale = v;
         else if (key == "yscale") p.yscale = v;
@@ -44,100 +33,96 @@ void options(const std::string& file, int line, const std::vector<std::string>& 
         else if (key == "angle") p.angle = v;
         else if (key == "depth") p.has_depth = true, p.depth = static_cast<int>(v);
         else if (key == "visible") {
-            if (v != 0 && v != 1) throw DataError(file, line, "visible is 0 or 1");
+            if (v != 0 && v != 1) throw line.error("visible is 0 or 1");
             p.has_visible = true, p.visible = v == 1;
         }
-        else throw DataError(file, line, "unknown setting '" + key + "'");
+        else throw line.error("unknown setting '" + key + "'");
     }
 }
 
-} // namespace
+// The rows of a grid, up to its "end" line.
+void read_grid(DataReader& in, const DataLine& head, const std::map<char, Placement>& legend, SceneData& s) {
+    if (head.size() != 3 && head.size() != 4) throw head.error("grid X0 Y0 [CELL]");
+    const double x0 = head.number_at(1), y0 = head.number_at(2);
+    const double cell = head.size() == 4 ? head.number_at(3) : 64;
+    int row = 0;
+    DataLine line;
+    while (in.next(line)) {
+        if (line.size() == 1 && line[0] == "end") return;
+        for (std::size_t c = 0; c < line.size(); ++c) {
+            if (line[c] == ".") continue;
+            for (char ch : line[c]) {
+                auto it = legend.find(ch);
+                if (it == legend.end()) throw line.error(std::string("'") + ch + "' has no legend line");
+                Placement p = it->second;
+                p.x = x0 + cell * double(c);
+                p.y = y0 + cell * double(row);
+                p.line = line.number;
+                s.placements.push_back(p);
+            }
+        }
+        ++row;
+    }
+    throw DataError(in.file(), in.line_number(), "a grid ends with a line 'end'");
+}
 
-SceneData parse_scene(const std::string& name, const std::string& file, const std::string& text) {
+SceneData read_scene(const std::string& name, DataReader& in) {
     SceneData s;
     s.name = name;
-    s.file = file;
+    s.file = in.file();
     std::map<char, Placement> legend;
-    std::istringstream in(text);
-    std::string line;
-    int n = 0;
-    while (std::getline(in, line)) {
-        ++n;
-        auto w = split_words(line);
-        if (w.empty()) continue;
+    DataLine w;
+    while (in.next(w)) {
         const std::string& head = w[0];
         if (head == "size") {
-            if (w.size() != 3) throw DataError(file, n, "size W H");
-            s.width = static_cast<int>(num(file, n, w[1]));
-            s.height = static_cast<int>(num(file, n, w[2]));
-            if (s.width < 1 || s.height < 1) throw DataError(file, n, "a scene has a size");
+            if (w.size() != 3) throw w.error("size W H");
+            s.width = static_cast<int>(w.number_at(1));
+            s.height = static_cast<int>(w.number_at(2));
+            if (s.width < 1 || s.height < 1) throw w.error("a scene has a size");
         } else if (head == "camera") {
-            if (w.size() != 3) throw DataError(file, n, "camera X Y");
-            s.camera_x = num(file, n, w[1]);
-            s.camera_y = num(file, n, w[2]);
+            if (w.size() != 3) throw w.error("camera X Y");
+            s.camera_x = w.number_at(1);
+            s.camera_y = w.number_at(2);
         } else if (head == "background") {
-            if (w.size() != 2) throw DataError(file, n, "background #RRGGBB");
-            s.background = colour(file, n, w[1]);
+            if (w.size() != 2) throw w.error("background #RRGGBB");
+            s.background = colour(w, w[1]);
         } else if (head == "backdrop") {
-            if (w.size() != 2) throw DataError(file, n, "backdrop IMAGE");
+            if (w.size() != 2) throw w.error("backdrop IMAGE");
             s.backdrop = w[1];
+            s.backdrop_line = w.number;
         } else if (head == "legend") {
-            if (w.size() < 3 || w[1].size() != 1) throw DataError(file, n, "legend C KIND [SETTINGS]");
-            if (w[1] == ".") throw DataError(file, n, "'.' is the empty cell");
+            if (w.size() < 3 || w[1].size() != 1) throw w.error("legend C KIND [SETTINGS]");
+            if (w[1] == ".") throw w.error("'.' is the empty cell");
             Placement p;
             p.kind = w[2];
-            options(file, n, w, 3, p);
+            options(w, 3, p);
             legend[w[1][0]] = p;
         } else if (head == "grid") {
-            if (w.size() != 3 && w.size() != 4) throw DataError(file, n, "grid X0 Y0 [CELL]");
-            double x0 = num(file, n, w[1]), y0 = num(file, n, w[2]);
-            double cell = w.size() == 4 ? num(file, n, w[3]) : 64;
-            int row = 0;
-            bool ended = false;
-            while (std::getline(in, line)) {
-                ++n;
-                auto cells = split_words(line);
-                if (cells.empty()) continue;
-                if (cells.size() == 1 && cells[0] == "end") {
-                    ended = true;
-                    break;
-                }
-                for (std::size_t c = 0; c < cells.size(); ++c) {
-                    if (cells[c] == ".") continue;
-                    for (char ch : cells[c]) {
-                        auto it = legend.find(ch);
-                        if (it == legend.end())
-                            throw DataError(file, n, std::string("'") + ch + "' has no legend line");
-                        Placement p = it->second;
-                        p.x = x0 + cell * double(c);
-                        p.y = y0 + cell * double(row);
-                        p.line = n;
-                        s.placements.push_back(p);
-                    }
-                }
-                ++row;
-            }
-            if (!ended) throw DataError(file, n, "a grid ends with a line 'end'");
+            read_grid(in, w, legend, s);
         } else {
-            if (w.size() < 3) throw DataError(file, n, "a placement is KIND X Y");
+            if (w.size() < 3) throw w.error("a placement is KIND X Y");
             Placement p;
             p.kind = head;
-            p.x = num(file, n, w[1]);
-            p.y = num(file, n, w[2]);
-            p.line = n;
-            options(file, n, w, 3, p);
+            p.x = w.number_at(1);
+            p.y = w.number_at(2);
+            p.line = w.number;
+            options(w, 3, p);
             s.placements.push_back(p);
         }
     }
     return s;
 }
 
+} // namespace
+
+SceneData parse_scene(const std::string& name, const std::string& file, const std::string& text) {
+    DataReader in(file, text);
+    return read_scene(name, in);
+}
+
 SceneData load_scene_file(const std::string& name, const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw DataError(path, 0, "cannot read scene '" + name + "'");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse_scene(name, path, ss.str());
+    DataReader in = DataReader::open(path, "scene '" + name + "'");
+    return read_scene(name, in);
 }
 
 } // namespace kv

@@ -39,6 +39,7 @@ struct SceneData {
     double camera_x = 0, camera_y = 0;
     Colour background = Colour::hex(0x000000);
     std::string backdrop;
+    int backdrop_line = 0;
     std::vector<Placement> placements;
 };
 

@@ -1,32 +1,25 @@
 #include "platform/sound.h"
 
-#include "platform/data_error.h"
+#include "platform/data_reader.h"
 
 #include <algorithm>
-#include <fstream>
+#include <limits>
 
 namespace kv {
 
 void Sound::load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw DataError(path, 0, "cannot read the sound list");
-    std::string line;
-    int n = 0;
-    while (std::getline(in, line)) {
-        ++n;
-        auto w = split_words(line);
-        if (w.empty()) continue;
-        if (w.size() < 2 || w.size() > 3) throw DataError(path, n, "a sound is NAME LENGTH_MS [FILE]");
+    DataReader in = DataReader::open(path, "the sound list");
+    DataLine w;
+    while (in.next(w)) {
+        if (w.size() < 2 || w.size() > 3) throw w.error("a sound is NAME LENGTH_MS [FILE]");
         SoundInfo info;
         info.name = w[0];
-        try {
-            info.length_ms = std::stoi(w[1]);
-        } catch (const std::exception&) {
-            throw DataError(path, n, "'" + w[1] + "' is not a length in milliseconds");
-        }
-        if (info.length_ms <= 0) throw DataError(path, n, "a sound lasts at least 1 ms");
+        const auto ms = parse_whole(w[1]);
+        if (!ms || *ms > std::numeric_limits<int>::max()) throw w.error("'" + w[1] + "' is not a length in milliseconds");
+        info.length_ms = static_cast<int>(*ms);
+        if (info.length_ms <= 0) throw w.error("a sound lasts at least 1 ms");
         if (w.size() == 3) info.file = w[2];
-        if (known(info.name)) throw DataError(path, n, "sound '" + info.name + "' is listed twice");
+        if (known(info.name)) throw w.error("sound '" + info.name + "' is listed twice");
         add(std::move(info));
     }
 }
@@ -37,6 +30,10 @@ void Sound::add(SoundInfo info) {
 }
 
 bool Sound::known(std::string_view name) const { return index_.count(std::string(name)) > 0; }
+
+void Sound::require(std::string_view name) const {
+    if (!known(name)) throw NameError("unknown sound '" + std::string(name) + "'");
+}
 
 void Sound::set_frame(std::int64_t frame) {
     frame_ = frame;
@@ -49,12 +46,12 @@ void Sound::set_frame(std::int64_t frame) {
 }
 
 std::int64_t Sound::length_frames(std::string_view name) const {
-    auto it = index_.find(std::string(name));
-    int ms = it == index_.end() ? 500 : list_[it->second].length_ms;
+    const int ms = list_[index_.at(std::string(name))].length_ms;
     return std::max<std::int64_t>(1, (ms * 60 + 999) / 1000);
 }
 
 void Sound::start(std::string_view name, bool looping) {
+    require(name);
     Playing p;
     p.start = frame_;
     p.end = looping ? -1 : frame_ + length_frames(name);
@@ -67,12 +64,14 @@ void Sound::play(std::string_view name) { start(name, false); }
 void Sound::loop(std::string_view name) { start(name, true); }
 
 bool Sound::is_playing(std::string_view name) const {
+    require(name);
     auto it = playing_.find(std::string(name));
     if (it == playing_.end()) return false;
     return it->second.end < 0 || frame_ < it->second.end;
 }
 
 void Sound::stop(std::string_view name) {
+    require(name);
     playing_.erase(std::string(name));
     note({frame_, std::string(name), "stop"});
     if (out_) out_->stop(std::string(name));
@@ -85,6 +84,7 @@ void Sound::stop_all() {
 }
 
 double Sound::gain(std::string_view name) const {
+    require(name);
     auto it = playing_.find(std::string(name));
     if (it == playing_.end()) return 1;
     const Playing& p = it->second;
@@ -94,6 +94,7 @@ double Sound::gain(std::string_view name) const {
 }
 
 void Sound::fade(std::string_view name, double gain_to, int ms) {
+    require(name);
     gain_to = std::clamp(gain_to, 0.0, 1.0);
     note({frame_, std::string(name), "fade", gain_to, ms});
     auto it = playing_.find(std::string(name));

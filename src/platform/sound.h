@@ -31,7 +31,7 @@ public:
 struct SoundInfo {
     std::string name;
     int length_ms = 500;
-    std::string file; // under data/sounds; empty: a generated stand-in
+    std::string file; // under data/sounds (Ogg Vorbis); empty: rendered from its recipe, or music
 };
 
 class Sound {
@@ -40,6 +40,7 @@ public:
     void load(const std::string& path);
     void add(SoundInfo info);
     bool known(std::string_view name) const;
+    // Every call below that names a sound which the list does not hold is a NameError.
     const std::vector<SoundInfo>& list() const { return list_; }
 
     void set_output(AudioOutput* out) { out_ = out; }
@@ -70,6 +71,7 @@ private:
         std::int64_t fade_start = 0, fade_frames = 0;
     };
     void start(std::string_view name, bool looping);
+    void require(std::string_view name) const;
     std::int64_t length_frames(std::string_view name) const;
 
     std::vector<SoundInfo> list_;

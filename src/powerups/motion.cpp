@@ -33,11 +33,11 @@ void land(Game& game, const MotionKinds& kinds, Entity& e) {
 
 } // namespace
 
-MotionKinds MotionKinds::of(Runtime& rt) {
+MotionKinds MotionKinds::of(const BoardKinds& board) {
     MotionKinds k;
-    k.push_left = rt.kind("suelo_empuja_izquierda").id;
-    k.push_right = rt.kind("suelo_empuja_derecha").id;
-    k.tile = rt.kind("moviles").id;
+    k.push_left = board.push_left;
+    k.push_right = board.push_right;
+    k.tile = board.tile;
     return k;
 }
 

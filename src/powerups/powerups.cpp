@@ -3,6 +3,7 @@
 #include "powerups/powerups.h"
 
 #include "board/board.h"
+#include "level/level.h"
 
 #include <algorithm>
 
@@ -20,8 +21,32 @@ void break_floor(Game& game, Entity& floor) {
     game.rt.remove(floor);
 }
 
-void arm_settle_check(Game& game, int frames) {
-    game.rt.each("init_nivel", [&](Entity& e) { game.rt.set_timer(e, 0, frames); });
+void define_powerup_kinds(Runtime& rt) {
+    for (const char* name : {"powerup_horizontal", "powerup_vertical", "power_derecha", "power_izquierda",
+                             "power_arriba", "power_abajo", "powerup_bomba", "power_bomba", "powerup_rayo",
+                             "power_rayo"})
+        rt.define_kind(name);
+}
+
+PowerupKinds PowerupKinds::of(const Runtime& rt) {
+    PowerupKinds k;
+    k.horizontal = rt.kind_id("powerup_horizontal");
+    k.vertical = rt.kind_id("powerup_vertical");
+    k.right = rt.kind_id("power_derecha");
+    k.left = rt.kind_id("power_izquierda");
+    k.up = rt.kind_id("power_arriba");
+    k.down = rt.kind_id("power_abajo");
+    k.bomb = rt.kind_id("powerup_bomba");
+    k.blast = rt.kind_id("power_bomba");
+    k.rayo = rt.kind_id("powerup_rayo");
+    k.strike = rt.kind_id("power_rayo");
+    return k;
+}
+
+bool power_at_work(Game& game) {
+    for (int k : powerup_kinds(game).all())
+        if (game.rt.exists(k)) return true;
+    return false;
 }
 
 PowerupDepths PowerupDepths::of(Runtime& rt) {
@@ -40,7 +65,10 @@ PowerupDepths PowerupDepths::of(Runtime& rt) {
 }
 
 void register_powerups(Game& game) {
-    const MotionKinds kinds = MotionKinds::of(game.rt);
+    const PowerupKinds& own = game.keep(PowerupKinds::of(game.rt));
+    // The four resting power-ups lie on the board like tiles: what falls rests on them.
+    for (int k : {own.horizontal, own.vertical, own.bomb, own.rayo}) game.rt.kind(k).solid = true;
+    const MotionKinds kinds = MotionKinds::of(board_kinds(game));
     const PowerupDepths depths = PowerupDepths::of(game.rt);
     register_lineas(game, kinds, depths);
     register_bomba(game, kinds, depths);

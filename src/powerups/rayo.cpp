@@ -2,6 +2,7 @@
 #include "powerups/powerups.h"
 
 #include "board/board.h"
+#include "level/level.h"
 
 #include <cmath>
 #include <numbers>
@@ -65,12 +66,14 @@ void draw_lightning(Runtime& rt, double sx, double sy, double ex, double ey, Col
 
 void register_rayo(Game& game, const MotionKinds& kinds, const PowerupDepths& depths) {
     Runtime& rt = game.rt;
+    const PowerupKinds& own = powerup_kinds(game);
+    const BoardKinds& board = board_kinds(game);
 
-    Kind& rayo = rt.kind("powerup_rayo");
-    rayo.image = rt.images().find("powerup_rayo");
+    Kind& rayo = rt.kind(own.rayo);
+    rayo.image = rt.images().id("powerup_rayo");
     rayo.depth = depths.powerup;
     rayo.create = [&game](Entity& e) {
-        game.rt.set_timer(e, 0, kWait);
+        game.rt.set_timer(e, LightningTimer::strike, kWait);
         e.v["me_muevo"] = 0;
     };
     rayo.step = [&game, kinds](Entity& e) {
@@ -79,43 +82,43 @@ void register_rayo(Game& game, const MotionKinds& kinds, const PowerupDepths& de
         game.g.x_powerup_rayo = e.x;
         game.g.y_powerup_rayo = e.y;
     };
-    rayo.timer[0] = [&game, kinds](Entity& e) {
+    rayo.on_timer(LightningTimer::strike, [&game, kinds, strike = own.strike](Entity& e) {
         Runtime& r = game.rt;
         // Every unselected tile of the chain's kind that lies on the board.
         r.each(kinds.tile, [&](Entity& t) {
-            if (t.display_frame() == game.g.ficha_del_rayo && t.y >= kCell) r.create("power_rayo", t.x, t.y);
+            if (t.display_frame() == game.g.ficha_del_rayo && t.y >= kCell) r.create(strike, t.x, t.y);
         });
-        r.set_timer(e, 1, kStrikeLife);
+        r.set_timer(e, LightningTimer::end, kStrikeLife);
         r.sound().loop("snd_electricidad");
-    };
-    rayo.timer[1] = [&game](Entity& e) {
+    });
+    rayo.on_timer(LightningTimer::end, [&game](Entity& e) {
         arm_settle_check(game, kSettle);
         game.rt.remove(e);
         game.rt.sound().stop("snd_electricidad");
         game.rt.sound().play("snd_explosion_bomba");
-    };
+    });
 
     // A strike is bound to its point, not to the tile it was made on.
-    Kind& strike = rt.kind("power_rayo");
+    Kind& strike = rt.kind(own.strike);
     strike.image = -1;
     strike.depth = depths.strike;
-    strike.create = [&game](Entity& e) { game.rt.set_timer(e, 0, kStrikeLife); };
+    strike.create = [&game](Entity& e) { game.rt.set_timer(e, StrikeTimer::hit, kStrikeLife); };
     strike.draw = [&game](Entity& e) {
         draw_lightning(game.rt, e.x + kCell / 2, e.y + kCell / 2, game.g.x_powerup_rayo + kCell / 2,
                        game.g.y_powerup_rayo + kCell / 2, kBoltA, kBoltB, kBoltGlow, kBoltStep, kBoltWidth);
     };
-    strike.timer[0] = [&game](Entity& e) {
+    strike.on_timer(StrikeTimer::hit, [&game, board](Entity& e) {
         Runtime& r = game.rt;
         const double cx = e.x + kCell / 2, cy = e.y + kCell / 2;
         for (int k = 1; k <= 3; ++k) game.burst(k, 2, cx, cy);
-        if (Entity* tile = r.at_point("moviles", cx, cy)) {
+        if (Entity* tile = r.at_point(board.tile, cx, cy)) {
             award(game, kStrikePoints, tile->x, tile->y);
             r.remove(*tile);
         }
-        if (Entity* jelly = r.at_point("gelatina", cx, cy)) r.remove(*jelly);
+        if (Entity* jelly = r.at_point(board.jelly, cx, cy)) r.remove(*jelly);
         r.particles().effect(Effect::smoke_up, cx, cy, 2, kBlack);
         r.remove(e);
-    };
+    });
 }
 
 } // namespace kv

@@ -2,6 +2,8 @@
 
 namespace kv {
 
+void define_screen_kinds(Runtime&) {}
+
 void register_screens(Game&) {}
 
 } // namespace kv

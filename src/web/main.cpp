@@ -4,7 +4,7 @@
 #include "frame/session.h"
 #include "platform/cli.h"
 #include "platform/data_error.h"
-#include "platform/sdl/app.h"
+#include "app/app.h"
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -23,7 +23,7 @@ constexpr const char* kSaveDir = "/save"; // mounted on IndexedDB by main()
 constexpr const char* kDataDir = "/data"; // the preloaded data package
 
 kv::Options options;
-std::unique_ptr<kv::sdl::App> app;
+std::unique_ptr<kv::app::App> app;
 
 // What the save folder holds, as names, sizes, times and inodes: a save replaces its file
 // by a rename, so any write shows as a change of it.
@@ -91,7 +91,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kivaro_start() {
     EM_ASM({ Module.kivaroLoaded(UTF8ToString($0)); }, names.c_str());
     try {
         saved = save_signature();
-        app = std::make_unique<kv::sdl::App>(options);
+        app = std::make_unique<kv::app::App>(options);
     } catch (const kv::DataError& e) {
         fault(std::string("data: ") + e.what());
         return;

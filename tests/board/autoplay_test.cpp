@@ -1,6 +1,7 @@
 // The autoplay: which chain it plays, how, and when it keeps its hands off.
 #include "board/board.h"
 #include "frame/session.h"
+#include "powerups/powerups.h"
 #include "support/game_fixture.h"
 
 #include <cmath>
@@ -106,7 +107,7 @@ TEST_F(Autoplay, KeepsItsHandsOffWhileTheBoardIsNotOpenToPlay) {
          [](Autoplay& a) { a.rt.first("moviles")->x -= 8; }},
         {"a power-up at work", [](Autoplay& a) { a.rt.create("powerup_vertical", -1000, -1000); },
          [](Autoplay& a) {
-             for (const char* k : kPowerKinds) a.rt.each(k, [&](Entity& e) { a.rt.remove(e); });
+             for (int k : powerup_kinds(*a.game).all()) a.rt.each(k, [&](Entity& e) { a.rt.remove(e); });
          }},
         {"a chain being built", [](Autoplay& a) { a.g->contadas = 2; }, [](Autoplay& a) { a.g->contadas = 0; }},
         {"a tile selected", [](Autoplay& a) { a.rt.first("moviles")->frame += 10; },

@@ -27,7 +27,7 @@ struct Headless {
 
 // Three cells of one kind, each beside the one before.
 std::optional<std::array<std::pair<int, int>, 3>> find_three(const json& mapa) {
-    auto code = [&](int c, int r) { return (c < 0 || c > 7 || r < 0 || r > 9) ? -1 : mapa[c][r].get<int>(); };
+    auto code = [&](int c, int r) { return (c < 0 || c > 7 || r < 0 || r > 9) ? -1 : mapa[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)].get<int>(); };
     for (int c = 0; c < 8; ++c)
         for (int r = 0; r < 10; ++r) {
             const int k = code(c, r);

@@ -104,6 +104,11 @@ void PrintTo(const GuardCase& c, std::ostream* os) { *os << c.name; }
 
 struct PressGuard : ChainBoard, ::testing::WithParamInterface<GuardCase> {};
 
+// Every kind that makes a power-up at work.
+constexpr const char* kPowerKinds[] = {"powerup_horizontal", "powerup_vertical", "power_derecha", "power_izquierda",
+                                       "power_arriba",       "power_abajo",      "powerup_bomba", "power_bomba",
+                                       "powerup_rayo",       "power_rayo"};
+
 std::vector<GuardCase> guard_cases() {
     const double x = ChainBoard::centre_x(1), y = ChainBoard::centre_y(9);
     std::vector<GuardCase> cases = {
@@ -135,7 +140,7 @@ TEST_P(PressGuard, IgnoresThePressWithoutASound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Chain, PressGuard, ::testing::ValuesIn(guard_cases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 TEST_F(ChainBoard, PressOnACagedTileLosesTheChainInTheSameFrame) {
     lay({"5552"});
@@ -443,7 +448,7 @@ TEST_F(ChainBoard, ElectricidadJittersEveryInnerVertexOfBothPasses) {
     rt.random().seed(99);
     Random same;
     same.seed(99);
-    electricidad(*game, x1, y1, x2, y2, 10, 5, colour, 15, 0.25);
+    draw_crackle(*game, x1, y1, x2, y2, 10, colour, 15, 0.25);
 
     const auto& cmds = rt.draw().commands();
     ASSERT_EQ(cmds.size(), 2u);

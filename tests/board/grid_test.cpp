@@ -66,7 +66,7 @@ TEST(Moves, GroupsOfThreeConnectedInEightDirections) {
     struct Case {
         const char* name;
         std::vector<std::array<int, 3>> cells; // column, row, code
-        int want;
+        bool want;
     } cases[] = {
         {"empty board", {}, 0},
         {"a pair", {{0, 0, 1}, {1, 0, 1}}, 0},
@@ -81,13 +81,13 @@ TEST(Moves, GroupsOfThreeConnectedInEightDirections) {
         Shared g;
         for (const auto& [col, row, code] : c.cells) g.set_cell(col, row, code);
         auto before = g.mapa;
-        EXPECT_EQ(hay_movimientos(g), c.want) << c.name;
+        EXPECT_EQ(has_move(g), c.want) << c.name;
         EXPECT_EQ(g.mapa, before) << c.name;
     }
     // A group of five counted from one of its cells.
     Shared g;
     for (int c = 0; c < 5; ++c) g.set_cell(c, c % 2, 3);
     g.total_seguidas = 0;
-    contar_seguidas(g, 2, 0, 3);
+    count_run(g, 2, 0, 3);
     EXPECT_EQ(g.total_seguidas, 5);
 }

@@ -31,7 +31,7 @@ TEST_F(MovesOnPieces, WhatCountsTowardAGroupOfThree) {
     struct Case {
         const char* name;
         std::vector<Piece> pieces;
-        int want;
+        bool want;
     } cases[] = {
         {"a bend", {{"moviles", 0, 9, 5}, {"moviles", 1, 8, 5}, {"moviles", 0, 7, 5}}, 1},
         {"a selected tile counts as its kind",
@@ -58,7 +58,7 @@ TEST_F(MovesOnPieces, WhatCountsTowardAGroupOfThree) {
         }
         rebuild_mapa(*game);
         const auto before = g->mapa;
-        EXPECT_EQ(hay_movimientos(*g), c.want) << c.name;
+        EXPECT_EQ(has_move(*g), c.want) << c.name;
         EXPECT_EQ(g->mapa, before) << c.name << ": the grid is left as it was";
     }
 }

@@ -2,6 +2,7 @@
 // jelly, the power-up it earns at its last tile, and the settle check put 150 frames ahead.
 #include "board/board.h"
 #include "board/chain_level.h"
+#include "powerups/powerups.h"
 
 #include <cmath>
 #include <ostream>
@@ -60,7 +61,7 @@ struct ReleaseBoard : kv::testing::ChainLevel {
     }
     int power_ups() const {
         int n = 0;
-        for (const char* k : kPowerKinds) n += rt.count(k);
+        for (int k : powerup_kinds(*game).all()) n += rt.count(k);
         return n;
     }
     // Particles of effect k (1..4) within one frame's flight of (x, y).
@@ -168,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Release, ReleaseLength,
                                            LengthCase{6, 2, "powerup_bomba", 2, 1, 2},
                                            LengthCase{7, 5, "powerup_rayo", 2, 1, 2},
                                            LengthCase{8, 5, "powerup_rayo", 2, 1, 2}),
-                         [](const auto& info) { return "Of" + std::to_string(info.param.length); });
+                         [](const auto& test) { return "Of" + std::to_string(test.param.length); });
 
 namespace {
 // Whether the chain runs against the order of entities, so that its last tile comes first.
@@ -194,7 +195,7 @@ TEST_P(LastTile, GivesUpItsJellyAndBurstsOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Release, LastTile, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "FirstInOrder" : "LastInOrder"; });
+                         [](const auto& test) { return test.param ? "FirstInOrder" : "LastInOrder"; });
 
 TEST_F(ReleaseBoard, AReleaseWithoutAChainStillArmsTheSettleCheck) {
     lay_row("11223344");

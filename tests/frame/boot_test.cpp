@@ -150,7 +150,7 @@ TEST_F(Boot, ParticleEffectsBurstAndARepeatedBootReplacesThem) {
     for (const Particle& q : p.particles(sys3)) {
         EXPECT_EQ(q.x, 120);
         EXPECT_EQ(q.y, 300);
-        EXPECT_EQ(p.type(q.type).image, rt.images().find("particula3"));
+        EXPECT_EQ(p.type(q.type).image, rt.images().id("particula3"));
         EXPECT_GE(q.size, 0.8);
         EXPECT_LE(q.size, 1.0);
     }

@@ -1,4 +1,5 @@
 // The program as automation uses it: options, scripts and the dump.
+#include "platform/sound.h"
 #include "support/game_fixture.h"
 
 #include <nlohmann/json.hpp>
@@ -76,4 +77,32 @@ TEST_F(Program, TheSameSeedAndInputGiveTheSameRunFrameForFrame) {
     EXPECT_GT(a["score"].get<double>(), 0);
     ASSERT_EQ(run(args), 0) << output();
     EXPECT_EQ(a, dump());
+}
+
+TEST_F(Program, ExportSoundsWritesEverySoundAsSixteenBitWav) {
+    const int status = run("--export-sounds " + dir + "/wav");
+    kv::Sound list;
+    list.load(std::string(KIVARO_SOURCE_DATA_DIR) + "/sounds/sounds.txt");
+#ifdef KIVARO_MUSIC_BUILT
+    EXPECT_EQ(status, 0) << output();
+#endif
+    for (const kv::SoundInfo& s : list.list()) {
+        SCOPED_TRACE(s.name);
+        std::ifstream f(dir + "/wav/" + s.name + ".wav", std::ios::binary);
+        if (!f && s.name.rfind("music_", 0) == 0 && status != 0) continue; // no synthesiser in this build
+        ASSERT_TRUE(f);
+        char h[44];
+        ASSERT_TRUE(f.read(h, 44));
+        auto u16 = [&](int at) { return unsigned(static_cast<unsigned char>(h[at])) | unsigned(static_cast<unsigned char>(h[at + 1])) << 8; };
+        auto u32 = [&](int at) { return u16(at) | u16(at + 2) << 16; };
+        EXPECT_EQ(std::string(h, 4), "RIFF");
+        EXPECT_EQ(std::string(h + 8, 8), "WAVEfmt ");
+        EXPECT_EQ(u16(20), 1u) << "PCM";
+        EXPECT_EQ(u16(22), 2u) << "stereo";
+        EXPECT_EQ(u32(24), 44100u);
+        EXPECT_EQ(u16(34), 16u) << "16-bit";
+        EXPECT_EQ(u32(40), unsigned(s.length_ms) * 441 / 10 * 4) << "its length";
+        EXPECT_EQ(fs::file_size(dir + "/wav/" + s.name + ".wav"), 44 + u32(40));
+    }
+    EXPECT_NE(run("--export-sounds /proc/no/such/place"), 0) << "a folder it cannot write is a failure";
 }

@@ -44,7 +44,7 @@ TEST_F(Rooms, EveryRoomLoadsAndSettles) {
         EXPECT_EQ(outside, 0) << "tiles off the board";
         EXPECT_EQ(now, tiles) << "with nobody playing, nothing is made or lost";
         rebuild_mapa(*game);
-        EXPECT_TRUE(hay_movimientos(*g) == 1 || g->jugando == 0);
+        EXPECT_TRUE(has_move(*g) || g->jugando == 0);
     }
 }
 

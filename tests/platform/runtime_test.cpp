@@ -28,8 +28,8 @@ struct RuntimeTest : ::testing::Test {
         rt.start_scene_now("a");
     }
     Kind& block_kind(const std::string& name, bool solid = false) {
-        Kind& k = rt.kind(name);
-        k.image = rt.images().find("block");
+        Kind& k = rt.define_kind(name);
+        k.image = rt.images().id("block");
         k.solid = solid;
         return k;
     }
@@ -154,8 +154,8 @@ TEST(Ease, CurvesMatchTheirFormulas) {
 
 TEST_F(RuntimeTest, TurningIntoAnotherKindKeepsStateAndRunsTheNewCreation) {
     Kind& a = block_kind("bomb");
-    Kind& b = rt.kind("blast");
-    b.image = rt.images().find("thin");
+    Kind& b = rt.define_kind("blast");
+    b.image = rt.images().id("thin");
     b.depth = -3;
     int steps_of_a = 0;
     a.step = [&](Entity&) { ++steps_of_a; };
@@ -170,7 +170,7 @@ TEST_F(RuntimeTest, TurningIntoAnotherKindKeepsStateAndRunsTheNewCreation) {
     EXPECT_EQ(e.hspeed, 3);
     EXPECT_EQ(e.v.get("fuse"), 7);
     EXPECT_EQ(e.v.get("made"), 1);
-    EXPECT_EQ(e.image, rt.images().find("thin"));
+    EXPECT_EQ(e.image, rt.images().id("thin"));
     rt.step();
     EXPECT_EQ(steps_of_a, 2); // it runs the new kind's handlers only
     auto live = rt.live();
@@ -202,8 +202,8 @@ TEST_F(RuntimeTest, RemovedEntitiesRunNoFurtherHandlerAndIterationIsSafe) {
 }
 
 TEST_F(RuntimeTest, BoxQueries) {
-    Kind& piece = rt.kind("piece");
-    piece.image = rt.images().find("thin");
+    Kind& piece = rt.define_kind("piece");
+    piece.image = rt.images().id("thin");
     piece.solid = true;
     block_kind("floor", true);
     block_kind("ghost");
@@ -255,13 +255,13 @@ TEST_F(RuntimeTest, SceneChangesTakeEffectBetweenFramesAndPlaceBeforeCreating) {
     rt.add_scene("b", data);
     int seen_second_at_create = 0;
     std::vector<std::string> order;
-    rt.kind("first").create = [&](Entity&) {
+    rt.define_kind("first").create = [&](Entity&) {
         seen_second_at_create = rt.count("second");
         order.push_back("first");
     };
-    rt.kind("second").create = [&](Entity&) { order.push_back("second"); };
+    rt.define_kind("second").create = [&](Entity&) { order.push_back("second"); };
     rt.set_scene_code("b", [&] { order.push_back("code"); });
-    Kind& k = rt.kind("leaver");
+    Kind& k = rt.define_kind("leaver");
     int steps = 0;
     k.step = [&](Entity&) {
         ++steps;
@@ -314,7 +314,7 @@ TEST_F(RuntimeTest, DrawingByDepthAndTheGlobalStatePersists) {
         rt.draw().set_colour(Colour::hex(0xFF0000));
         rt.draw().text(e.x, e.y, "hi");
     };
-    Kind& c = rt.kind("c");
+    Kind& c = rt.define_kind("c");
     c.draw = [&](Entity& e) { rt.draw().text(e.x, e.y, "again"); };
     rt.create("b", 0, 0);
     rt.create("a", 0, 0);

@@ -102,7 +102,7 @@ TEST(DataLists, ImageAndSoundListsReportTheirFaults) {
     // The game's own lists load.
     bank.load(std::string(KIVARO_SOURCE_DATA_DIR) + "/images/images.txt");
     sound.load(std::string(KIVARO_SOURCE_DATA_DIR) + "/sounds/sounds.txt");
-    EXPECT_GE(bank.find("ficha"), 0);
-    EXPECT_EQ(bank.get(bank.find("ficha")).frames, 18);
+    EXPECT_GE(bank.id("ficha"), 0);
+    EXPECT_EQ(bank.get(bank.id("ficha")).frames, 18);
     EXPECT_TRUE(sound.known("snd_combo12"));
 }

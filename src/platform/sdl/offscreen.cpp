@@ -1,13 +1,7 @@
 #include "platform/sdl/offscreen.h"
 
-#include "frame/session.h"
-#include "platform/data_error.h"
 #include "platform/sdl/fonts.h"
-#include "platform/sdl/libraries.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <iostream>
 #include <stdexcept>
 
 namespace kv::sdl {
@@ -35,73 +29,6 @@ void Offscreen::render(Runtime& rt, const Overlays* overlays) {
 
 std::string Offscreen::save(const std::string& path) {
     return save_png(renderer_, SDL_Rect{0, 0, Runtime::kViewWidth, Runtime::kViewHeight}, path);
-}
-
-namespace {
-
-// A folder for the save file that goes away with the run.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "kivaro-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw UsageError("cannot make a folder for the save file");
-        path_ = tmpl;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-} // namespace
-
-int run_screenshot(const Options& opts) {
-    Options o = opts;
-    if (o.frames < 0) o.frames = o.at >= 0 ? o.at : 600;
-    if (o.at > o.frames)
-        throw UsageError("--at " + std::to_string(o.at) + " lies after the last frame (--frames " +
-                         std::to_string(o.frames) + ")");
-    std::unique_ptr<TempFolder> temp;
-    std::string save_dir = o.save_dir;
-    if (save_dir.empty()) {
-        temp = std::make_unique<TempFolder>();
-        save_dir = temp->path();
-    } else {
-        std::error_code ec;
-        std::filesystem::create_directories(save_dir, ec);
-        if (!std::filesystem::is_directory(save_dir)) throw UsageError("--save-dir '" + save_dir + "' is not a folder");
-    }
-
-    const std::string data_dir = find_data_dir(o);
-    Session session(o, data_dir, save_dir);
-    {
-        Libraries libs(0);
-        Offscreen screen(session.rt.images(), data_dir + "/images");
-        auto shoot = [&]() {
-            screen.render(session.rt);
-            std::string err = screen.save(o.screenshot);
-            if (!err.empty()) throw std::runtime_error(err);
-        };
-        session.start();
-        bool shot = false;
-        if (o.at == 0) shoot(), shot = true;
-        while (!session.finished()) {
-            session.step();
-            if (!shot && session.rt.frame() == o.at) shoot(), shot = true;
-        }
-        if (!shot) {
-            if (o.at >= 0)
-                std::cerr << "kivaro: the game ended at frame " << session.rt.frame() << ", before --at "
-                          << o.at << "; the screenshot shows the last frame\n";
-            shoot();
-        }
-    }
-    if (!o.dump.empty()) session.write_dump(o.dump);
-    return 0;
 }
 
 } // namespace kv::sdl

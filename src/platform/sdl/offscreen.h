@@ -1,5 +1,4 @@
 #pragma once
-#include "platform/cli.h"
 #include "platform/runtime.h"
 #include "platform/sdl/canvas.h"
 
@@ -32,10 +31,5 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Canvas> canvas_;
 };
-
-// --headless --screenshot: runs like a headless run (the same stand-in services, and a
-// save folder of its own unless --save-dir is given) and writes frame --at (default: the
-// last) as a PNG. Returns the exit code.
-int run_screenshot(const Options& opts);
 
 } // namespace kv::sdl

@@ -34,7 +34,7 @@ Uint32 hsv(double h, double s, double v, Uint8 a) {
 
 Uint32 name_hash(const std::string& s) {
     Uint32 h = 2166136261u;
-    for (unsigned char c : s) h = (h ^ c) * 16777619u;
+    for (char ch : s) h = (h ^ static_cast<unsigned char>(ch)) * 16777619u;
     return h;
 }
 

@@ -39,8 +39,8 @@ template <class F> void each_line(std::string_view text, F&& f) {
 double text_width(const FontShape& f, std::string_view line) {
     double w = 0;
     int n = 0;
-    for (unsigned char c : line) {
-        int frame = frame_of(f, c);
+    for (char ch : line) {
+        int frame = frame_of(f, static_cast<unsigned char>(ch));
         if (frame < 0) continue;
         w += advance(f, frame);
         ++n;
@@ -65,8 +65,8 @@ std::vector<PlacedGlyph> layout_text(const FontShape& f, std::string_view text, 
         if (h == HAlign::center) cx = x - w / 2;
         else if (h == HAlign::right) cx = x - w;
         const double cy = top + row * line_h;
-        for (unsigned char c : line) {
-            const int frame = frame_of(f, c);
+        for (char ch : line) {
+            const int frame = frame_of(f, static_cast<unsigned char>(ch));
             if (frame < 0) continue;
             GlyphBox b = f.proportional ? box_of(f, frame) : GlyphBox{0, f.cell_width};
             if (b.width > 0) out.push_back({frame, b.left, b.width, cx, cy});

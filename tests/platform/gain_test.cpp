@@ -1,10 +1,10 @@
-#include "platform/sdl/gain.h"
+#include "platform/gain.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace kv::sdl {
+namespace kv {
 namespace {
 
 // A block of `frames` stereo frames, every sample at full scale.
@@ -71,23 +71,5 @@ TEST(GainRamp, FloatSamplesAndOutOfRangeTargets) {
     EXPECT_FLOAT_EQ(s[2], 0.0f);
 }
 
-TEST(GainControl, TakesOnlyTheNewestRequestAndOnlyOnce) {
-    GainControl g;
-    g.request(0.25, 0);
-    g.request(0.0, 4); // replaces the first before the audio thread saw it
-    auto a = loud(4);
-    g.apply(a.data(), 4, 2);
-    EXPECT_EQ(a[0], 7500); // from 1 toward 0, the 0.25 never applied
-    EXPECT_EQ(a[6], 0);
-    auto b = loud(2);
-    g.apply(b.data(), 2, 2); // no new request: stays at 0
-    EXPECT_EQ(b, std::vector<std::int16_t>(4, 0));
-    g.request(0.0, 0); // the same values again still count as a request
-    g.request(1.0, 0);
-    auto c = loud(1);
-    g.apply(c.data(), 1, 2);
-    EXPECT_EQ(c[0], 10000);
-}
-
 } // namespace
-} // namespace kv::sdl
+} // namespace kv

@@ -1,4 +1,4 @@
-#include "level/goals.h"
+#include "frame/goals.h"
 
 namespace kv {
 

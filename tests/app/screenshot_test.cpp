@@ -1,5 +1,5 @@
 // --headless --screenshot: the whole game drawn offscreen and written as a PNG.
-#include "platform/sdl/offscreen.h"
+#include "app/run.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <iterator>
 #include <set>
 
-namespace kv::sdl {
+namespace kv::app {
 namespace {
 
 namespace fs = std::filesystem;
@@ -82,4 +82,4 @@ TEST_F(ScreenshotTest, AtAloneSetsHowLongTheRunIs) {
 }
 
 } // namespace
-} // namespace kv::sdl
+} // namespace kv::app

@@ -1,10 +1,10 @@
-#include "platform/sdl/gain.h"
+#include "platform/gain.h"
 
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
 
-namespace kv::sdl {
+namespace kv {
 
 void GainRamp::jump(double gain) {
     gain_ = target_ = std::clamp(gain, 0.0, 1.0);
@@ -49,21 +49,4 @@ template <class T> void GainRamp::apply_to(T* s, int frames, int channels) {
 void GainRamp::apply(std::int16_t* samples, int frames, int channels) { apply_to(samples, frames, channels); }
 void GainRamp::apply(float* samples, int frames, int channels) { apply_to(samples, frames, channels); }
 
-// The request word: sequence number (16 bits) | gain in 1/65535 (16 bits) | frames (32 bits).
-void GainControl::request(double gain, std::uint32_t frames) {
-    const std::uint64_t old = request_.load(std::memory_order_relaxed);
-    const std::uint64_t seq = ((old >> 48) + 1) & 0xFFFF;
-    const auto g = static_cast<std::uint64_t>(std::lround(std::clamp(gain, 0.0, 1.0) * 65535.0));
-    request_.store(seq << 48 | g << 32 | frames, std::memory_order_release);
-}
-
-void GainControl::take() {
-    const std::uint64_t r = request_.load(std::memory_order_acquire);
-    const auto seq = static_cast<std::uint16_t>(r >> 48);
-    if (seq == seen_) return;
-    seen_ = seq;
-    const double gain = double((r >> 32) & 0xFFFF) / 65535.0;
-    ramp_.ramp_to(gain, static_cast<std::int64_t>(r & 0xFFFFFFFFu));
-}
-
-} // namespace kv::sdl
+} // namespace kv

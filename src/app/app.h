@@ -7,7 +7,7 @@ namespace kv {
 class Session;
 }
 
-namespace kv::sdl {
+namespace kv::app {
 
 // Runs the game in a window (or, with --headless --screenshot, on an offscreen target
 // that is written to a PNG). Returns the program's exit code.
@@ -38,4 +38,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-} // namespace kv::sdl
+} // namespace kv::app

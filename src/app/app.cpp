@@ -1,5 +1,6 @@
-#include "platform/sdl/app.h"
+#include "app/app.h"
 
+#include "app/run.h"
 #include "frame/session.h"
 #include "platform/data_error.h"
 #include "platform/sdl/audio.h"
@@ -12,7 +13,6 @@
 #include "platform/sdl/offscreen.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -20,7 +20,9 @@
 #include <iostream>
 #include <stdexcept>
 
-namespace kv::sdl {
+namespace kv::app {
+
+using namespace kv::sdl;
 
 namespace {
 
@@ -139,10 +141,11 @@ App::Impl::Impl(const Options& o) : opts(o) {
         for (const std::string& name : canvas->textures().missing()) std::cerr << "kivaro: no art yet: " << name << "\n";
     for (const std::string& f : canvas->textures().faults()) std::cerr << "kivaro: cannot load " << f << "\n";
 
-    audio = std::make_unique<MixerAudio>(session->rt.sound(), data_dir + "/sounds");
+    audio = std::make_unique<MixerAudio>(session->rt.sound(), data_dir);
     if (audio->ok()) session->rt.sound().set_output(audio.get());
     else std::cerr << "kivaro: " << audio->why_silent() << "; playing without sound\n";
-    for (const std::string& f : audio->faults()) std::cerr << "kivaro: cannot load " << f << "\n";
+    for (const std::string& f : audio->faults()) std::cerr << "kivaro: " << f << "\n";
+    if (verbose() && audio->ok()) std::cerr << "kivaro: sound effects rendered in " << std::lround(audio->render_ms()) << " ms\n";
 
     session->start();
     last = SDL_GetPerformanceCounter();
@@ -215,11 +218,11 @@ void App::Impl::event(const SDL_Event& e) {
     case SDL_APP_TERMINATING: quit = true; break;
     case SDL_APP_WILLENTERBACKGROUND:
         paused = true;
-        Mix_Pause(-1);
+        if (audio) audio->pause(true);
         break;
     case SDL_APP_DIDENTERFOREGROUND:
         paused = false;
-        Mix_Resume(-1);
+        if (audio) audio->pause(false);
         dirty = true;
         break;
     case SDL_KEYDOWN:
@@ -329,9 +332,10 @@ int App::finish() {
     if (!a.opts.dump.empty()) a.session->write_dump(a.opts.dump);
     if (verbose() && a.first_frame) {
         const double f = double(SDL_GetPerformanceFrequency());
-        const double to_first = (a.first_frame - a.born) / f, since = (SDL_GetPerformanceCounter() - a.first_frame) / f;
+        const double to_first = static_cast<double>(a.first_frame - a.born) / f;
+        const double since = static_cast<double>(SDL_GetPerformanceCounter() - a.first_frame) / f;
         std::cerr << "kivaro: first frame after " << std::lround(to_first * 1000) << " ms; " << a.session->rt.frame()
-                  << " frames in " << since << " s (" << (a.session->rt.frame() - 1) / std::max(since, 1e-9)
+                  << " frames in " << since << " s (" << static_cast<double>(a.session->rt.frame() - 1) / std::max(since, 1e-9)
                   << " a second)\n";
     }
     return 0;
@@ -363,4 +367,4 @@ int run(const Options& opts) {
     }
 }
 
-} // namespace kv::sdl
+} // namespace kv::app

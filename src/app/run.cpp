@@ -1,0 +1,109 @@
+#include "app/run.h"
+
+#include "frame/session.h"
+#include "platform/sdl/libraries.h"
+#include "platform/sdl/offscreen.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+
+namespace kv::app {
+
+namespace fs = std::filesystem;
+
+std::string find_data_dir(const Options& opts) {
+    if (!opts.data_dir.empty()) return opts.data_dir;
+    if (const char* env = std::getenv("KIVARO_DATA_DIR"); env && *env) return env;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (const fs::path& cand : {exe.parent_path() / "data", exe.parent_path().parent_path() / "data",
+                                     exe.parent_path().parent_path() / "share" / "kivaro" / "data"})
+            if (fs::exists(cand / "settings.ini", ec)) return cand.string();
+    }
+    return KIVARO_SOURCE_DATA_DIR;
+}
+
+namespace {
+
+// Where a run without a window keeps its save: --save-dir, or a folder of its own that
+// goes away with the run, so that automation never touches a player's progress.
+class RunSaveFolder {
+public:
+    explicit RunSaveFolder(const Options& opts) : path_(opts.save_dir) {
+        if (path_.empty()) {
+            std::string tmpl = (fs::temp_directory_path() / "kivaro-XXXXXX").string();
+            if (!mkdtemp(tmpl.data())) throw UsageError("cannot make a folder for the save file");
+            path_ = tmpl;
+            temporary_ = true;
+        } else {
+            std::error_code ec;
+            fs::create_directories(path_, ec);
+            if (!fs::is_directory(path_)) throw UsageError("--save-dir '" + path_ + "' is not a folder");
+        }
+    }
+    ~RunSaveFolder() {
+        std::error_code ec;
+        if (temporary_) fs::remove_all(path_, ec);
+    }
+    RunSaveFolder(const RunSaveFolder&) = delete;
+    RunSaveFolder& operator=(const RunSaveFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    bool temporary_ = false;
+};
+
+} // namespace
+
+int run_headless(const Options& opts) {
+    Options o = opts;
+    if (o.frames < 0) o.frames = 600;
+    RunSaveFolder save(o);
+    Session s(o, find_data_dir(o), save.path());
+    s.start();
+    while (!s.finished()) s.step();
+    if (!o.dump.empty()) s.write_dump(o.dump);
+    return 0;
+}
+
+int run_screenshot(const Options& opts) {
+    Options o = opts;
+    if (o.frames < 0) o.frames = o.at >= 0 ? o.at : 600;
+    if (o.at > o.frames)
+        throw UsageError("--at " + std::to_string(o.at) + " lies after the last frame (--frames " +
+                         std::to_string(o.frames) + ")");
+    RunSaveFolder save(o);
+    const std::string data_dir = find_data_dir(o);
+    Session session(o, data_dir, save.path());
+    {
+        sdl::Libraries libs(0);
+        sdl::Offscreen screen(session.rt.images(), data_dir + "/images");
+        auto shoot = [&]() {
+            screen.render(session.rt);
+            std::string err = screen.save(o.screenshot);
+            if (!err.empty()) throw std::runtime_error(err);
+        };
+        session.start();
+        bool shot = false;
+        if (o.at == 0) shoot(), shot = true;
+        while (!session.finished()) {
+            session.step();
+            if (!shot && session.rt.frame() == o.at) shoot(), shot = true;
+        }
+        if (!shot) {
+            if (o.at >= 0)
+                std::cerr << "kivaro: the game ended at frame " << session.rt.frame() << ", before --at "
+                          << o.at << "; the screenshot shows the last frame\n";
+            shoot();
+        }
+    }
+    if (!o.dump.empty()) session.write_dump(o.dump);
+    return 0;
+}
+
+} // namespace kv::app

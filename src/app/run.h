@@ -1,0 +1,20 @@
+#pragma once
+// The ways the program runs the game without a window of its own.
+#include "platform/cli.h"
+
+#include <string>
+
+namespace kv::app {
+
+// The data folder: --data-dir, $KIVARO_DATA_DIR, beside the program, or the source tree.
+std::string find_data_dir(const Options& opts);
+
+// A run without a window: exit code 0; throws DataError on a data fault.
+int run_headless(const Options& opts);
+
+// --headless --screenshot: runs like a headless run (the same stand-in services, and a
+// save folder of its own unless --save-dir is given) and writes frame --at (default: the
+// last) as a PNG. Returns the exit code.
+int run_screenshot(const Options& opts);
+
+} // namespace kv::app

@@ -1,0 +1,56 @@
+#pragma once
+// The one reader of the game's text data (image list, sound list, scene order, scenes,
+// scripts): lines split into words, comments and blank lines skipped, numbers read with
+// std::from_chars, and every fault named by its file and line.
+#include "platform/data_error.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kv {
+
+// Splits a data line into words. A '#' standing alone as a word starts a comment; "#RRGGBB"
+// is a word.
+std::vector<std::string> split_words(std::string_view line);
+
+// A whole word as a number, or nothing: no space, no trailing text ("12abc"), nothing out
+// of the range of a double. A leading '+' is allowed.
+std::optional<double> parse_number(std::string_view word);
+// A whole word as a whole number (no fraction, no exponent), or nothing.
+std::optional<long long> parse_whole(std::string_view word);
+
+// One line of words, where it stands, and its own way of naming a fault.
+struct DataLine {
+    std::string file;
+    int number = 0; // counted from 1
+    std::string text;
+    std::vector<std::string> words;
+
+    std::size_t size() const { return words.size(); }
+    const std::string& operator[](std::size_t i) const { return words.at(i); }
+    DataError error(const std::string& what) const { return DataError(file, number, what); }
+    // words[i] as a number; DataError "'w' is not a number" otherwise.
+    double number_at(std::size_t i) const;
+};
+
+class DataReader {
+public:
+    // The text of a file named `file` (for messages).
+    DataReader(std::string file, std::string text);
+    // Reads the file; DataError (line 0) "cannot read WHAT" when it cannot be read.
+    static DataReader open(const std::string& path, const std::string& what);
+
+    // The next line with words in it; false at the end.
+    bool next(DataLine& line);
+    const std::string& file() const { return file_; }
+    int line_number() const { return number_; } // of the last line read
+
+private:
+    std::string file_, text_;
+    std::size_t pos_ = 0;
+    int number_ = 0;
+};
+
+} // namespace kv
