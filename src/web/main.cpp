@@ -152,8 +152,8 @@ int main(int argc, char** argv) {
     options.save_dir = kSaveDir;
     options.data_dir = kDataDir;
     // The typefaces travel in the data package; a browser has no font folders to search.
-    setenv("KIVARO_FONT", "/data/fonts/DejaVuSans.ttf", 0);
-    setenv("KIVARO_FONT_BOLD", "/data/fonts/DejaVuSans-Bold.ttf", 0);
+    setenv("KIVARO_FONT", KIVARO_WEB_FONT, 0);
+    setenv("KIVARO_FONT_BOLD", KIVARO_WEB_FONT_BOLD, 0);
     EM_ASM({
         FS.mkdir(UTF8ToString($0));
         FS.mount(IDBFS, {}, UTF8ToString($0));
