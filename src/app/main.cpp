@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     } catch (const kv::DataError& e) {
         std::cerr << "kivaro: data: " << e.what() << "\n";
         return 1;
-    } catch (const kv::NameError& e) {
+    } catch (const std::exception& e) {
         std::cerr << "kivaro: " << e.what() << "\n";
         return 1;
     }

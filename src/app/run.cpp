@@ -17,14 +17,17 @@ namespace fs = std::filesystem;
 std::string find_data_dir(const Options& opts) {
     if (!opts.data_dir.empty()) return opts.data_dir;
     if (const char* env = std::getenv("KIVARO_DATA_DIR"); env && *env) return env;
+    // Beside the program in a build folder (which links to the source's data), or in
+    // share/kivaro of the prefix it was installed in.
     std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        for (const fs::path& cand : {exe.parent_path() / "data", exe.parent_path().parent_path() / "data",
-                                     exe.parent_path().parent_path() / "share" / "kivaro" / "data"})
+        const fs::path dir = exe.parent_path();
+        for (const fs::path& cand : {dir / "data", dir.parent_path() / "share" / "kivaro"})
             if (fs::exists(cand / "settings.ini", ec)) return cand.string();
     }
-    return KIVARO_SOURCE_DATA_DIR;
+    throw std::runtime_error("cannot find the game's data beside the program or in its share/kivaro; "
+                             "name the folder with --data-dir DIR or KIVARO_DATA_DIR");
 }
 
 namespace {

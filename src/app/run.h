@@ -6,7 +6,8 @@
 
 namespace kv::app {
 
-// The data folder: --data-dir, $KIVARO_DATA_DIR, beside the program, or the source tree.
+// The data folder: --data-dir, $KIVARO_DATA_DIR, data/ beside the program, or the
+// share/kivaro of its prefix. Throws std::runtime_error when there is none.
 std::string find_data_dir(const Options& opts);
 
 // A run without a window: exit code 0; throws DataError on a data fault.

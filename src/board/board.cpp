@@ -7,36 +7,32 @@ void register_pieces(Game& game); // tiles, gold, feeders, baskets, floors, cage
 void register_chain(Game& game);  // the chain controller, pointer follower, lines, release
 
 namespace {
-constexpr const char* kLineNames[] = {"linea_horiz", "linea_vert", "linea_oblicua_1", "linea_oblicua_2"};
+constexpr KindName<BoardKinds> kKinds[] = {
+    {"moviles", &BoardKinds::tile},
+    {"oro", &BoardKinds::gold},
+    {"muro", &BoardKinds::wall},
+    {"suelo_empuja_izquierda", &BoardKinds::push_left},
+    {"suelo_empuja_derecha", &BoardKinds::push_right},
+    {"suelo_destruible_izquierda", &BoardKinds::break_left},
+    {"suelo_destruible_derecha", &BoardKinds::break_right},
+    {"jaula1", &BoardKinds::cage1},
+    {"jaula2", &BoardKinds::cage2},
+    {"gelatina", &BoardKinds::jelly},
+    {"cesta", &BoardKinds::basket},
+    {"alimentador", &BoardKinds::feeder},
+    {"cursor", &BoardKinds::cursor},
+    {"puntero", &BoardKinds::pointer},
+    {"puntos_subiendo", &BoardKinds::floating_number},
+    {"linea_horiz", &BoardKinds::line_across},
+    {"linea_vert", &BoardKinds::line_down},
+    {"linea_oblicua_1", &BoardKinds::line_falling},
+    {"linea_oblicua_2", &BoardKinds::line_rising},
+};
 } // namespace
 
-void define_board_kinds(Runtime& rt) {
-    for (const char* name : {"moviles", "oro", "muro", "suelo_empuja_izquierda", "suelo_empuja_derecha",
-                             "suelo_destruible_izquierda", "suelo_destruible_derecha", "jaula1", "jaula2",
-                             "gelatina", "cesta", "alimentador", "cursor", "puntero", "puntos_subiendo"})
-        rt.define_kind(name);
-    for (const char* name : kLineNames) rt.define_kind(name);
-}
+void define_board_kinds(Runtime& rt) { define_kinds(rt, kKinds); }
 
-BoardKinds BoardKinds::of(const Runtime& rt) {
-    BoardKinds k;
-    k.tile = rt.kind_id("moviles");
-    k.gold = rt.kind_id("oro");
-    k.basket = rt.kind_id("cesta");
-    k.feeder = rt.kind_id("alimentador");
-    k.wall = rt.kind_id("muro");
-    k.push_left = rt.kind_id("suelo_empuja_izquierda");
-    k.push_right = rt.kind_id("suelo_empuja_derecha");
-    k.break_left = rt.kind_id("suelo_destruible_izquierda");
-    k.break_right = rt.kind_id("suelo_destruible_derecha");
-    k.cages = {rt.kind_id("jaula1"), rt.kind_id("jaula2")};
-    k.jelly = rt.kind_id("gelatina");
-    k.floating_number = rt.kind_id("puntos_subiendo");
-    k.cursor = rt.kind_id("cursor");
-    k.pointer = rt.kind_id("puntero");
-    for (std::size_t i = 0; i < k.lines.size(); ++i) k.lines[i] = rt.kind_id(kLineNames[i]);
-    return k;
-}
+BoardKinds BoardKinds::of(const Runtime& rt) { return resolve_kinds(rt, kKinds); }
 
 void register_board(Game& game) {
     game.keep(BoardKinds::of(game.rt));

@@ -19,12 +19,17 @@ struct BoardKinds {
     int push_right = -1;      // suelo_empuja_derecha
     int break_left = -1;      // suelo_destruible_izquierda
     int break_right = -1;     // suelo_destruible_derecha
-    std::array<int, 2> cages{-1, -1}; // jaula1, jaula2
+    int cage1 = -1, cage2 = -1; // jaula1, jaula2
     int jelly = -1;           // gelatina
     int floating_number = -1; // puntos_subiendo
     int cursor = -1;          // the chain controller
     int pointer = -1;         // puntero, the pointer follower
-    std::array<int, 4> lines{-1, -1, -1, -1}; // linea_horiz, linea_vert, linea_oblicua_1, linea_oblicua_2
+    int line_across = -1;     // linea_horiz
+    int line_down = -1;       // linea_vert
+    int line_falling = -1;    // linea_oblicua_1, from the top left to the bottom right
+    int line_rising = -1;     // linea_oblicua_2, from the top right to the bottom left
+    std::array<int, 2> cages() const { return {cage1, cage2}; }
+    std::array<int, 4> lines() const { return {line_across, line_down, line_falling, line_rising}; }
     static BoardKinds of(const Runtime& rt);
 };
 inline const BoardKinds& board_kinds(const Game& game) { return game.kept<BoardKinds>(); }

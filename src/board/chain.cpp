@@ -66,7 +66,7 @@ constexpr std::array<LineKind, 4> kLineKinds = {{
 }};
 
 template <class F> void each_line(Game& game, F&& f) {
-    for (int line : board_kinds(game).lines) game.rt.each(line, f);
+    for (int line : board_kinds(game).lines()) game.rt.each(line, f);
 }
 
 void remove_lines(Game& game) {
@@ -100,22 +100,22 @@ void press(Game& game) {
 // The line from the control point (cx, cy) to a neighbour at `to`, if that neighbour lies
 // straight beside, above or below at exactly one cell, or truly diagonal.
 void join(Game& game, double cx, double cy, const Entity& to, double distance) {
-    const auto& lines = board_kinds(game).lines; // in the order of kLineKinds
+    const BoardKinds& k = board_kinds(game);
     int kind = -1;
     double x = 0, y = 0;
     const bool left = to.x < cx, up = to.y < cy;
     if (distance == kCell) {
         if (to.x == cx) {
-            kind = lines[1];
+            kind = k.line_down;
             x = cx + 32;
             y = up ? cy - 32 : cy + 32;
         } else if (to.y == cy) {
-            kind = lines[0];
+            kind = k.line_across;
             x = left ? cx - 32 : cx + 32;
             y = cy + 32;
         }
     } else if (distance > kCell && to.x != cx && to.y != cy) {
-        kind = left == up ? lines[2] : lines[3];
+        kind = left == up ? k.line_falling : k.line_rising;
         x = left ? cx - 32 : cx + 32;
         y = up ? cy - 32 : cy + 32;
     }
@@ -215,7 +215,7 @@ void leave_power_up(Game& game, double n, int power_up) {
         g.y_powerup_rayo = last->y;
     }
     rt.create(power_up, cx, cy);
-    if (n == 6) rt.sound().play("snd_tic_tac");
+    if (n == 6) rt.sound().play(game.sounds.tic_tac);
     if (last) {
         const Cell cell = cell_of(last->x, last->y);
         if (cell.row >= 0 && cell.column >= 0) g.set_cell(cell.column, cell.row, kPowerCell);
@@ -283,7 +283,7 @@ void register_chain(Game& game) {
         e.x = game.rt.pointer().x;
         e.y = game.rt.pointer().y;
     };
-    for (int cage : board_kinds(game).cages)
+    for (int cage : board_kinds(game).cages())
         puntero.on_collision(cage, [&game](Entity&, Entity&) { cancel(game); });
 
     for (const LineKind& line : kLineKinds) {

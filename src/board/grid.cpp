@@ -11,7 +11,7 @@ Cell cell_of(double x, double y) {
 }
 
 bool tile_caged(Game& game, const Entity& tile) {
-    for (int cage : board_kinds(game).cages)
+    for (int cage : board_kinds(game).cages())
         if (game.rt.place_meeting(tile, tile.x, tile.y, cage)) return true;
     return false;
 }

@@ -57,7 +57,7 @@ void register_oro(Game& game) {
         basket.frame = 1;
         game.g.oro_cogido += 1;
         game.rt.particles().effect(Effect::smoke_up, gold.x + 32, gold.y + 32, 2, kWhite);
-        game.rt.sound().play("snd_cling_moneda_recogida");
+        game.rt.sound().play(game.sounds.coin);
         game.rt.remove(gold);
     });
 }

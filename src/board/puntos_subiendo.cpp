@@ -14,7 +14,7 @@ void reset_chain_state(Shared& g) {
 
 void play_tile_click(Game& game) {
     Shared& g = game.g;
-    game.rt.sound().play("snd_combo" + std::to_string(static_cast<int>(g.sonidoficha)));
+    game.rt.sound().play(game.sounds.combo.at(static_cast<std::size_t>(g.sonidoficha)));
     g.sonidoficha += 1;
     if (g.sonidoficha >= 13) g.sonidoficha = 1;
 }

@@ -9,6 +9,7 @@ Game::Game(Runtime& runtime, std::string data, std::string save)
     settings = Settings::load(data_dir + "/settings.ini");
     rt.images().load(data_dir + "/images/images.txt");
     rt.sound().load(data_dir + "/sounds/sounds.txt");
+    sounds = GameSounds::of(rt.sound());
     define_frame_kinds(rt);
     define_board_kinds(rt);
     define_powerup_kinds(rt);

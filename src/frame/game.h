@@ -3,6 +3,8 @@
 // the loop: every subsystem of the game stands on it.
 #include "frame/settings.h"
 #include "frame/shared.h"
+#include "frame/sounds.h"
+#include "platform/data_error.h"
 #include "platform/ini.h"
 #include "platform/runtime.h"
 
@@ -21,6 +23,7 @@ struct Game {
     Runtime& rt;
     Shared g;
     Settings settings;
+    GameSounds sounds;
     std::string data_dir;
     std::string save_dir;
 
@@ -47,12 +50,30 @@ struct Game {
         return *p;
     }
     template <class T> const T& kept() const {
-        return *static_cast<const T*>(kept_.at(std::type_index(typeid(T))).get());
+        auto it = kept_.find(std::type_index(typeid(T)));
+        if (it == kept_.end()) throw NameError(std::string("asked before it was kept: ") + typeid(T).name());
+        return *static_cast<const T*>(it->second.get());
     }
 
 private:
     std::unordered_map<std::type_index, std::shared_ptr<const void>> kept_;
 };
+
+// A subsystem's kinds, each name once: the field of the subsystem's ids struct that keeps its
+// id, or none for a kind that is only looked up while the subsystem registers.
+template <class Ids> struct KindName {
+    const char* name;
+    int Ids::*id = nullptr;
+};
+template <class Ids, std::size_t N> void define_kinds(Runtime& rt, const KindName<Ids> (&kinds)[N]) {
+    for (const KindName<Ids>& k : kinds) rt.define_kind(k.name);
+}
+template <class Ids, std::size_t N> Ids resolve_kinds(const Runtime& rt, const KindName<Ids> (&kinds)[N]) {
+    Ids ids;
+    for (const KindName<Ids>& k : kinds)
+        if (k.id) ids.*k.id = rt.kind_id(k.name);
+    return ids;
+}
 
 // Each subsystem first defines its kinds by name, all of them before any registers its
 // handlers, so that every subsystem can resolve the ids of any kind when it registers.

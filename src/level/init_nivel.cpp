@@ -52,14 +52,15 @@ struct StartKinds {
 
 void start_music(Game& game) {
     Sound& s = game.rt.sound();
-    if (s.is_playing("music_menu_y_mapa")) s.stop("music_menu_y_mapa");
+    const int menu = game.sounds.menu_music, music = game.sounds.level_music;
+    if (s.is_playing(menu)) s.stop(menu);
     if (game.g.hay_musica != 1) return;
-    if (!s.is_playing("music_loop")) {
-        s.loop("music_loop");
-        s.fade("music_loop", 1, 1);
+    if (!s.is_playing(music)) {
+        s.loop(music);
+        s.fade(music, 1, 1);
     } else {
         // The last level faded it out without stopping it: bring it back.
-        s.fade("music_loop", 1, 2500);
+        s.fade(music, 1, 2500);
     }
 }
 

@@ -4,35 +4,39 @@ namespace kv {
 
 namespace {
 constexpr int kWinEntry = 30; // from the passed win test to the level-passed sign's entry
+
+constexpr KindName<LevelKinds> kKinds[] = {
+    {"init_nivel", &LevelKinds::controller},
+    {"score", &LevelKinds::score},
+    {"level", &LevelKinds::label},
+    {"objetivo_oro", &LevelKinds::gold_counter},
+    {"barra", &LevelKinds::clock},
+    {"brillito", &LevelKinds::sparkle},
+    {"flechita", &LevelKinds::long_hand},
+    {"flechita_corta", &LevelKinds::short_hand},
+    {"fruta1_juego", &LevelKinds::fruit},
+    {"trompeta", &LevelKinds::music_button},
+    {"ojos_baya"},
+    {"ojos_berenjena"},
+    {"ojos_manzana"},
+    {"ojos_manzana_2"},
+    {"ojos_zanahoria"},
+    {"cartel_superado", &LevelKinds::passed_sign},
+    {"nivel_superado"},
+    {"ir_a_mapa"},
+    {"replay"},
+    {"next_level"},
+    {"cartel_no_superado", &LevelKinds::failed_sign},
+    {"cortina1", &LevelKinds::curtain_left},
+    {"cortina2", &LevelKinds::curtain_right},
+    {"vk_back"},
+};
+
 } // namespace
 
-void define_level_kinds(Runtime& rt) {
-    for (const char* name : {"init_nivel", "score", "level", "objetivo_oro", "barra", "brillito", "flechita",
-                             "flechita_corta", "fruta1_juego", "trompeta", "ojos_baya", "ojos_berenjena",
-                             "ojos_manzana", "ojos_manzana_2", "ojos_zanahoria", "cartel_superado", "nivel_superado",
-                             "ir_a_mapa", "replay", "next_level", "cartel_no_superado", "cortina1", "cortina2",
-                             "vk_back"})
-        rt.define_kind(name);
-}
+void define_level_kinds(Runtime& rt) { define_kinds(rt, kKinds); }
 
-LevelKinds LevelKinds::of(const Runtime& rt) {
-    LevelKinds k;
-    k.controller = rt.kind_id("init_nivel");
-    k.clock = rt.kind_id("barra");
-    k.passed_sign = rt.kind_id("cartel_superado");
-    k.failed_sign = rt.kind_id("cartel_no_superado");
-    k.score = rt.kind_id("score");
-    k.label = rt.kind_id("level");
-    k.gold_counter = rt.kind_id("objetivo_oro");
-    k.music_button = rt.kind_id("trompeta");
-    k.sparkle = rt.kind_id("brillito");
-    k.fruit = rt.kind_id("fruta1_juego");
-    k.long_hand = rt.kind_id("flechita");
-    k.short_hand = rt.kind_id("flechita_corta");
-    k.curtain_left = rt.kind_id("cortina1");
-    k.curtain_right = rt.kind_id("cortina2");
-    return k;
-}
+LevelKinds LevelKinds::of(const Runtime& rt) { return resolve_kinds(rt, kKinds); }
 
 void arm_settle_check(Game& game, int frames) {
     game.rt.each(level_kinds(game).controller,

@@ -38,7 +38,8 @@ bool Runtime::is(const Entity& e, std::string_view kind) const { return e.kind =
 // ---- Entities -----------------------------------------------------------------------
 
 Entity& Runtime::spawn(int kind, double x, double y) {
-    const Kind& k = kinds_.at(static_cast<std::size_t>(kind));
+    if (kind < 0 || kind >= kind_count()) throw NameError("no kind has the id " + std::to_string(kind));
+    const Kind& k = kinds_[static_cast<std::size_t>(kind)];
     auto e = std::make_unique<Entity>();
     e->id = next_id_++;
     e->kind = kind;

@@ -35,6 +35,11 @@ void Sound::require(std::string_view name) const {
     if (!known(name)) throw NameError("unknown sound '" + std::string(name) + "'");
 }
 
+int Sound::id(std::string_view name) const {
+    require(name);
+    return static_cast<int>(index_.at(std::string(name)));
+}
+
 void Sound::set_frame(std::int64_t frame) {
     frame_ = frame;
     for (auto it = playing_.begin(); it != playing_.end();) {

@@ -40,7 +40,11 @@ public:
     void load(const std::string& path);
     void add(SoundInfo info);
     bool known(std::string_view name) const;
-    // Every call below that names a sound which the list does not hold is a NameError.
+    // A sound's id, its place in the list: NameError when the list does not hold it.
+    int id(std::string_view name) const;
+    const std::string& name(int id) const { return list_.at(static_cast<std::size_t>(id)).name; }
+    // Every call below that names a sound which the list does not hold is a NameError; game
+    // code passes the ids it resolved once.
     const std::vector<SoundInfo>& list() const { return list_; }
 
     void set_output(AudioOutput* out) { out_ = out; }
@@ -52,9 +56,14 @@ public:
     void loop(std::string_view name);
     bool is_playing(std::string_view name) const;
     void stop(std::string_view name);
+    void play(int sound) { play(name(sound)); }
+    void loop(int sound) { loop(name(sound)); }
+    bool is_playing(int sound) const { return is_playing(name(sound)); }
+    void stop(int sound) { stop(name(sound)); }
     void stop_all();
     // Moves the gain to `gain` over `ms` milliseconds; the sound keeps playing, even at 0.
     void fade(std::string_view name, double gain, int ms);
+    void fade(int sound, double gain, int ms) { fade(name(sound), gain, ms); }
     double gain(std::string_view name) const; // the gain reached now (1 when not playing)
 
     const std::vector<SoundEvent>& log() const { return log_; }

@@ -62,13 +62,7 @@ Pcm SoundBank::whole(const std::string& name) const {
     return {};
 }
 
-std::vector<std::string> music_dirs(const std::string& data_dir) {
-    std::vector<std::string> d = {data_dir + "/music"};
-#ifdef KIVARO_BUILD_MUSIC_DIR
-    d.push_back(KIVARO_BUILD_MUSIC_DIR);
-#endif
-    return d;
-}
+std::vector<std::string> music_dirs(const std::string& data_dir) { return {data_dir + "/music"}; }
 
 bool write_wav(const std::string& path, const Pcm& pcm) {
     std::ofstream out(path, std::ios::binary);

@@ -27,8 +27,8 @@ void register_bomba(Game& game, const MotionKinds& kinds, const PowerupDepths& d
     bomb.step = [&game, kinds](Entity& e) { powerup_motion(game, kinds, e); };
     bomb.on_timer(BombTimer::fuse, [&game, blast = own.blast](Entity& e) {
         game.rt.turn_into(e, blast);
-        game.rt.sound().stop("snd_tic_tac");
-        game.rt.sound().play("snd_explosion_bomba");
+        game.rt.sound().stop(game.sounds.tic_tac);
+        game.rt.sound().play(game.sounds.bomb_blast);
     });
 
     // The blast's box, three cells by three around the bomb's cell, is what it reaches.

@@ -53,7 +53,7 @@ void register_line(Game& game, const Line& line, const MotionKinds& kinds, const
         Runtime& r = game.rt;
         r.create(first, e.x, e.y);
         r.turn_into(e, turned);
-        r.sound().play("snd_explosion_horizontal");
+        r.sound().play(game.sounds.line_blast);
         r.particles().effect(Effect::ring, e.x + kCell / 2, e.y + kCell / 2, 2, kWhite);
         arm_settle_check(game, settle);
     });

@@ -21,27 +21,24 @@ void break_floor(Game& game, Entity& floor) {
     game.rt.remove(floor);
 }
 
-void define_powerup_kinds(Runtime& rt) {
-    for (const char* name : {"powerup_horizontal", "powerup_vertical", "power_derecha", "power_izquierda",
-                             "power_arriba", "power_abajo", "powerup_bomba", "power_bomba", "powerup_rayo",
-                             "power_rayo"})
-        rt.define_kind(name);
-}
+namespace {
+constexpr KindName<PowerupKinds> kKinds[] = {
+    {"powerup_horizontal", &PowerupKinds::horizontal},
+    {"powerup_vertical", &PowerupKinds::vertical},
+    {"power_derecha", &PowerupKinds::right},
+    {"power_izquierda", &PowerupKinds::left},
+    {"power_arriba", &PowerupKinds::up},
+    {"power_abajo", &PowerupKinds::down},
+    {"powerup_bomba", &PowerupKinds::bomb},
+    {"power_bomba", &PowerupKinds::blast},
+    {"powerup_rayo", &PowerupKinds::rayo},
+    {"power_rayo", &PowerupKinds::strike},
+};
+} // namespace
 
-PowerupKinds PowerupKinds::of(const Runtime& rt) {
-    PowerupKinds k;
-    k.horizontal = rt.kind_id("powerup_horizontal");
-    k.vertical = rt.kind_id("powerup_vertical");
-    k.right = rt.kind_id("power_derecha");
-    k.left = rt.kind_id("power_izquierda");
-    k.up = rt.kind_id("power_arriba");
-    k.down = rt.kind_id("power_abajo");
-    k.bomb = rt.kind_id("powerup_bomba");
-    k.blast = rt.kind_id("power_bomba");
-    k.rayo = rt.kind_id("powerup_rayo");
-    k.strike = rt.kind_id("power_rayo");
-    return k;
-}
+void define_powerup_kinds(Runtime& rt) { define_kinds(rt, kKinds); }
+
+PowerupKinds PowerupKinds::of(const Runtime& rt) { return resolve_kinds(rt, kKinds); }
 
 bool power_at_work(Game& game) {
     for (int k : powerup_kinds(game).all())

@@ -89,13 +89,13 @@ void register_rayo(Game& game, const MotionKinds& kinds, const PowerupDepths& de
             if (t.display_frame() == game.g.ficha_del_rayo && t.y >= kCell) r.create(strike, t.x, t.y);
         });
         r.set_timer(e, LightningTimer::end, kStrikeLife);
-        r.sound().loop("snd_electricidad");
+        r.sound().loop(game.sounds.crackle);
     });
     rayo.on_timer(LightningTimer::end, [&game](Entity& e) {
         arm_settle_check(game, kSettle);
         game.rt.remove(e);
-        game.rt.sound().stop("snd_electricidad");
-        game.rt.sound().play("snd_explosion_bomba");
+        game.rt.sound().stop(game.sounds.crackle);
+        game.rt.sound().play(game.sounds.bomb_blast);
     });
 
     // A strike is bound to its point, not to the tile it was made on.

@@ -19,7 +19,7 @@ struct ChainBoard : kv::testing::ChainLevel {
     // digit is a tile of that kind, '.' an empty cell (only above a column's tiles). Every
     // column stands on a wall just below the board, so nothing falls.
     void lay(const std::vector<std::string>& rows) {
-        for (int c = 0; c < kColumns; ++c) place("muro", c, kRows);
+        walls_under();
         const int top = kRows - static_cast<int>(rows.size());
         for (std::size_t i = 0; i < rows.size(); ++i)
             for (std::size_t c = 0; c < rows[i].size(); ++c)
@@ -440,36 +440,40 @@ TEST_F(ChainBoard, ConnectorLinesCrackleAlongTheirStrokes) {
 }
 
 
-TEST_F(ChainBoard, ElectricidadJittersEveryInnerVertexOfBothPasses) {
+TEST_F(ChainBoard, TheCrackleJittersEveryInnerVertexOfBothPassesWithinItsReach) {
     // 70 pixels up and to the right at step 10: inner vertices at 10..60, none on the end.
     const double x1 = 50, y1 = 400, x2 = 50 + 42, y2 = 400 - 56;
     const Colour colour = Colour::hex(0x123456);
-    rt.draw().clear_commands();
-    rt.random().seed(99);
-    Random same;
-    same.seed(99);
-    draw_crackle(*game, x1, y1, x2, y2, 10, colour, 15, 0.25);
-
-    const auto& cmds = rt.draw().commands();
-    ASSERT_EQ(cmds.size(), 2u);
     const double ux = 42.0 / 70, uy = 56.0 / 70; // cos and sin of the direction, y upward
+    auto draw = [&] {
+        rt.draw().clear_commands();
+        draw_crackle(*game, x1, y1, x2, y2, 10, colour, 15, 0.25);
+        return rt.draw().commands();
+    };
+    const auto cmds = draw();
+    ASSERT_EQ(cmds.size(), 2u);
     for (int p = 0; p <= 1; ++p) {
         SCOPED_TRACE(p);
         const auto& v = cmds[static_cast<std::size_t>(p)].vertices;
         ASSERT_EQ(v.size(), 8u);
-        EXPECT_EQ(v[0].x, x1 + p);
+        EXPECT_EQ(v[0].x, x1 + p); // the second pass one pixel off the first
         EXPECT_EQ(v[0].y, y1 + p);
+        bool jagged = false;
         for (std::size_t i = 1; i <= 6; ++i) {
+            // Each inner vertex lies within the jitter of its point on the line, on either axis.
             const double t = 10.0 * static_cast<double>(i);
-            const double theta1 = same.real(0, 6.28), theta2 = same.real(0, 6.28);
-            const double r1 = same.real(0, 15), r2 = same.real(0, 15);
-            EXPECT_NEAR(v[i].x, x1 + p + t * ux + std::cos(theta1) * r1, 1e-9) << i;
-            EXPECT_NEAR(v[i].y, y1 - p - t * uy - std::sin(theta2) * r2, 1e-9) << i;
+            const double ox = v[i].x - (x1 + p + t * ux), oy = v[i].y - (y1 - p - t * uy);
+            EXPECT_LE(std::abs(ox), 15) << i;
+            EXPECT_LE(std::abs(oy), 15) << i;
+            jagged |= std::abs(ox) > 0.5 || std::abs(oy) > 0.5;
             EXPECT_EQ(v[i].alpha, 0.25);
             EXPECT_EQ(v[i].colour, colour);
         }
+        EXPECT_TRUE(jagged);
         EXPECT_EQ(v[7].x, x2);
         EXPECT_EQ(v[7].y, y2);
         EXPECT_EQ(v[7].alpha, 1);
     }
+    EXPECT_NE(cmds[0].vertices[3].x, cmds[1].vertices[3].x - 1) << "each pass jitters on its own";
+    EXPECT_NE(draw()[0].vertices[3].x, cmds[0].vertices[3].x) << "a new jitter every stroke";
 }

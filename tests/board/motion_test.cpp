@@ -15,10 +15,6 @@ namespace {
 struct Motion : GameFixture {
     Motion() { boot(); }
 
-    // A row of walls under the board (row 10), or under row `row` - 1.
-    void ground(int row = kRows) {
-        for (int c = -1; c <= kColumns; ++c) place("muro", c, row);
-    }
     // Fall-sound starts in the frame just run.
     int fall_sounds_started() {
         int n = 0;
@@ -38,7 +34,7 @@ TEST_F(Motion, ATileFallingOneCellGainsSpeedOvershootsAndSnapsBack) {
     // playing, the first one covers the whole fall.
     for (bool sound_left_playing : {false, true}) {
         enter_test_scene();
-        ground();
+        walls_under();
         tile(1, 3, 9);
         Entity& t = tile(2, 3, 7); // row 8 is empty
         std::vector<double> moved;
@@ -82,7 +78,7 @@ TEST_F(Motion, RestingTilesTakeTurnsAtWhichSideTheyTryFirst) {
     };
     for (const auto& c : cases) {
         enter_test_scene();
-        ground(6);
+        walls_under(6);
         std::vector<Entity*> tiles;
         for (int col : {1, 5}) {
             if (c.sides != right_only) place("suelo_empuja_izquierda", col - 1, 4);
@@ -126,7 +122,7 @@ TEST_F(Motion, ATileSlidesOnlyIntoAFreeCellUnderAFloorOfThatSide) {
     };
     for (const auto& c : cases) {
         enter_test_scene();
-        ground(6);
+        walls_under(6);
         Entity& t = tile(1, 3, 5);
         c.build(*this);
         step(20);
@@ -160,7 +156,7 @@ TEST_F(Motion, ASlideUnderALedgeEndsInThePocketWhateverLiesBeyondIt) {
     for (double first_side : {0.0, 1.0})
         for (const auto& c : cases) {
             enter_test_scene();
-            ground(6);
+            walls_under(6);
             const char* floor = c.side < 0 ? "suelo_empuja_izquierda" : "suelo_empuja_derecha";
             place(floor, 3 + c.side, 4);
             if (c.longer_ledge) place(floor, 3 + 2 * c.side, 4);
@@ -204,7 +200,7 @@ TEST_F(Motion, ATileThatLosesItsFootingMidSlideFallsDownThePocketColumn) {
     // stands on, loses it half-way, drifts while it gains speed and falls on in column 2.
     for (int side : {-1, +1}) {
         enter_test_scene();
-        ground(kRows);
+        walls_under(kRows);
         place("muro", 3, 6);
         place(side < 0 ? "suelo_empuja_izquierda" : "suelo_empuja_derecha", 3 + side, 4);
         Entity& t = tile(1, 3, 5);
@@ -217,7 +213,7 @@ TEST_F(Motion, ATileThatLosesItsFootingMidSlideFallsDownThePocketColumn) {
 }
 
 TEST_F(Motion, GoldIsPushedOutAndSnappedBackEveryFrameNeverEnteringTheFreeCell) {
-    ground(6);
+    walls_under(6);
     place("suelo_empuja_izquierda", 2, 4);
     tile(4, 4, 5); // the right-hand cell is taken
     Entity& gold = place("oro", 3, 5);
@@ -230,7 +226,7 @@ TEST_F(Motion, GoldIsPushedOutAndSnappedBackEveryFrameNeverEnteringTheFreeCell) 
 
     // With both sides open the side is drawn anew each frame; the gold still stays home.
     enter_test_scene();
-    ground(6);
+    walls_under(6);
     place("suelo_empuja_izquierda", 2, 4);
     place("suelo_empuja_derecha", 4, 4);
     Entity& both = place("oro", 3, 5);
@@ -308,7 +304,7 @@ TEST_F(Motion, AFeederWaitsWhileItsLastPieceStillOverlapsTheSpawnSpot) {
 }
 
 TEST_F(Motion, GoldReachingABasketIsCountedOnceAndGoneThatFrame) {
-    ground();
+    walls_under();
     Entity& basket = place("cesta", 3, 9);
     EXPECT_EQ(basket.display_frame(), 0);
     EXPECT_EQ(basket.anim_speed, 0);
@@ -351,7 +347,7 @@ TEST_F(Motion, PiecesThatDoNotMoveKeepTheirLook) {
 }
 
 TEST_F(Motion, ACageHoldsNothingUpTheTileInItFallsOutAndTheNextIsCaged) {
-    ground();
+    walls_under();
     place("jaula1", 2, 8);
     Entity& low = tile(1, 2, 9);
     Entity& caged = tile(2, 2, 8);

@@ -27,7 +27,7 @@ struct ReleaseBoard : kv::testing::ChainLevel {
 
     // One row of tiles on row 9, standing on a wall: a digit a tile of that kind.
     void lay_row(const std::string& kinds) {
-        for (int c = 0; c < kColumns; ++c) place("muro", c, kRows);
+        walls_under();
         for (std::size_t c = 0; c < kinds.size(); ++c) tile(kinds[c] - '0', static_cast<int>(c), 9);
     }
     Entity* at(int c, int r) { return rt.at_point("moviles", c * kCell + 32, (r + 1) * kCell + 32); }

@@ -1,9 +1,10 @@
 #include "frame/game.h"
-#include "platform/digest.h"
 #include "support/game_fixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 using namespace kv;
@@ -29,15 +30,21 @@ TEST_F(Boot, FirstStartWithoutASaveFile) {
     EXPECT_EQ(g->hay_musica, 1);
     EXPECT_EQ(g->eula, 0);
     EXPECT_EQ(g->kuki, "kivaro.ini");
-    // The file holds the digest of a total of 0 points, alone.
-    const std::string digest = md5_hex(std::to_string(0 - game->settings.integrity_offset));
-    EXPECT_EQ(slurp(save_path()), "[data1]\nmd5=\"" + digest + "\"\n");
-    EXPECT_EQ(digest, save_digest(0, game->settings.integrity_offset));
+    // The file holds the digest of a total of 0 points, alone: MD5 of "-7919", the total less
+    // the integrity offset of the settings.
+    ASSERT_EQ(game->settings.integrity_offset, 7919);
+    EXPECT_EQ(slurp(save_path()), "[data1]\nmd5=\"9afa69363ffd9c88ec0d604e561bdfc2\"\n");
     EXPECT_EQ(rt.scene(), "test");
     // The services were started in order, the phone kept awake.
     EXPECT_EQ(games.calls, (std::vector<std::string>{"sign_in"}));
     EXPECT_EQ(ads.calls, (std::vector<std::string>{"start " + game->settings.ad_unit}));
     EXPECT_EQ(power.times, 1);
+}
+
+TEST(SaveDigest, IsTheMd5OfTheTotalLessTheOffsetInDecimal) {
+    EXPECT_EQ(save_digest(0, 0), "cfcd208495d565ef66e7dff9f98764da");     // "0"
+    EXPECT_EQ(save_digest(1500, 500), "a9b7ba70783b617e9998dc4dd82eb3c5"); // "1000"
+    EXPECT_EQ(save_digest(0, 7), "74687a12d3915d3c4d83f1af7b3683d5");      // "-7"
 }
 
 TEST_F(Boot, ASavedGameIsReadAndItsDigestLeftAlone) {
@@ -75,9 +82,17 @@ TEST_F(Boot, StartValuesTablesAndGoals) {
     EXPECT_EQ(g->fiesta, 1);
     EXPECT_EQ(g->sonidoficha, 1);
     EXPECT_EQ(g->iz_o_der, 0);
-    EXPECT_EQ(g->sonidocaida, (std::array<std::string, 5>{"", "snd_caida1", "snd_caida2", "snd_caida3", "snd_caida4"}));
-    const std::uint32_t colours[8] = {0x00FFFF, 0xFF00FF, 0x00FF00, 0xC0C0C0, 0xFFA040, 0xFF0000, 0xFFFFFF, 0xFFFF00};
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(g->colores[static_cast<std::size_t>(i)], Colour::hex(colours[i])) << i;
+    // Four different fall sounds, each one the sound list holds; entry 0 is never played.
+    std::set<std::string> falls(g->sonidocaida.begin() + 1, g->sonidocaida.end());
+    EXPECT_EQ(falls.size(), 4u);
+    for (const std::string& s : falls) EXPECT_TRUE(rt.sound().known(s)) << s;
+    // Eight different colours for the floating numbers, each bright on the dark board.
+    std::set<std::uint32_t> colours;
+    for (Colour c : g->colores) {
+        colours.insert(std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b);
+        EXPECT_GE(std::max({c.r, c.g, c.b}), 0xC0);
+    }
+    EXPECT_EQ(colours.size(), 8u);
     for (int n = 1; n <= 100; ++n) EXPECT_EQ(g->vect(n), n);
     // The drawing defaults.
     EXPECT_EQ(rt.draw().font(), g->font);

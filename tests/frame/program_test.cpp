@@ -79,6 +79,23 @@ TEST_F(Program, TheSameSeedAndInputGiveTheSameRunFrameForFrame) {
     EXPECT_EQ(a, dump());
 }
 
+TEST_F(Program, FindsItsDataAtRunTimeOrSaysHowToNameIt) {
+    // A copy of the program alone in a folder has no data beside it.
+    fs::copy_file(KIVARO_BINARY, dir + "/kivaro");
+    const std::string lone = dir + "/kivaro --headless --frames 3 --save-dir " + dir + "/save";
+    auto status = [](const std::string& cmd) {
+        const int s = std::system(cmd.c_str());
+        return WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+    };
+    EXPECT_EQ(status(lone + " >" + dir + "/out.txt 2>&1"), 1);
+    EXPECT_NE(output().find("--data-dir"), std::string::npos) << output();
+    EXPECT_EQ(status(lone + " --data-dir " + KIVARO_SOURCE_DATA_DIR + " >" + dir + "/out.txt 2>&1"), 0) << output();
+    EXPECT_EQ(status("KIVARO_DATA_DIR=" + std::string(KIVARO_SOURCE_DATA_DIR) + " " + lone + " >" + dir +
+                     "/out.txt 2>&1"),
+              0)
+        << output();
+}
+
 TEST_F(Program, ExportSoundsWritesEverySoundAsSixteenBitWav) {
     const int status = run("--export-sounds " + dir + "/wav");
     kv::Sound list;

@@ -17,7 +17,7 @@ struct LevelStart : GameFixture {
 
     // A resting bottom row of eight tiles: plenty of ways to hold a move.
     void bottom_row() {
-        for (int c = -1; c <= kColumns; ++c) place("muro", c, kRows);
+        walls_under();
         for (int c = 0; c < kColumns; ++c) tile(1, c, kRows - 1);
     }
     Entity& start(double nivel = 1) {
@@ -201,7 +201,7 @@ TEST_F(LevelStart, TheBoardIsRolledAgainUntilItHoldsAMove) {
     // Three tiles in a row: one roll in 49 gives them one kind; the start must never stop short.
     for (std::uint64_t seed = 1; seed <= 30; ++seed) {
         enter_test_scene();
-        for (int c = -1; c <= kColumns; ++c) place("muro", c, kRows);
+        walls_under();
         std::vector<Entity*> row;
         for (int c = 0; c < 3; ++c) row.push_back(&tile(1, c, 9));
         rt.random().fix_seed(seed);

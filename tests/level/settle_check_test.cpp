@@ -18,7 +18,7 @@ struct Settle : GameFixture {
 
     void start_level() {
         enter_test_scene();
-        for (int c = -1; c <= kColumns; ++c) place("muro", c, kRows);
+        walls_under();
         for (int r = 8; r <= 9; ++r)
             for (int c = 0; c < kColumns; ++c) tile(1, c, r);
         g->nivel = 1;

@@ -73,9 +73,10 @@ TEST(Mixer, CopiesOfOneSoundAreCappedAndALoopIsNeverDoubled) {
 // notes being drawn, its lightning and bomb going off, line blasts and tiles landing.
 TEST(Mixer, TheBusiestMomentStaysBelowFullScale) {
     Sound list;
-    list.load(std::string(KIVARO_SOURCE_DATA_DIR) + "/sounds/sounds.txt");
+    const std::string data = KIVARO_BUILD_DATA_DIR; // with the music the build rendered
+    list.load(data + "/sounds/sounds.txt");
     SoundBank bank;
-    bank.load(list, std::string(KIVARO_SOURCE_DATA_DIR) + "/sounds", music_dirs(KIVARO_SOURCE_DATA_DIR));
+    bank.load(list, data + "/sounds", music_dirs(data));
     Mixer m;
     auto play = [&](const std::string& name, bool loop = false) {
         m.play(name, bank.open(name), loop, 1.0, bank.bus(name));

@@ -32,6 +32,7 @@ TEST_F(Names, AnUnknownNameInCodeIsANameErrorThatSaysWhichName) {
         {"kind id", [&] { (void)rt.kind_id("peice"); }, "unknown kind 'peice'"},
         {"kind table", [&] { (void)rt.kind("peice"); }, "unknown kind 'peice'"},
         {"create", [&] { rt.create("peice", 0, 0); }, "unknown kind 'peice'"},
+        {"create by an id never resolved", [&] { rt.create(-1, 0, 0); }, "no kind has the id -1"},
         {"count", [&] { (void)rt.count("peice"); }, "unknown kind 'peice'"},
         {"define twice", [&] { rt.define_kind("piece"); }, "kind 'piece' is defined twice"},
         {"image", [&] { (void)rt.images().id("blok"); }, "unknown image 'blok'"},

@@ -247,6 +247,19 @@ TEST_F(RuntimeTest, PressOnAnEntityNeedsThePointerOverItsBox) {
     EXPECT_TRUE(rt.pointer().held);
 }
 
+TEST_F(RuntimeTest, TheBackKeyReachesEveryListenerOnceInTheFrameItArrives) {
+    Kind& k = block_kind("listener");
+    std::vector<std::string> heard;
+    k.back_key = [&](Entity& e) { heard.push_back("back x=" + std::to_string(int(e.x))); };
+    k.step = [&](Entity& e) { heard.push_back("step x=" + std::to_string(int(e.x))); };
+    rt.create("listener", 1, 0);
+    rt.create("listener", 2, 0);
+    rt.back();
+    rt.step();
+    rt.step();
+    EXPECT_EQ(heard, (std::vector<std::string>{"back x=1", "back x=2", "step x=1", "step x=2", "step x=1", "step x=2"}));
+}
+
 TEST_F(RuntimeTest, SceneChangesTakeEffectBetweenFramesAndPlaceBeforeCreating) {
     SceneData data;
     Placement p1{"first", 1, 2};

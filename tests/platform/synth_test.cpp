@@ -15,7 +15,7 @@
 namespace kv {
 namespace {
 
-const std::string kData = KIVARO_SOURCE_DATA_DIR;
+const std::string kData = KIVARO_BUILD_DATA_DIR; // with the music the build rendered
 
 // The game's sounds, loaded once for the whole file.
 struct Game {
@@ -242,7 +242,7 @@ TEST(Synth, AListedFileStreamsFromTheSoundsFolderAndABrokenOneStaysSilent) {
     const fs::path dir = fs::temp_directory_path() / ("kivaro-bank-" + std::to_string(getpid()));
     fs::create_directories(dir);
     std::ofstream(dir / "effects.txt") << "# no effects\n";
-    fs::copy_file(fs::path(KIVARO_BUILD_MUSIC_DIR) / "music_level_completed.ogg", dir / "fanfare.ogg");
+    fs::copy_file(fs::path(kData) / "music" / "music_level_completed.ogg", dir / "fanfare.ogg");
     std::ofstream(dir / "broken.ogg") << "OggS but nothing after it";
     Sound list;
     list.add({"snd_fanfare", 5000, "fanfare.ogg"});

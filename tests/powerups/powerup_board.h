@@ -35,7 +35,7 @@ struct PowerupBoard : GameFixture {
 
     // Walls along row 10 (the board's floor) and in columns -1 and 8 of rows `top`..9.
     void walls(int top = 0) {
-        for (int c = -1; c <= kColumns; ++c) place("muro", c, kRows);
+        walls_under();
         for (int r = top; r < kRows; ++r) {
             place("muro", -1, r);
             place("muro", kColumns, r);

@@ -52,6 +52,11 @@ struct GameFixture : ::testing::Test {
     Entity& place(const std::string& kind, int column, int row) {
         return rt.create(kind, column * kCell, (row + 1) * kCell);
     }
+    // A wall in `row` (row 10: the board's floor) under every column and one cell beyond each
+    // side, so that whatever stands on the row above rests there.
+    void walls_under(int row = kRows) {
+        for (int c = -1; c <= kColumns; ++c) place("muro", c, row);
+    }
     Entity& tile(int kind, int column, int row) {
         Entity& t = place("moviles", column, row);
         t.frame = kind;

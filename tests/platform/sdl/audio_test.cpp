@@ -54,7 +54,7 @@ std::pair<std::size_t, bool> longest_silence(const std::vector<float>& s) {
 }
 
 TEST_F(AudioTest, MusicFadedToSilencePlaysOnAndComesBack) {
-    MixerAudio audio(sounds, KIVARO_SOURCE_DATA_DIR);
+    MixerAudio audio(sounds, KIVARO_BUILD_DATA_DIR);
     if (!audio.ok()) GTEST_SKIP() << audio.why_silent();
     audio.play("snd_electricidad", true, 1.0);
     SDL_Delay(300);
@@ -78,7 +78,7 @@ TEST_F(AudioTest, MusicFadedToSilencePlaysOnAndComesBack) {
 }
 
 TEST_F(AudioTest, EffectsEndByThemselves) {
-    MixerAudio audio(sounds, KIVARO_SOURCE_DATA_DIR);
+    MixerAudio audio(sounds, KIVARO_BUILD_DATA_DIR);
     if (!audio.ok()) GTEST_SKIP() << audio.why_silent();
     audio.play("pop_botones", false, 1.0);
     audio.play("pop_botones", false, 1.0);
@@ -91,7 +91,7 @@ TEST_F(AudioTest, EffectsEndByThemselves) {
 
 TEST_F(AudioTest, WithoutADeviceEverythingIsSilentAndNothingFails) {
     setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
-    MixerAudio audio(sounds, KIVARO_SOURCE_DATA_DIR);
+    MixerAudio audio(sounds, KIVARO_BUILD_DATA_DIR);
     EXPECT_FALSE(audio.ok());
     EXPECT_FALSE(audio.why_silent().empty());
     audio.play("music_loop", true, 1.0);

@@ -58,16 +58,22 @@ protected:
         add({"font", 96, 48, 56, 0, 0, {0, 0, 48, 56}, "font", false});
     }
     void TearDown() override {
-        textures.reset();
+        close();
+        fs::remove_all(dir);
+    }
+    void close() {
         painter.reset();
+        textures.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
         if (target) SDL_FreeSurface(target);
-        fs::remove_all(dir);
+        renderer = nullptr;
+        target = nullptr;
     }
     void add(ImageInfo i) { ids[i.name] = bank.add(i); }
 
     // A target of w x h pixels filled with `bg`, the art made for `scale`.
     void open(int w, int h, double scale = 1, Rgb bg = {0, 0, 0}) {
+        close(); // a table of cases opens one target after another
         target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer = SDL_CreateSoftwareRenderer(target);
         ASSERT_NE(renderer, nullptr);
