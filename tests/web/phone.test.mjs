@@ -232,6 +232,16 @@ test('a phone plays level 1 with a finger and keeps its save', async t => {
       if (shot) await tab.page.screenshot({ path: shot });
     });
 
+    await t.test('a page put out of sight falls silent, and sounds again when it is back', async () => {
+      const seen = v => read(tab, `Object.defineProperty(document, 'visibilityState', { value: '${v}', configurable: true });
+                                   document.dispatchEvent(new Event('visibilitychange')); true`);
+      await seen('hidden');
+      await until(tab, `(${sound}) === 'suspended'`, 'the sound to stop', 5000);
+      await seen('visible');
+      await until(tab, `(${sound}) === 'running'`, 'the sound to come back', 5000);
+      await read(tab, 'delete document.visibilityState; true');
+    });
+
     await t.test('the save is read back after a reload and after the tab was closed', async () => {
       await until(tab, `(s => !s.syncing && (s.syncs > 0 || s.savedAtStart.includes('kivaro.ini')))(window.kivaro.state())`,
                   'the save to reach IndexedDB');
