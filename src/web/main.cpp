@@ -62,9 +62,11 @@ void turn() {
     try {
         going = app->iterate();
     } catch (const std::exception& e) {
+        // A fault mid-game ends the run where it stands, said on the page.
+        emscripten_cancel_main_loop();
         fault(e.what());
+        return;
     }
-    if (!app) return;
     publish();
     // Every write of the save reaches IndexedDB within the turn that made it.
     if (std::string now = save_signature(); now != saved) {

@@ -232,6 +232,16 @@ test('a phone plays level 1 with a finger and keeps its save', async t => {
       if (shot) await tab.page.screenshot({ path: shot });
     });
 
+    await t.test("the browser's back is the game's back key, and leaves the page where it is", async () => {
+      const before = await read(tab, '[location.href, history.length]');
+      const frame = (await state(tab)).frame;
+      const backs = (await state(tab)).backs;
+      await tab.page.goBack();
+      await until(tab, `window.kivaro.state().backs === ${backs + 1}`, 'the back key');
+      await until(tab, `window.kivaro.state().frame > ${frame + 10}`, 'the game to go on');
+      assert.deepEqual(await read(tab, '[location.href, history.length]'), before);
+    });
+
     await t.test('a page put out of sight falls silent, and sounds again when it is back', async () => {
       const seen = v => read(tab, `Object.defineProperty(document, 'visibilityState', { value: '${v}', configurable: true });
                                    document.dispatchEvent(new Event('visibilitychange')); true`);
