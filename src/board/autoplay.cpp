@@ -1,10 +1,12 @@
 // The autoplay: whenever the board is still and open to play, it finds the longest chain on
 // the board and plays it through the pointer, as a player would: a press on the first tile,
-// a move onto each next tile a few frames apart, and a release.
+// a move onto each next tile a few frames apart, and a release. Between levels it presses
+// the buttons that lead on to the next one.
 #include "board/board.h"
 #include "frame/session.h"
 #include "level/level.h"
 #include "powerups/powerups.h"
+#include "screens/screens.h"
 
 #include <array>
 #include <cmath>
@@ -95,7 +97,7 @@ std::pair<double, double> centre(Cell c) {
 
 class Autoplay : public Autopilot {
 public:
-    explicit Autoplay(Game& game) : game_(game) {}
+    Autoplay(Game& game, bool through_maps) : game_(game), through_maps_(through_maps) {}
 
     void before_frame() override {
         Runtime& rt = game_.rt;
@@ -110,6 +112,16 @@ public:
                 rt.release(x, y);
                 plan_.clear();
             }
+            return;
+        }
+        if (button_held_) { // a press on a screen's button is let go one frame later
+            rt.release(rt.pointer().x, rt.pointer().y);
+            button_held_ = false;
+            return;
+        }
+        if (auto at = screen_button_for_autoplay(game_, through_maps_)) {
+            rt.press(at->first, at->second);
+            button_held_ = true;
             return;
         }
         if (!open_to_play()) {
@@ -147,10 +159,14 @@ private:
     std::size_t next_ = 0;
     int wait_ = 0;
     int still_ = 0;
+    bool button_held_ = false;
+    bool through_maps_;
 };
 
 } // namespace
 
-std::unique_ptr<Autopilot> make_autoplay(Game& game) { return std::make_unique<Autoplay>(game); }
+std::unique_ptr<Autopilot> make_autoplay(Game& game, bool through_maps) {
+    return std::make_unique<Autoplay>(game, through_maps);
+}
 
 } // namespace kv

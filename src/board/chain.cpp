@@ -73,7 +73,15 @@ void remove_lines(Game& game) {
     each_line(game, [&](Entity& line) { game.rt.remove(line); });
 }
 
-Entity* tile_at(Game& game, double x, double y) { return game.rt.at_point(board_kinds(game).tile, x, y); }
+// The tile under the pointer: the one whose whole cell holds the point. (Its box is only the
+// middle half of the cell, narrow so that tiles slide past one another.)
+Entity* tile_at(Game& game, double x, double y) {
+    Entity* found = nullptr;
+    game.rt.each(board_kinds(game).tile, [&](Entity& t) {
+        if (!found && x >= t.x && x < t.x + kCell && y >= t.y && y < t.y + kCell) found = &t;
+    });
+    return found;
+}
 
 // ---- cursor -------------------------------------------------------------------------
 

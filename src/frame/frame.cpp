@@ -1,9 +1,19 @@
-#include "frame/game.h"
+#include "frame/curtains.h"
+#include "frame/frame.h"
 
 namespace kv {
 
-void register_vars(Game& game);
+void define_frame_kinds(Runtime& rt) {
+    define_vars_kinds(rt);
+    define_curtain_kinds(rt);
+    define_back_key_kinds(rt);
+}
 
-void register_frame(Game& game) { register_vars(game); }
+void register_frame(Game& game) {
+    register_vars(game);
+    register_curtains(game);
+    register_back_key(game);
+    register_exit_sign(game);
+}
 
 } // namespace kv

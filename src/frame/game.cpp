@@ -1,7 +1,5 @@
 #include "frame/game.h"
 
-#include "platform/digest.h"
-
 namespace kv {
 
 Game::Game(Runtime& runtime, std::string data, std::string save)
@@ -44,10 +42,6 @@ IniFile Game::open_save() const {
     IniFile f;
     f.open(save_path());
     return f;
-}
-
-std::string save_digest(long long total_points, long long integrity_offset) {
-    return md5_hex(std::to_string(total_points - integrity_offset));
 }
 
 } // namespace kv

@@ -29,6 +29,8 @@ struct Game {
 
     // Where boot goes instead of the next scene (the automation's --scene); used once.
     std::string boot_target;
+    // The level that boot sets `nivel` to instead of the saved one (--level); 0: none. Used once.
+    int boot_level = 0;
 
     // The four particle effects of boot, entries 1..4.
     std::array<int, 5> effect_type{-1, -1, -1, -1, -1};
@@ -89,8 +91,5 @@ void register_board(Game& game);
 void register_powerups(Game& game);
 void register_level(Game& game);
 void register_screens(Game& game);
-
-// The digest stored in the save file for a total of points.
-std::string save_digest(long long total_points, long long integrity_offset);
 
 } // namespace kv

@@ -13,9 +13,13 @@ Session::Session(const Options& o, std::string data_dir, std::string save_dir) :
     rt.services = Services{&null_ads, &null_games, &null_share, &null_power};
     game = std::make_unique<Game>(rt, std::move(data_dir), std::move(save_dir));
     game->boot_target = opts.scene;
+    game->boot_level = opts.level;
     if (!opts.scene.empty() && !rt.has_scene(opts.scene))
         throw UsageError("there is no scene '" + opts.scene + "'");
-    if (opts.autoplay) autopilot_ = make_autoplay(*game);
+    if (opts.autoplay) {
+        autopilots_.push_back(make_flow_autoplay(*game, opts.autoplay_replay));
+        autopilots_.push_back(make_autoplay(*game, opts.level == 0));
+    }
 }
 
 void Session::start() { rt.start_scene_now("init"); }
@@ -31,12 +35,12 @@ void Session::step() {
         case ScriptEvent::Type::back: rt.back(); break;
         }
     }
-    if (autopilot_) autopilot_->before_frame();
+    for (auto& pilot : autopilots_) pilot->before_frame();
     rt.step();
 }
 
 bool Session::finished() const {
-    return opts.frames >= 0 && rt.frame() >= opts.frames;
+    return rt.quit_requested() || (opts.frames >= 0 && rt.frame() >= opts.frames);
 }
 
 nlohmann::json Session::dump() const {

@@ -18,7 +18,13 @@ public:
     virtual void before_frame() = 0;
 };
 // The board's autoplay (board/autoplay.cpp).
-std::unique_ptr<Autopilot> make_autoplay(Game& game);
+// Between levels it presses on through the screens; with `through_maps` false (a run of one
+// level, --level) it leaves a map as it finds it.
+std::unique_ptr<Autopilot> make_autoplay(Game& game, bool through_maps = true);
+// The level flow's autoplay (level/autoplay_flow.cpp): presses the goal card of the objectives
+// scene, a result button once the stars rest (next level, or replay when `replay`), and the
+// level-failed sign once it rests.
+std::unique_ptr<Autopilot> make_flow_autoplay(Game& game, bool replay);
 
 // One run of the game: the runtime, the game on it, the stand-in services, and the
 // automation (script, autoplay, dump). The window and the headless loop both drive it
@@ -30,7 +36,7 @@ public:
 
     void start();  // enters the boot scene
     void step();   // one frame: the script's input and the autoplay, then the runtime's frame
-    bool finished() const; // --frames were run
+    bool finished() const; // the game asked to end, or --frames were run
 
     nlohmann::json dump() const;
     void write_dump(const std::string& path) const;
@@ -46,7 +52,7 @@ public:
 private:
     std::vector<ScriptEvent> script_;
     std::size_t next_event_ = 0;
-    std::unique_ptr<Autopilot> autopilot_;
+    std::vector<std::unique_ptr<Autopilot>> autopilots_;
 };
 
 } // namespace kv

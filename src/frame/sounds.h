@@ -17,6 +17,11 @@ struct GameSounds {
     int bomb_blast = -1;          // snd_explosion_bomba
     int level_music = -1;         // music_loop
     int menu_music = -1;          // music_menu_y_mapa
+    int level_done = -1;          // music_level_completed: the level-passed sign arrives
+    int button = -1;              // pop_botones: every press on a button
+    int close = -1;               // snd_cierra: the curtains close
+    int cry = -1;                 // snd_cry: the level-failed sign
+    int fireworks = -1;           // snd_fuegos_artificiales: over the level-passed sign
 
     static GameSounds of(const Sound& s) {
         GameSounds g;
@@ -29,6 +34,11 @@ struct GameSounds {
         g.bomb_blast = s.id("snd_explosion_bomba");
         g.level_music = s.id("music_loop");
         g.menu_music = s.id("music_menu_y_mapa");
+        g.level_done = s.id("music_level_completed");
+        g.button = s.id("pop_botones");
+        g.close = s.id("snd_cierra");
+        g.cry = s.id("snd_cry");
+        g.fireworks = s.id("snd_fuegos_artificiales");
         return g;
     }
 };

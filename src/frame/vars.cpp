@@ -2,6 +2,7 @@
 // and the advertising listener `social_event` turns the ad service's notice into `loaded`.
 #include "frame/game.h"
 #include "frame/goals.h"
+#include "frame/save_file.h"
 #include "platform/particles.h"
 
 #include <array>
@@ -78,14 +79,12 @@ void set_up_text(Game& game, const BootArt& art) {
 void read_saved_settings(Game& game) {
     Shared& g = game.g;
     g.kuki = "kivaro.ini";
-    IniFile f = game.open_save();
-    g.eula = f.read_real("data1", "eula", 0);
-    g.nivel = f.read_real("data1", "nivel", 1);
-    g.nivcookie = g.nivel;
-    g.hay_musica = f.read_real("data1", "hay_musica", 1);
-    if (f.read_string("data1", "md5", "nah") == "nah")
-        f.write_string("data1", "md5", save_digest(0, game.settings.integrity_offset));
-    f.close();
+    load_settings(game);
+    // --level: the level this run plays, whatever the save holds.
+    if (game.boot_level > 0) {
+        g.nivel = game.boot_level;
+        game.boot_level = 0;
+    }
 }
 
 void set_start_values(Shared& g) {
@@ -122,7 +121,7 @@ void boot(Game& game, const BootArt& art) {
 
 } // namespace
 
-void define_frame_kinds(Runtime& rt) {
+void define_vars_kinds(Runtime& rt) {
     rt.define_kind("vars");
     rt.define_kind("social_event");
 }

@@ -11,6 +11,9 @@ namespace kv {
 
 namespace {
 constexpr int kHudDepth = -10;
+constexpr int kEaseQuinticIn = 11;
+constexpr int kLeaveFrames = 20;
+constexpr double kGoldTextX = 52, kGoldTextY = 25;
 constexpr const char* kHud[] = {"score",    "level",          "objetivo_oro", "barra",   "brillito",
                                 "flechita", "flechita_corta", "fruta1_juego", "trompeta"};
 std::string whole(double v) {
@@ -19,6 +22,14 @@ std::string whole(double v) {
     return buf;
 }
 } // namespace
+
+void hud_leave(Game& game) {
+    Runtime& rt = game.rt;
+    const LevelKinds& k = level_kinds(game);
+    for (int kind : {k.gold_counter, k.score})
+        rt.each(kind, [&](Entity& e) { rt.ease_to(e, e.x, -200, kLeaveFrames, kEaseQuinticIn); });
+    rt.each(k.label, [&](Entity& e) { rt.ease_to(e, e.x, 1210, kLeaveFrames, kEaseQuinticIn); });
+}
 
 void register_hud(Game& game) {
     for (const char* name : kHud) {
@@ -48,7 +59,8 @@ void register_hud(Game& game) {
         const Shared& g = game.g;
         d.set_colour(kWhite);
         d.set_font(g.font_peq);
-        d.text(e.x - 7, e.y - 29, whole(g.oro_cogido) + "," + whole(g.goal_gold(g.vect(g.nivel))));
+        // In the panel's dark window, right of the coin.
+        d.text(e.x + kGoldTextX, e.y + kGoldTextY, whole(g.oro_cogido) + "," + whole(g.goal_gold(g.vect(g.nivel))));
     };
 }
 

@@ -2,6 +2,7 @@
 // per-level state, music, a random board that holds a move, curtains), asks for an ad to be
 // made ready, and runs the settle check (settle_check.cpp).
 #include "board/board.h"
+#include "frame/curtains.h"
 #include "level/level.h"
 
 #include <array>
@@ -16,9 +17,8 @@ constexpr double kAway = -10000; // where entities wait out of sight until they 
 constexpr int kFirstSettle = 150;
 constexpr int kAdRequestAt = 240;
 constexpr int kHudSlide = 90;
-constexpr int kCurtainFrames = 60;
+constexpr double kLevelLabelY = 852; // at the bottom of the view
 constexpr int kEaseLinear = 7;
-constexpr int kEaseQuarticInOut = 13;
 
 struct Eyes {
     const char* kind;
@@ -64,19 +64,6 @@ void start_music(Game& game) {
     }
 }
 
-void open_curtains(Game& game, const LevelKinds& k) {
-    Runtime& rt = game.rt;
-    const double left = rt.camera_left, top = rt.camera_top;
-    Entity& c1 = rt.create(k.curtain_left, left, top);
-    Entity& c2 = rt.create(k.curtain_right, left, top);
-    rt.each(k.curtain_left, [](Entity& e) { e.visible = true; });
-    rt.each(k.curtain_right, [](Entity& e) { e.visible = true; });
-    rt.each(k.curtain_left, [&](Entity& e) { rt.ease_to(e, left + 540, top, kCurtainFrames, kEaseQuarticInOut); });
-    rt.each(k.curtain_right, [&](Entity& e) { rt.ease_to(e, left - 540, top, kCurtainFrames, kEaseQuarticInOut); });
-    rt.ease_to(c1, left + 540, c1.y, kCurtainFrames, kEaseQuarticInOut);
-    rt.ease_to(c2, left - 540, c2.y, kCurtainFrames, kEaseQuarticInOut);
-}
-
 // The top of the display: the gold counter (only in gold levels) and the score slide in
 // from above; the music button shows the music setting.
 void slide_in_display(Game& game, const LevelKinds& k) {
@@ -94,7 +81,10 @@ void slide_in_display(Game& game, const LevelKinds& k) {
 // The bottom of the display: level label, time bar, sparkle, fruit figure and the clock's hands.
 void place_bottom_display(Game& game, const LevelKinds& k) {
     Runtime& rt = game.rt;
+    // The label starts below the view, where the end of a level sends it back, and eases in
+    // as the score does.
     rt.create(k.label, 265, 1210);
+    rt.each(k.label, [&](Entity& e) { rt.ease_to(e, e.x, kLevelLabelY, kHudSlide, kEaseLinear); });
     rt.create(k.clock, 254, 852);
     rt.create(k.sparkle, 5000, 5000);
     rt.create(k.fruit, 223, 816);
@@ -116,6 +106,7 @@ void reset_level_state(Game& game) {
     Shared& g = game.g;
     g.contadas = 0;
     g.jugando = 1;
+    g.fiesta = 1; // a level left during its celebration would leave it part-way
     g.segundos_barra = 0;
     g.num_fichas_sacadas = 0;
     g.estrellas = 3;
@@ -135,7 +126,7 @@ void level_start(Game& game, const StartKinds& k, Entity& self) {
     reset_level_state(game);
     start_music(game);
     random_fill(game);
-    open_curtains(game, k.level);
+    open_all_curtains(game);
 }
 
 } // namespace

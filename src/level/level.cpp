@@ -1,4 +1,5 @@
 #include "level/level.h"
+#include "level/objetivos.h"
 
 namespace kv {
 
@@ -22,21 +23,32 @@ constexpr KindName<LevelKinds> kKinds[] = {
     {"ojos_manzana_2"},
     {"ojos_zanahoria"},
     {"cartel_superado", &LevelKinds::passed_sign},
-    {"nivel_superado"},
-    {"ir_a_mapa"},
-    {"replay"},
-    {"next_level"},
+    {"nivel_superado", &LevelKinds::banner},
+    {"ir_a_mapa", &LevelKinds::map_button},
+    {"replay", &LevelKinds::replay_button},
+    {"next_level", &LevelKinds::next_button},
     {"cartel_no_superado", &LevelKinds::failed_sign},
-    {"cortina1", &LevelKinds::curtain_left},
-    {"cortina2", &LevelKinds::curtain_right},
-    {"vk_back"},
+    {"estrella1", &LevelKinds::star1},
+    {"estrella2", &LevelKinds::star2},
+    {"estrella3", &LevelKinds::star3},
+    {"objetivos", &LevelKinds::objectives},
+    {"puntos_totales", &LevelKinds::totals},
+    {"botongo", &LevelKinds::go_button},
 };
 
 } // namespace
 
-void define_level_kinds(Runtime& rt) { define_kinds(rt, kKinds); }
+void define_level_kinds(Runtime& rt) {
+    define_kinds(rt, kKinds);
+    for (const char* card : kGoalCards) rt.define_kind(card);
+}
 
-LevelKinds LevelKinds::of(const Runtime& rt) { return resolve_kinds(rt, kKinds); }
+LevelKinds LevelKinds::of(const Runtime& rt) {
+    LevelKinds k = resolve_kinds(rt, kKinds);
+    k.curtain_left = rt.kind_id("cortina1"); // the frame's
+    k.curtain_right = rt.kind_id("cortina2");
+    return k;
+}
 
 void arm_settle_check(Game& game, int frames) {
     game.rt.each(level_kinds(game).controller,
@@ -45,8 +57,8 @@ void arm_settle_check(Game& game, int frames) {
 
 void start_win(Game& game) {
     const LevelKinds& k = level_kinds(game);
-    game.rt.each(k.clock, [&](Entity& b) { game.rt.set_timer(b, ClockTimer::tick, 0); });
-    game.rt.each(k.passed_sign, [&](Entity& s) { game.rt.set_timer(s, PassedSignTimer::entry, kWinEntry); });
+    stop_clock(game);
+    game.rt.each(k.passed_sign, [&](Entity& s) { game.rt.set_timer(s, PassedSignTimer::celebration_turn, kWinEntry); });
 }
 
 void show_level_failed(Game& game) {
@@ -59,10 +71,14 @@ void register_level(Game& game) {
     game.keep(LevelKinds::of(game.rt));
     register_init_nivel(game);
     register_hud(game);
+    register_barra(game);
+    register_brillito(game);
+    register_estrellas(game);
     register_decorations(game);
-    register_result_signs(game);
-    register_curtains(game);
-    register_back_key(game);
+    register_cartel_superado(game);
+    register_result_buttons(game);
+    register_cartel_no_superado(game);
+    register_objetivos(game);
 }
 
 } // namespace kv

@@ -16,9 +16,12 @@ std::string usage_text() {
            "  --save-dir DIR      keep the save file in DIR\n"
            "  --data-dir DIR      read the game's data from DIR\n"
            "  --scene NAME        after boot, go to NAME instead of the next scene\n"
+           "  --level N           play level N (1 to 100): start at its objectives\n"
            "  --frames N          run N frames, then stop\n"
            "  --script FILE       timed input: FRAME press|move|release X Y, FRAME back\n"
-           "  --autoplay          play the board's longest chains by itself\n"
+           "  --autoplay          play by itself: the goal card, the board's longest chains,\n"
+           "                      the next-level button once the stars rest, the failed sign\n"
+           "  --autoplay-replay   with --autoplay, press replay instead of next level\n"
            "  --dump FILE         write the state at the end as JSON\n"
            "  --screenshot FILE   write a PNG of frame --at (default: the last)\n"
            "  --at FRAME          the frame of the screenshot\n"
@@ -26,8 +29,8 @@ std::string usage_text() {
            "  --fullscreen        fill the screen (F11 or Alt+Enter toggles it)\n"
            "  --export-sounds DIR write every sound and piece of music as DIR/NAME.wav\n"
            "In a window, Escape, Backspace and a phone's back key are the game's back key.\n"
-           "KIVARO_FONT names the TrueType font of the text (default: DejaVu Sans through\n"
-           "fontconfig); KIVARO_DATA_DIR the data folder.\n";
+           "KIVARO_FONT names the font file of the text (default: Dosis, from fonts-dosis);\n"
+           "KIVARO_DATA_DIR the data folder.\n";
 }
 
 namespace {
@@ -64,7 +67,14 @@ Options parse_options(int argc, char** argv) {
         else if (a == "--frames") o.frames = whole_arg(a, value(), 0);
         else if (a == "--script") o.script = value();
         else if (a == "--dump") o.dump = value();
-        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--level") {
+            const std::string v = value();
+            const double n = number_arg(a, v);
+            if (n != std::floor(n) || n < 1 || n > 100)
+                throw UsageError("--level takes a level from 1 to 100, not '" + v + "'");
+            o.level = static_cast<int>(n);
+        } else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--autoplay-replay") o.autoplay = o.autoplay_replay = true;
         else if (a == "--screenshot") o.screenshot = value();
         else if (a == "--at") o.at = whole_arg(a, value(), 0);
         else if (a == "--scale") {
@@ -76,6 +86,8 @@ Options parse_options(int argc, char** argv) {
         else throw UsageError("unknown option '" + a + "'");
     }
     if (o.scene.find('/') != std::string::npos) throw UsageError("--scene takes a scene name");
+    // A level is entered through its objectives, unless another scene is asked for.
+    if (o.level > 0 && o.scene.empty()) o.scene = "objetivos";
     return o;
 }
 

@@ -22,7 +22,9 @@ struct Options {
     long long frames = -1;  // frames to run; -1: until the game ends (a window) or 600 (headless)
     std::string script;
     std::string dump;
+    int level = 0;          // --level: play this level (1..100) from its objectives; 0: none
     bool autoplay = false;
+    bool autoplay_replay = false; // the autoplay presses replay on a passed level, not next level
     std::string screenshot;
     long long at = -1;      // frame of the screenshot; -1: the last frame
     double scale = 0;       // window scale; 0: fit the desktop

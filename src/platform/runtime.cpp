@@ -99,10 +99,11 @@ int Runtime::count(int kind) const {
 
 int Runtime::count(std::string_view kind) const { return count(kind_id(kind)); }
 
-Entity* Runtime::first(std::string_view kind) {
-    const int id = kind_id(kind);
+Entity* Runtime::first(std::string_view kind) { return first(kind_id(kind)); }
+
+Entity* Runtime::first(int kind) {
     for (auto& e : entities_)
-        if (e->alive && e->kind == id) return e.get();
+        if (e->alive && e->kind == kind) return e.get();
     return nullptr;
 }
 
@@ -202,6 +203,14 @@ void Runtime::path_start(Entity& e, int path, double speed, PathEnd end, bool ab
     }
     e.x = start.first + e.path.dx;
     e.y = start.second + e.path.dy;
+}
+
+void Runtime::path_set_position(Entity& e, double position) {
+    if (e.path.path < 0) return;
+    e.path.position = std::clamp(position, 0.0, 1.0);
+    auto pt = path_point(paths_[static_cast<std::size_t>(e.path.path)], e.path.position);
+    e.x = pt.first + e.path.dx;
+    e.y = pt.second + e.path.dy;
 }
 
 int Runtime::add_timeline(std::string name, Timeline t) {
@@ -305,14 +314,15 @@ void Runtime::snap(Entity& e, double grid) {
 // ---- Scenes -------------------------------------------------------------------------
 
 void Runtime::add_scene(std::string name, SceneData data) {
+    // A scene whose code was set before its data was read takes its place in the order now.
+    if (std::find(order_.begin(), order_.end(), name) == order_.end()) order_.push_back(name);
+    data.name = name;
     for (auto& s : scenes_)
         if (s.name == name) {
             s.data = std::move(data);
             return;
         }
-    data.name = name;
     scenes_.push_back(SceneDef{name, std::move(data), {}});
-    order_.push_back(std::move(name));
 }
 
 void Runtime::set_scene_code(std::string_view name, std::function<void()> code) {
@@ -321,8 +331,10 @@ void Runtime::set_scene_code(std::string_view name, std::function<void()> code) 
             s.code = std::move(code);
             return;
         }
-    add_scene(std::string(name));
-    scenes_.back().code = std::move(code);
+    // Not read yet: the scene waits for its data, outside the order of scenes.
+    SceneData data;
+    data.name = std::string(name);
+    scenes_.push_back(SceneDef{std::string(name), std::move(data), std::move(code)});
 }
 
 void Runtime::load_scenes(const std::string& dir) {
@@ -405,7 +417,12 @@ void Runtime::check_scene(const SceneDef& s) const {
 }
 
 void Runtime::validate_scenes() const {
-    for (const auto& s : scenes_) check_scene(s);
+    for (const auto& s : scenes_) {
+        // Code for a scene that no scene data ever placed in the order: a misspelt scene name.
+        if (std::find(order_.begin(), order_.end(), s.name) == order_.end())
+            throw NameError("scene code for '" + s.name + "', which is not in the order of scenes");
+        check_scene(s);
+    }
 }
 
 // ---- Input --------------------------------------------------------------------------

@@ -148,6 +148,7 @@ public:
     bool exists(std::string_view kind) const { return count(kind) > 0; }
     bool exists(int kind) const { return count(kind) > 0; }
     Entity* first(std::string_view kind);
+    Entity* first(int kind);
     std::vector<Entity*> live() const; // every live entity, in order
 
     // Timers: k >= 1 runs timer n's handler once, k frames from now (setting it again
@@ -176,6 +177,7 @@ public:
     // Follows a path at `speed` pixels a frame; `absolute` takes its points as they are,
     // otherwise the path starts where the entity stands.
     void path_start(Entity& e, int path, double speed, PathEnd end, bool absolute);
+    void path_set_position(Entity& e, double position); // 0..1 of its length
     int add_timeline(std::string name, Timeline t);
     int timeline_id(std::string_view name) const;
     void timeline_start(Entity& e, int timeline, bool loop, int at = 0);
@@ -218,7 +220,7 @@ public:
     double camera_left = 0, camera_top = 0;
     static constexpr int kViewWidth = 512, kViewHeight = 910;
     // Checks that every placement of every scene names a known kind and every backdrop a
-    // known image. Throws DataError.
+    // known image (DataError), and that no scene has code without data (NameError).
     void validate_scenes() const;
 
     // Input, queued by a backend or a script and applied at the start of the next frame.
@@ -231,6 +233,9 @@ public:
     // The frame.
     void step();
     std::int64_t frame() const { return frame_; }
+    // The game asks to end (the exit sign's yes); the loop that runs it stops after this frame.
+    void request_quit() { quit_ = true; }
+    bool quit_requested() const { return quit_; }
 
     // The runtime's one score value.
     double score = 0;
@@ -290,6 +295,7 @@ private:
     bool back_now_ = false;
 
     std::int64_t frame_ = 0;
+    bool quit_ = false;
 
     Draw draw_;
     Sound sound_;

@@ -49,7 +49,10 @@ std::optional<std::array<std::pair<int, int>, 3>> find_three(const json& mapa) {
 
 TEST(ChainScript, APressAndADragThroughTwoNeighboursScoresThreeHundred) {
     Headless run;
-    const json before = run.play("--frames 90");
+    // Level 1's balloon is pressed away first; it has slid off by frame 90.
+    const std::string balloon = "60 press 300 350\n61 release 300 350\n";
+    std::ofstream(run.dir + "/balloon.txt") << balloon;
+    const json before = run.play("--frames 90 --script " + run.dir + "/balloon.txt");
     ASSERT_EQ(before["scene"], "room1");
     ASSERT_EQ(before["score"], 0);
     auto three = find_three(before["mapa"]);
@@ -57,7 +60,7 @@ TEST(ChainScript, APressAndADragThroughTwoNeighboursScoresThreeHundred) {
     auto centre = [](std::pair<int, int> cell) {
         return std::to_string(cell.first * 64 + 32) + " " + std::to_string((cell.second + 1) * 64 + 32);
     };
-    std::ofstream(run.dir + "/drag.txt") << "91 press " << centre((*three)[0]) << "\n"
+    std::ofstream(run.dir + "/drag.txt") << balloon << "91 press " << centre((*three)[0]) << "\n"
                                          << "94 move " << centre((*three)[1]) << "\n"
                                          << "97 move " << centre((*three)[2]) << "\n"
                                          << "100 release " << centre((*three)[2]) << "\n";

@@ -92,6 +92,23 @@ TEST_F(ChainBoard, PressOnATileStartsAChainOfOne) {
     EXPECT_TRUE(lines().empty());
 }
 
+TEST_F(ChainBoard, APressOrADragAnywhereOverATilesCellFindsThatTile) {
+    lay({"1441", "2442"});
+    // The cell's edges: its box for collisions is only x 16 to 47 of it.
+    for (double dx : {0.0, 15.0, 48.0, 63.9}) {
+        rt.press(kCell + dx, centre_y(8));
+        step();
+        EXPECT_EQ(frame_at(1, 8), 14) << dx;
+        rt.move(2 * kCell + (63.9 - dx), 9 * kCell + 1); // the far edge of the next tile down the chain
+        step();
+        EXPECT_EQ(frame_at(2, 8), 14) << dx;
+        EXPECT_EQ(g->contadas, 2) << dx;
+        rt.release(rt.pointer().x, rt.pointer().y); // a chain of two clears nothing
+        step();
+        ASSERT_EQ(frame_at(1, 8), 4) << dx;
+    }
+}
+
 namespace {
 
 struct GuardCase {
@@ -116,7 +133,7 @@ std::vector<GuardCase> guard_cases() {
         {"AboveTheBoard", [](ChainBoard& b) { b.rt.create("moviles", 64, 0).frame = 4; }, 96, 40},
         {"ATileFalls", [](ChainBoard& b) { b.rt.create("moviles", 5 * kCell, 2 * kCell + 20).frame = 1; }, x, y},
         {"ATileSlides", [](ChainBoard& b) { b.rt.create("moviles", 5 * kCell + 16, 2 * kCell).frame = 1; }, x, y},
-        {"NoTileUnderThePointer", [](ChainBoard&) {}, x - 24, y}, // beside the tile's narrow box
+        {"NoTileUnderThePointer", [](ChainBoard&) {}, ChainBoard::centre_x(5), y}, // an empty cell
     };
     for (const char* kind : kPowerKinds)
         cases.push_back({std::string("PowerUp_") + kind,

@@ -1,4 +1,6 @@
 #include "frame/game.h"
+#include "frame/save_file.h"
+#include "platform/digest.h"
 #include "support/game_fixture.h"
 
 #include <algorithm>

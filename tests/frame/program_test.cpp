@@ -1,4 +1,6 @@
 // The program as automation uses it: options, scripts and the dump.
+#include "platform/digest.h"
+#include "platform/ini.h"
 #include "platform/sound.h"
 #include "support/game_fixture.h"
 
@@ -57,6 +59,10 @@ TEST_F(Program, FaultsInOptionsOrScriptsExitWithTwoAndTouchNoSave) {
         {"--headless --scene nowhere", "no scene 'nowhere'"},
         {"--headless --script " + dir + "/bad.txt", "bad.txt:2:"},
         {"--headless --script " + dir + "/missing.txt", "cannot read the script"},
+        {"--headless --level 0", "--level takes a level from 1 to 100"},
+        {"--headless --level 101", "--level takes a level from 1 to 100"},
+        {"--headless --level 2.5", "--level takes a level from 1 to 100"},
+        {"--headless --level one", "--level takes a number"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(run(c.args + " --save-dir " + dir + "/save"), 2) << c.args;
@@ -77,6 +83,56 @@ TEST_F(Program, TheSameSeedAndInputGiveTheSameRunFrameForFrame) {
     EXPECT_GT(a["score"].get<double>(), 0);
     ASSERT_EQ(run(args), 0) << output();
     EXPECT_EQ(a, dump());
+}
+
+TEST_F(Program, ALevelPlayedByItselfFromItsObjectivesRecordsAWinAndNothingForALoss) {
+    // Level 1's open board is won by the autoplay.
+    const std::string save = dir + "/save";
+    ASSERT_EQ(run("--headless --seed 1 --save-dir " + save + " --level 1 --autoplay --frames 40000 --dump " +
+                  dir + "/d.json"),
+              0)
+        << output();
+    auto d = dump();
+    EXPECT_EQ(d["scene"], "room_mapa1");
+    kv::IniFile f;
+    f.open(save + "/kivaro.ini");
+    EXPECT_EQ(f.read_real("data1", "nivel", -1), 2);
+    EXPECT_EQ(f.read_real("data1", "estrellas_nivel_1", -1), d["globals"]["estrellas"].get<double>());
+    const double score = f.read_real("data1", "score_nivel_1", -1);
+    EXPECT_GE(score, 10000);
+    EXPECT_EQ(score, d["score"].get<double>());
+    EXPECT_EQ(f.read_string("data1", "md5", ""), kv::md5_hex(std::to_string(static_cast<long long>(score) - 7919)));
+
+    // A lost level saves nothing: a level 1 of three tiles and nothing to refill them is lost
+    // once its one chain is cleared.
+    fs::remove_all(save);
+    const std::string data = dir + "/data";
+    fs::copy(KIVARO_SOURCE_DATA_DIR, data, fs::copy_options::recursive);
+    std::string level = "background #2E1A47\nbackdrop fondo_nivel\nlegend T moviles\nlegend W muro\ngrid -64 64\n";
+    for (int row = 0; row < 9; ++row) level += "W . . . . . . . . W\n";
+    level += "W T T T . . . . . W\nW W W W W W W W W W\nend\ninit_nivel 0 0\ncursor 0 0\n";
+    std::ofstream(data + "/scenes/room1.scene") << level;
+    ASSERT_EQ(run("--headless --seed 3 --data-dir " + data + " --save-dir " + save +
+                  " --level 1 --autoplay --frames 40000 --dump " + dir + "/d.json"),
+              0)
+        << output();
+    EXPECT_EQ(dump()["scene"], "room_mapa1");
+    EXPECT_EQ(dump()["score"], 300);
+    std::stringstream text;
+    text << std::ifstream(save + "/kivaro.ini").rdbuf();
+    EXPECT_EQ(text.str().find("nivel"), std::string::npos) << text.str(); // the first start's digest alone
+
+    // Replay: the result is saved and the same level is played again.
+    fs::remove_all(save);
+    ASSERT_EQ(run("--headless --seed 1 --save-dir " + save + " --level 1 --autoplay-replay --frames 4000 --dump " +
+                  dir + "/d.json"),
+              0)
+        << output();
+    EXPECT_EQ(dump()["scene"], "room1");
+    EXPECT_EQ(dump()["globals"]["nivel"], 1);
+    kv::IniFile replayed;
+    replayed.open(save + "/kivaro.ini");
+    EXPECT_EQ(replayed.read_real("data1", "nivel", -1), 2);
 }
 
 TEST_F(Program, FindsItsDataAtRunTimeOrSaysHowToNameIt) {

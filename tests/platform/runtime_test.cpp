@@ -1,3 +1,4 @@
+#include "platform/data_error.h"
 #include "platform/ease.h"
 #include "platform/runtime.h"
 
@@ -341,4 +342,20 @@ TEST_F(RuntimeTest, DrawingByDepthAndTheGlobalStatePersists) {
     EXPECT_EQ(cmds[2].text, "hi"); // depth -5 on top
     rt.step();
     EXPECT_EQ(rt.draw().commands()[1].colour, Colour::hex(0xFF0000)); // last frame's colour stays
+}
+
+TEST_F(RuntimeTest, SceneCodeSetBeforeItsSceneIsReadKeepsTheOrderOfScenes) {
+    // Subsystems set their scenes' code before the scene files are read.
+    rt.set_scene_code("second", [] {});
+    rt.add_scene("first");
+    rt.add_scene("second");
+    rt.add_scene("third");
+    const std::vector<std::string> order(rt.scene_order().end() - 3, rt.scene_order().end());
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "third"}));
+    const auto scenes = rt.scene_order().size();
+    rt.validate_scenes();
+    // Code for a scene that never comes is a misspelt name.
+    rt.set_scene_code("secnod", [] {});
+    EXPECT_THROW(rt.validate_scenes(), NameError);
+    EXPECT_EQ(rt.scene_order().size(), scenes);
 }

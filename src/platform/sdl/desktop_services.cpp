@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
 
 namespace kv::sdl {
 
@@ -73,7 +76,21 @@ void DesktopGameServices::read() {
         std::size_t end = boards.find(' ', at);
         if (end == std::string::npos) end = boards.size();
         std::string id = boards.substr(at, end - at);
-        if (!id.empty()) best_[id] = f.read_real("leaderboards", id, 0);
+        if (!id.empty()) {
+            best_[id] = f.read_real("leaderboards", id, 0);
+            latest_[id] = f.read_real("leaderboards", id + ".latest", best_[id]);
+            std::istringstream list(f.read_string("leaderboards", id + ".totals", ""));
+            std::string word;
+            while (list >> word) {
+                char* stop = nullptr;
+                const double v = std::strtod(word.c_str(), &stop);
+                if (stop && *stop == '\0' && std::isfinite(v)) totals_[id].push_back(v);
+            }
+            auto& t = totals_[id];
+            std::sort(t.begin(), t.end(), std::greater<>());
+            t.erase(std::unique(t.begin(), t.end()), t.end());
+            if (t.size() > kTotalsKept) t.resize(kTotalsKept);
+        }
         at = end + 1;
     }
     f.close();
@@ -87,6 +104,10 @@ void DesktopGameServices::write() const {
     for (const auto& [id, score] : best_) {
         f.write_real("leaderboards", id, score);
         boards += (boards.empty() ? "" : " ") + id;
+        std::string list;
+        for (double v : totals(id)) list += (list.empty() ? "" : " ") + IniFile::number_text(v);
+        f.write_string("leaderboards", id + ".totals", list);
+        if (auto it = latest_.find(id); it != latest_.end()) f.write_real("leaderboards", id + ".latest", it->second);
     }
     f.write_string("leaderboards", "ids", boards);
     f.close();
@@ -116,15 +137,28 @@ void DesktopGameServices::post_achievement(const std::string& id, double percent
 
 void DesktopGameServices::post_score(const std::string& board, double score) {
     if (!signed_in_ || board.empty() || !std::isfinite(score)) return;
+    auto& t = totals_[board];
+    const bool known = std::find(t.begin(), t.end(), score) != t.end();
+    const bool changed = !known || latest_[board] != score;
+    if (!known) {
+        t.push_back(score);
+        std::sort(t.begin(), t.end(), std::greater<>());
+        if (t.size() > kTotalsKept) t.resize(kTotalsKept);
+    }
+    latest_[board] = score;
     auto it = best_.find(board);
-    if (it != best_.end() && score <= it->second) return;
-    best_[board] = score;
-    write();
+    if (it == best_.end() || score > it->second) best_[board] = score;
+    if (changed) write();
 }
 
 double DesktopGameServices::achievement(const std::string& id) const {
     auto it = achievements_.find(id);
     return it == achievements_.end() ? 0 : it->second;
+}
+
+std::vector<double> DesktopGameServices::totals(const std::string& board) const {
+    auto it = totals_.find(board);
+    return it == totals_.end() ? std::vector<double>{} : it->second;
 }
 
 double DesktopGameServices::best(const std::string& board) const {
@@ -156,10 +190,15 @@ void DesktopGameServices::show_leaderboards() {
     s.title = "Leaderboard";
     if (best_.empty()) s.lines.push_back("No score posted yet.");
     for (const auto& [id, score] : best_) {
-        s.lines.push_back(id);
+        s.lines.push_back("Total points");
         s.lines.push_back("Your best: " + grouped(std::llround(score)));
+        const auto latest = latest_.find(id);
+        int rank = 0;
+        for (double v : totals(id))
+            s.table.push_back({std::to_string(++rank), grouped(std::llround(v)),
+                               latest != latest_.end() && latest->second == v});
     }
-    s.lines.push_back("Offline: scores stay on this computer.");
+    s.note = "Offline: scores stay on this computer.";
     s.footer = "Tap to close";
     overlays_.show(std::move(s));
 }

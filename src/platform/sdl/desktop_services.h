@@ -43,8 +43,8 @@ private:
 const std::vector<std::string>& game_tips();
 
 // Signed in as soon as it is asked; available offline. Achievements (progress in per cent,
-// never going down) and the best score of each leaderboard are kept in the file at `path`,
-// read at sign-in and written at every change.
+// never going down), the best score of each leaderboard and the best kTotalsKept scores
+// posted to it are kept in the file at `path`, read at sign-in and written at every change.
 class DesktopGameServices : public GameServices {
 public:
     // `achievement_ids`: the game's achievements, one per level in order, for the screen
@@ -59,7 +59,11 @@ public:
     void show_leaderboards() override;
 
     double achievement(const std::string& id) const; // 0 when never posted
+    static constexpr std::size_t kTotalsKept = 8;
+
     double best(const std::string& leaderboard) const; // 0 when never posted
+    // The scores posted to a leaderboard, best first, each once, at most kTotalsKept.
+    std::vector<double> totals(const std::string& leaderboard) const;
     int unlocked() const;
     const std::string& path() const { return path_; }
 
@@ -74,6 +78,8 @@ private:
     bool signed_in_ = false;
     std::map<std::string, double> achievements_;
     std::map<std::string, double> best_;
+    std::map<std::string, std::vector<double>> totals_;
+    std::map<std::string, double> latest_;
 };
 
 // Hands the text to `copy` (the clipboard) and says so in a notice.

@@ -14,8 +14,13 @@ namespace kv::sdl {
 namespace {
 
 const char* kInstall =
-    "install a TrueType font (Debian: apt-get install fonts-dejavu-core), or set KIVARO_FONT "
-    "to a .ttf file";
+    "install the game's typeface (Debian: apt-get install fonts-dosis), or set KIVARO_FONT "
+    "to a .ttf or .otf file";
+
+// The game's typeface: Dosis, rounded and bold, whose digits read well at any size. Its
+// files are loaded by their path, so that every machine draws the same letters; fontconfig
+// is asked only when they are missing.
+constexpr const char* kDosisDirs[] = {"/usr/share/fonts/opentype/dosis", "/usr/share/fonts/truetype/dosis"};
 
 std::string fontconfig_match(const char* pattern) {
     std::string out;
@@ -114,7 +119,12 @@ std::string find_truetype(bool bold) {
             return env;
         }
     }
-    for (const char* pattern : {bold ? "DejaVu Sans:bold" : "DejaVu Sans", bold ? "sans:bold" : "sans"}) {
+    for (const char* dir : kDosisDirs) {
+        const std::string file = std::string(dir) + (bold ? "/Dosis-ExtraBold.otf" : "/Dosis-SemiBold.otf");
+        if (is_truetype(file)) return file;
+    }
+    for (const char* pattern : {bold ? "Dosis:extrabold" : "Dosis:semibold", bold ? "DejaVu Sans:bold" : "DejaVu Sans",
+                                bold ? "sans:bold" : "sans"}) {
         std::string file = fontconfig_match(pattern);
         if (is_truetype(file)) return file;
     }

@@ -17,8 +17,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The TrueType file of the game's text: $KIVARO_FONT (or $KIVARO_FONT_BOLD for the bold
-// face) when set, otherwise DejaVu Sans as fontconfig finds it (Debian: fonts-dejavu-core).
+// The font file of the game's text: $KIVARO_FONT (or $KIVARO_FONT_BOLD for the bold face)
+// when set, otherwise Dosis (ExtraBold for the bold face, SemiBold else) from Debian's
+// fonts-dosis, by its file; failing that, whatever fontconfig offers.
 // Throws FontError naming what to install when there is none.
 std::string find_truetype(bool bold);
 

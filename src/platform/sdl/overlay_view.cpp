@@ -77,61 +77,135 @@ void OverlayView::draw(const Overlays& o, const Viewport& vp) {
     if (!o.notice().empty()) notice(o, vp);
 }
 
+namespace {
+// The game's own colours: the ink of every outline, the cream of its signs, their gold rim.
+constexpr SDL_Color kInk{58, 33, 64, 255};
+constexpr SDL_Color kCream{255, 250, 240, 255};
+constexpr SDL_Color kRimGold{255, 208, 74, 255};
+constexpr SDL_Color kRimOrange{240, 138, 26, 255};
+constexpr SDL_Color kRibbon{255, 79, 122, 255};
+constexpr SDL_Color kGreen{79, 207, 58, 255};
+constexpr SDL_Color kWhite{255, 255, 255, 255};
+} // namespace
+
+void OverlayView::put_outlined(const Text& fill, const Text& ink, const Viewport& vp, double x, double y, double w) {
+    for (int k = 0; k < 8; ++k) {
+        const double a = k * std::numbers::pi / 4;
+        put(ink, vp, x + w * std::cos(a), y + w * std::sin(a));
+    }
+    put(fill, vp, x, y);
+}
+
 void OverlayView::screen(const Overlays::Screen& s, const Viewport& vp) {
     auto rect = [&](double x, double y, double w, double h) {
         return SDL_FRect{float(vp.x + x * vp.scale), float(vp.y + y * vp.scale), float(w * vp.scale), float(h * vp.scale)};
     };
-    // The game dimmed behind a card.
+    auto rounded = [&](double x, double y, double w, double h, double r, SDL_Color c) {
+        fill_rounded(r_, rect(x, y, w, h), float(r * vp.scale), c);
+    };
+    // The game dimmed behind a sign.
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(r_, 10, 12, 30, 180);
+    SDL_SetRenderDrawColor(r_, 40, 20, 50, 170);
     const SDL_FRect all = rect(0, 0, 512, 910);
     SDL_RenderFillRectF(r_, &all);
 
-    const double card_w = 440, x0 = (512 - card_w) / 2, pad = 28, inner = card_w - 2 * pad;
-    const SDL_Color ink{60, 50, 70, 255}, title_ink{226, 87, 76, 255}, faint{140, 130, 140, 255};
-    const Text& title = text(s.title, 34, true, 0, title_ink);
+    const double card_w = 440, x0 = (512 - card_w) / 2, pad = 26, inner = card_w - 2 * pad;
+    const SDL_Color faint{150, 120, 150, 255};
+    const Text& title = text(s.title, 34, true, 0, kWhite);
+    const Text& title_ink = text(s.title, 34, true, 0, kInk);
     std::vector<const Text*> lines;
-    for (const std::string& l : s.lines) lines.push_back(&text(l, 22, false, int(inner), ink));
-    const Text& footer = text(s.footer, 18, false, 0, faint);
+    for (const std::string& l : s.lines) lines.push_back(&text(l, 22, true, int(inner), kInk));
+    const Text* note = s.note.empty() ? nullptr : &text(s.note, 17, false, int(inner), faint);
+    const Text& footer = text(s.footer, 20, true, 0, kWhite);
+    const Text& footer_ink = text(s.footer, 20, true, 0, kInk);
     const int per_row = 10;
-    const double cell = 36, spacing = 4.5;
+    const double cell = 36, spacing = 4.5, row_h = 38;
     const int grid_rows = (static_cast<int>(s.grid.size()) + per_row - 1) / per_row;
-    double h = pad + title.h + 16;
-    for (const Text* l : lines) h += l->h + 8;
+    double h = 40 + title.h / 2;
+    for (const Text* l : lines) h += l->h + 6;
     if (grid_rows > 0) h += grid_rows * (cell + spacing) + 12;
-    h += 10 + footer.h + pad;
-    const double y0 = std::max(20.0, (910 - h) / 2);
+    if (!s.table.empty()) h += static_cast<double>(s.table.size()) * row_h + 12;
+    if (note) h += note->h + 10;
+    h += 24 + footer.h + 16 + pad;
+    const double y0 = std::max(60.0, (910 - h) / 2);
 
-    fill_rounded(r_, rect(x0 - 4, y0 - 4, card_w + 8, h + 8), float(26 * vp.scale), SDL_Color{242, 163, 58, 255});
-    fill_rounded(r_, rect(x0, y0, card_w, h), float(22 * vp.scale), SDL_Color{255, 248, 236, 255});
-    double y = y0 + pad;
-    put(title, vp, 256, y);
-    y += title.h + 16;
+    // The sign: a soft shadow, the ink outline, an orange and a gold rim, the cream face.
+    rounded(x0 - 6, y0 + 2, card_w + 12, h + 12, 32, SDL_Color{0, 0, 0, 60});
+    rounded(x0 - 9, y0 - 9, card_w + 18, h + 18, 34, kInk);
+    rounded(x0 - 6, y0 - 6, card_w + 12, h + 12, 31, kRimOrange);
+    rounded(x0 - 3, y0 - 3, card_w + 6, h + 6, 28, kRimGold);
+    rounded(x0, y0, card_w, h, 25, kCream);
+    // The title on a ribbon across the sign's top edge.
+    const double rib_w = std::max(220.0, title.w + 70), rib_h = title.h + 16, rib_y = y0 - rib_h / 2;
+    rounded(256 - rib_w / 2 - 3, rib_y - 3, rib_w + 6, rib_h + 6, rib_h / 2 + 3, kInk);
+    rounded(256 - rib_w / 2, rib_y, rib_w, rib_h, rib_h / 2, kRibbon);
+    rounded(256 - rib_w / 2 + 14, rib_y + 5, rib_w - 28, rib_h * 0.28, rib_h * 0.14, SDL_Color{255, 255, 255, 70});
+    put_outlined(title, title_ink, vp, 256, rib_y + 8, 2.4);
+
+    double y = y0 + rib_h / 2 + 18;
     for (const Text* l : lines) {
         put(*l, vp, 256, y);
-        y += l->h + 8;
+        y += l->h + 6;
     }
     if (grid_rows > 0) {
+        y += 6;
         const double gx = 256 - (per_row * (cell + spacing) - spacing) / 2;
         for (std::size_t i = 0; i < s.grid.size(); ++i) {
             const double cx = gx + double(i % per_row) * (cell + spacing), cy = y + double(i / per_row) * (cell + spacing);
             const bool lit = s.grid[i];
-            fill_rounded(r_, rect(cx, cy, cell, cell), float(8 * vp.scale),
-                         lit ? SDL_Color{245, 197, 66, 255} : SDL_Color{226, 222, 228, 255});
-            const Text& n = text(std::to_string(i + 1), 15, lit, 0, lit ? SDL_Color{90, 60, 10, 255} : faint);
+            rounded(cx, cy + 2, cell, cell, cell / 2, SDL_Color{0, 0, 0, 45});
+            rounded(cx, cy, cell, cell, cell / 2, kInk);
+            rounded(cx + 2, cy + 2, cell - 4, cell - 4, cell / 2 - 2, lit ? kRimGold : SDL_Color{222, 222, 232, 255});
+            if (lit) rounded(cx + 8, cy + 5, cell - 16, 6, 3, SDL_Color{255, 255, 255, 110});
+            const Text& n = text(std::to_string(i + 1), 15, true, 0, lit ? kInk : faint);
             put(n, vp, cx + cell / 2, cy + (cell - n.h) / 2);
         }
-        y += grid_rows * (cell + spacing) + 12;
+        y += grid_rows * (cell + spacing) + 6;
     }
-    put(footer, vp, 256, y + 10);
+    if (!s.table.empty()) {
+        y += 6;
+        for (std::size_t i = 0; i < s.table.size(); ++i) {
+            const auto& row = s.table[i];
+            const double ry = y + static_cast<double>(i) * row_h;
+            if (row.latest) rounded(x0 + pad - 6, ry, inner + 12, row_h - 4, 14, SDL_Color{255, 226, 122, 255});
+            else if (i % 2 == 0) rounded(x0 + pad - 6, ry, inner + 12, row_h - 4, 14, SDL_Color{255, 236, 200, 255});
+            const double disc = row_h - 10;
+            rounded(x0 + pad, ry + 3, disc, disc, disc / 2, kInk);
+            rounded(x0 + pad + 2, ry + 5, disc - 4, disc - 4, disc / 2 - 2, i == 0 ? kRimGold : kRibbon);
+            const Text& rank = text(row.rank, 16, true, 0, i == 0 ? kInk : kWhite);
+            put(rank, vp, x0 + pad + disc / 2, ry + 3 + (disc - rank.h) / 2);
+            const Text& value = text(row.value, 22, true, 0, kInk);
+            put(value, vp, x0 + pad + inner - value.w / 2 - 8, ry + (row_h - 4 - value.h) / 2);
+            if (row.latest) {
+                const Text& mark = text("latest", 15, true, 0, kRimOrange);
+                put(mark, vp, x0 + pad + disc + 16 + mark.w / 2, ry + (row_h - 4 - mark.h) / 2);
+            }
+        }
+        y += static_cast<double>(s.table.size()) * row_h + 6;
+    }
+    if (note) {
+        put(*note, vp, 256, y + 4);
+        y += note->h + 10;
+    }
+    // The close button: a green pill, as the game's own buttons are.
+    const double pill_w = footer.w + 48, pill_h = footer.h + 16, py = y + 18;
+    rounded(256 - pill_w / 2 - 3, py - 3, pill_w + 6, pill_h + 6, pill_h / 2 + 3, kInk);
+    rounded(256 - pill_w / 2, py, pill_w, pill_h, pill_h / 2, kGreen);
+    rounded(256 - pill_w / 2 + 12, py + 4, pill_w - 24, pill_h * 0.3, pill_h * 0.15, SDL_Color{255, 255, 255, 80});
+    put_outlined(footer, footer_ink, vp, 256, py + 8, 2);
 }
 
 void OverlayView::notice(const Overlays& o, const Viewport& vp) {
     const double a = o.notice_alpha();
     const Text& t = text(o.notice(), 19, false, 420, SDL_Color{255, 255, 255, 255});
     const double w = t.w + 36, h = t.h + 22, x = 256 - w / 2, y = 820 - h;
-    fill_rounded(r_, SDL_FRect{float(vp.x + x * vp.scale), float(vp.y + y * vp.scale), float(w * vp.scale), float(h * vp.scale)},
-                 float(16 * vp.scale), SDL_Color{30, 28, 40, alpha_byte(0.88 * a)});
+    const auto box = [&](double bx, double by, double bw, double bh, double r, SDL_Color c) {
+        fill_rounded(r_, SDL_FRect{float(vp.x + bx * vp.scale), float(vp.y + by * vp.scale), float(bw * vp.scale),
+                                   float(bh * vp.scale)},
+                     float(r * vp.scale), c);
+    };
+    box(x - 3, y - 3, w + 6, h + 6, 19, SDL_Color{255, 208, 74, alpha_byte(0.95 * a)});
+    box(x, y, w, h, 16, SDL_Color{58, 33, 64, alpha_byte(0.92 * a)});
     put(t, vp, 256, y + 11, a);
 }
 

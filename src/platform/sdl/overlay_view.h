@@ -30,6 +30,8 @@ private:
     // Text of `px` logical pixels, wrapped at `wrap` logical pixels (0: one line).
     const Text& text(const std::string& s, int px, bool bold, int wrap, SDL_Color c);
     void put(const Text& t, const Viewport& vp, double x, double y, double alpha = 1); // x: centre
+    // Text with an outline `w` pixels wide: `ink` drawn round about, then `fill` over it.
+    void put_outlined(const Text& fill, const Text& ink, const Viewport& vp, double x, double y, double w);
     void screen(const Overlays::Screen& s, const Viewport& vp);
     void notice(const Overlays& o, const Viewport& vp);
 

@@ -21,6 +21,12 @@ public:
         std::string title;
         std::vector<std::string> lines;
         std::vector<bool> grid; // achievements: one cell each, lit when unlocked
+        struct Row {
+            std::string rank, value;
+            bool latest = false; // the one posted last
+        };
+        std::vector<Row> table; // the leaderboard, best first
+        std::string note;       // under the grid or the table
         std::string footer;
     };
 

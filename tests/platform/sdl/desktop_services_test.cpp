@@ -180,6 +180,34 @@ TEST_F(DesktopGameServicesTest, ScreensListEveryAchievementAndTheBestScore) {
     EXPECT_NE(std::find(l.begin(), l.end(), "Your best: 1,234,567"), l.end());
 }
 
+TEST_F(DesktopGameServicesTest, TheLeaderboardListsThePostedTotalsBestFirstAndKeepsThem) {
+    {
+        Overlays o;
+        auto gs = make(o);
+        gs.sign_in();
+        // The objectives post the total each time they open, changed or not.
+        for (double total : {300.0, 12000.0, 300.0, 9000.0, 9000.0}) gs.post_score("board", total);
+        for (int i = 0; i < 20; ++i) gs.post_score("board", 100 + i);
+    }
+    Overlays o;
+    auto gs = make(o);
+    gs.sign_in();
+    const auto totals = gs.totals("board");
+    ASSERT_EQ(totals.size(), DesktopGameServices::kTotalsKept);
+    EXPECT_EQ(totals[0], 12000);
+    EXPECT_EQ(totals[1], 9000);
+    EXPECT_EQ(totals[2], 300);
+    EXPECT_EQ(totals.back(), 115);
+    gs.post_score("board", 9000);
+    gs.show_leaderboards();
+    const auto& t = o.screen().table;
+    ASSERT_EQ(t.size(), DesktopGameServices::kTotalsKept);
+    EXPECT_EQ(t[0].rank, "1");
+    EXPECT_EQ(t[0].value, "12,000");
+    EXPECT_FALSE(t[0].latest);
+    EXPECT_TRUE(t[1].latest) << "the total posted last is marked";
+}
+
 TEST(DesktopShare, PutsTheTextOnTheClipboardAndSaysSo) {
     Overlays o;
     std::string clipboard;

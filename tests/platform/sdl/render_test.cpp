@@ -265,7 +265,7 @@ TEST_F(RenderTest, TextIsTintedAlignedAndRimmed) {
     for (int x = left; x <= right; ++x) dark_rim += px(x, 50) == kBlack;
     EXPECT_NEAR((left + right) / 2.0, 150, 2);
     EXPECT_NEAR((top + bottom) / 2.0, 50, 6);
-    EXPECT_GT(right - left, 60);
+    EXPECT_GT(right - left, 45); // three narrow glyphs, 8 pixels over one another
     EXPECT_GT(yellow, 100) << "white glyphs take the text colour";
     // The rim is black: inside the block, along the middle line, some pixels stay black.
     EXPECT_GT(dark_rim, 0);

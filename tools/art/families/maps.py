@@ -1,4 +1,5 @@
 """The four world maps: backgrounds, level buttons, locks, stars, arrows."""
+import math
 import random
 
 from ..geometry import rounded_poly_path, rrect_path
@@ -10,65 +11,168 @@ from ..svg import circle, ellipse, f, g, path, rect
 from .hud import big_star
 from .scenery import bush, cloud, flower, hill, mushroom, pine, raspberry, sky, sun_rays, tree
 from .signs import ribbon
+from ..map_layout import catmull_rom, scene_buttons
 
 
-MAP_ROWS = 5
-MAP_COLS = 7
+# The road runs through the level buttons that each map's scene file places (laid out by
+# tools/art/map_layout.py); scenery is set only where it keeps clear of the road.
+ROAD_HALF = 22
 
 
-def map_positions():
-    """Centres of the 35 level buttons of a map, first level at the bottom left."""
-    out = []
-    for r in range(MAP_ROWS):
-        y = 800 - r * 145
-        for c in range(MAP_COLS):
-            cc = c if r % 2 == 0 else MAP_COLS - 1 - c
-            out.append((70 + cc * 62, y))
-    return out
+def road_line(n):
+    """The centre line of map n's road: a little way in before the first level and a little
+    way on after the last, smooth through every button between."""
+    b = scene_buttons(n)
+    def beyond(a, c, dist):
+        dx, dy = a[0] - c[0], a[1] - c[1]
+        l = math.hypot(dx, dy) or 1
+        return (a[0] + dx / l * dist, a[1] + dy / l * dist)
+    return catmull_rom([beyond(b[0], b[1], 70)] + b + [beyond(b[-1], b[-2], 46)], 10)
 
 
-def map_road(s, col='#f3d9a0', edge='#c89a5a'):
-    p = map_positions()
-    d = 'M%s,%s' % (f(p[0][0] - 60), f(p[0][1]))
-    for r in range(MAP_ROWS):
-        a = p[r * MAP_COLS]
-        b = p[r * MAP_COLS + MAP_COLS - 1]
-        d += ' L%s,%s' % (f(b[0]), f(b[1]))
-        if r < MAP_ROWS - 1:
-            nxt = p[(r + 1) * MAP_COLS]
-            sgn = 1 if r % 2 == 0 else -1
-            d += ' C%s,%s %s,%s %s,%s' % (f(b[0] + sgn * 60), f(b[1]), f(nxt[0] + sgn * 60), f(nxt[1]), f(nxt[0]),
-                                          f(nxt[1]))
-    last = p[-1]
-    d += ' L%s,%s' % (f(last[0] + (60 if MAP_ROWS % 2 == 0 else -60) * -1), f(last[1]))
-    return [path(d, fill='none', stroke=INK, stroke_width=44, stroke_linecap='round', stroke_linejoin='round',
-                 stroke_opacity=0.35),
-            path(d, fill='none', stroke=edge, stroke_width=40, stroke_linecap='round', stroke_linejoin='round'),
-            path(d, fill='none', stroke=col, stroke_width=32, stroke_linecap='round', stroke_linejoin='round'),
-            path(d, fill='none', stroke='#ffffff', stroke_width=3, stroke_opacity=0.35, stroke_linecap='round',
-                 transform='translate(0 -8)')]
-
-
-def map_decor(s, rnd, kinds):
-    """Bushes and flowers in the gaps between the rows of the road and inside its turns."""
-    items = []
-    for r in range(MAP_ROWS - 1):
-        y = 800 - r * 145 - 66
-        # inside the turn
-        tx = 470 if r % 2 == 0 else 42
-        items.append(kinds['turn'](tx, y + 14))
-        # along the gap
-        xs = [100, 180, 260, 340, 420] if r % 2 == 0 else [92, 172, 252, 332, 412]
-        for x in xs:
-            if rnd.random() < 0.75:
-                items.append(kinds['gap'](x + rnd.uniform(-22, 22), y + rnd.uniform(-6, 14)))
+def road(s, n, col, edge, dash=None):
+    line = road_line(n)
+    d = 'M' + ' L'.join('%s,%s' % (f(x), f(y)) for x, y in line)
+    items = [path(d, fill='none', stroke=INK, stroke_width=2 * ROAD_HALF + 6, stroke_linecap='round',
+                  stroke_linejoin='round', stroke_opacity=0.35),
+             path(d, fill='none', stroke=edge, stroke_width=2 * ROAD_HALF + 2, stroke_linecap='round',
+                  stroke_linejoin='round'),
+             path(d, fill='none', stroke=col, stroke_width=2 * ROAD_HALF - 6, stroke_linecap='round',
+                  stroke_linejoin='round')]
+    if dash:
+        items.append(path(d, fill='none', stroke=dash, stroke_width=4, stroke_linecap='round',
+                          stroke_dasharray='2 16', stroke_opacity=0.8))
     return items
+
+
+def clear_spots(n, rnd, count, margin, top=150, bottom=900, left=10, right=502, taken=None, tall=0, keep_off=()):
+    """Up to `count` random points at least `margin` pixels beyond the road's edge (also
+    `tall` pixels above them, for things that stand up high), apart from each other and from
+    `taken`, outside every circle (x, y, r) of `keep_off`, sorted top to bottom so nearer
+    things overlap."""
+    line = road_line(n)[::2]
+    taken = list(taken or [])
+    out = []
+    def near_road(x, y):
+        return min((x - a) ** 2 + (y - b) ** 2 for a, b in line) < (ROAD_HALF + margin) ** 2
+    for _ in range(count * 40):
+        if len(out) >= count:
+            break
+        x, y = rnd.uniform(left, right), rnd.uniform(top, bottom)
+        if any(near_road(x, y - t) for t in (0, tall / 2.0, tall)):
+            continue
+        if any((x - a) ** 2 + (y - b) ** 2 < (1.6 * margin) ** 2 for a, b in taken + out):
+            continue
+        if any((x - a) ** 2 + (y - b) ** 2 < r * r for a, b, r in keep_off):
+            continue
+        out.append((x, y))
+    return sorted(out, key=lambda p: p[1])
+
+
+def widest_clearing(n, top=170, bottom=880, left=60, right=452, step=8):
+    """The point farthest from the road inside the given box."""
+    line = road_line(n)[::2]
+    best, at = -1, (256, 455)
+    for y in range(top, bottom, step):
+        for x in range(left, right, step):
+            d = min((x - a) ** 2 + (y - b) ** 2 for a, b in line)
+            if d > best:
+                best, at = d, (x, y)
+    return at, math.sqrt(best)
 
 
 def map_title(s, n, name, col):
     return [ribbon(s, 256, 64, 300, 56, col),
             lettering(s, 'WORLD %d' % n, 256, 58, 26, fill='#ffffff', fill2='#fff3c8', ow=3),
             lettering(s, name, 256, 114, 20, fill='#ffffff', fill2=light(col, 0.6), outline=dark(col, 0.5), ow=2.6)]
+
+
+def pond(s, x, y, rx, ry):
+    return [ellipse(x, y + 3, rx + 4, ry + 3, fill='#000000', fill_opacity=0.15),
+            ellipse(x, y, rx, ry, fill=s.lin([(0, '#7fd4ff'), (1, '#3a9ae8')]), stroke=INK, stroke_width=2.5),
+            ellipse(x - rx * 0.25, y - ry * 0.35, rx * 0.4, ry * 0.18, fill='#ffffff', fill_opacity=0.45),
+            ellipse(x + rx * 0.45, y + ry * 0.2, rx * 0.14, ry * 0.12, fill='#6cc23a', stroke=INK, stroke_width=1.4)]
+
+
+def windmill(s, x, y, h, rot=18):
+    """A windmill standing at (x, y)."""
+    body = 'M%s,%s L%s,%s L%s,%s L%s,%s Z' % (f(x - h * 0.2), f(y), f(x - h * 0.12), f(y - h * 0.7),
+                                              f(x + h * 0.12), f(y - h * 0.7), f(x + h * 0.2), f(y))
+    items = [ellipse(x, y, h * 0.3, h * 0.05, fill='#000000', fill_opacity=0.18),
+             path(body, fill=s.lin([(0, '#fff3dc'), (1, '#e8c890')]), stroke=INK, stroke_width=2.4,
+                  stroke_linejoin='round'),
+             path('M%s,%s Q%s,%s %s,%s Z' % (f(x - h * 0.17), f(y - h * 0.68), f(x), f(y - h * 0.92),
+                                            f(x + h * 0.17), f(y - h * 0.68)),
+                  fill='#e8503a', stroke=INK, stroke_width=2.4, stroke_linejoin='round'),
+             path('M%s,%s V%s A%s,%s 0 0 1 %s,%s V%s Z' % (f(x - h * 0.06), f(y), f(y - h * 0.16), f(h * 0.06),
+                                                         f(h * 0.06), f(x + h * 0.06), f(y - h * 0.16), f(y)),
+                  fill='#9a5f2e', stroke=INK, stroke_width=1.8)]
+    hub = (x, y - h * 0.7)
+    for i in range(4):
+        a = math.radians(rot + i * 90)
+        ux, uy = math.cos(a), math.sin(a)
+        px, py = -uy, ux
+        L, w = h * 0.55, h * 0.09
+        q = [(hub[0] + ux * h * 0.06, hub[1] + uy * h * 0.06), (hub[0] + ux * L, hub[1] + uy * L),
+             (hub[0] + ux * L + px * w, hub[1] + uy * L + py * w), (hub[0] + ux * h * 0.15 + px * w, hub[1] + uy * h * 0.15 + py * w)]
+        items.append(path('M' + ' L'.join('%s,%s' % (f(a_), f(b_)) for a_, b_ in q) + ' Z', fill='#fffaf0',
+                          stroke=INK, stroke_width=1.8, stroke_linejoin='round'))
+    items.append(circle(hub[0], hub[1], h * 0.05, fill='#ffd23a', stroke=INK, stroke_width=1.8))
+    return items
+
+
+def great_tree(s, x, y, h):
+    """The orchard's great tree, heavy with fruit of every colour."""
+    items = [ellipse(x, y, h * 0.42, h * 0.08, fill='#000000', fill_opacity=0.2)]
+    items += tree(s, x, y, h, '#4fb83a', None)
+    rnd = random.Random(7)
+    cr, cy = h * 0.34, y - h * 0.62
+    for i in range(14):
+        a = rnd.uniform(0, 2 * math.pi)
+        d = rnd.uniform(0.15, 0.85) * cr
+        col = ['#ff4a4a', '#ffa21a', '#ffd21f', '#b05ae8', '#ff6a9a'][i % 5]
+        items.append(circle(x + d * math.cos(a), cy + d * math.sin(a) * 0.8, h * 0.04, fill=col, stroke=INK,
+                            stroke_width=1.3))
+        items.append(circle(x + d * math.cos(a) - h * 0.012, cy + d * math.sin(a) * 0.8 - h * 0.012, h * 0.012,
+                            fill='#ffffff', fill_opacity=0.7))
+    return items
+
+
+def cabin(s, x, y, w):
+    """A log cabin with a smoking chimney, standing at (x, y)."""
+    h = w * 0.55
+    items = [ellipse(x, y, w * 0.62, w * 0.1, fill='#000000', fill_opacity=0.2),
+             rect(x + w * 0.18, y - h - w * 0.42, w * 0.12, w * 0.3, fill='#8a8fa8', stroke=INK, stroke_width=1.8)]
+    for i in range(4):
+        items.append(ellipse(x + w * 0.26 + i * 6, y - h - w * 0.5 - i * 12, 6 + i * 2, 5 + i * 1.5,
+                             fill='#ffffff', fill_opacity=0.6 - i * 0.12))
+    items.append(rect(x - w * 0.45, y - h, w * 0.9, h, fill='#b06a34', stroke=INK, stroke_width=2.2))
+    for i in range(1, 4):
+        items.append(path('M%s,%s H%s' % (f(x - w * 0.45), f(y - h * i / 4.0), f(x + w * 0.45)), stroke=INK,
+                          stroke_width=1.2, stroke_opacity=0.5))
+    items.append(path('M%s,%s L%s,%s L%s,%s Z' % (f(x - w * 0.58), f(y - h + 2), f(x), f(y - h - w * 0.45),
+                                                f(x + w * 0.58), f(y - h + 2)),
+                      fill='#e8503a', stroke=INK, stroke_width=2.4, stroke_linejoin='round'))
+    items.append(rect(x - w * 0.1, y - h * 0.62, w * 0.2, h * 0.62, rx=2, fill='#7a4a24', stroke=INK, stroke_width=1.8))
+    items.append(rect(x + w * 0.18, y - h * 0.7, w * 0.18, h * 0.3, rx=2, fill='#ffe27a', stroke=INK, stroke_width=1.6))
+    return items
+
+
+def rock(s, x, y, w, col='#a89ab8'):
+    d = 'M%s,%s Q%s,%s %s,%s Q%s,%s %s,%s Q%s,%s %s,%s Z' % (
+        f(x - w * 0.5), f(y), f(x - w * 0.5), f(y - w * 0.5), f(x - w * 0.05), f(y - w * 0.55),
+        f(x + w * 0.45), f(y - w * 0.5), f(x + w * 0.5), f(y), f(x), f(y + w * 0.08), f(x - w * 0.5), f(y))
+    return [ellipse(x, y + 2, w * 0.55, w * 0.12, fill='#000000', fill_opacity=0.18),
+            path(d, fill=s.lin([(0, light(col, 0.25)), (1, dark(col, 0.2))]), stroke=INK, stroke_width=2,
+                 stroke_linejoin='round'),
+            ellipse(x - w * 0.15, y - w * 0.35, w * 0.14, w * 0.06, fill='#ffffff', fill_opacity=0.4)]
+
+
+def summit_flag(s, x, y):
+    return [rect(x - 2, y - 62, 4, 62, fill='#7a4a24', stroke=INK, stroke_width=1.4),
+            path('M%s,%s L%s,%s L%s,%s Z' % (f(x + 2), f(y - 62), f(x + 40), f(y - 50), f(x + 2), f(y - 38)),
+                 fill='#ff4f7a', stroke=INK, stroke_width=2, stroke_linejoin='round'),
+            circle(x + 15, y - 50, 4.5, fill='#ffd23a', stroke=INK, stroke_width=1.2)]
 
 
 @image('fondo_mapa1')
@@ -82,17 +186,19 @@ def img_fondo_mapa1(s, k, info):
     for i in range(40):
         x, y = rnd.uniform(0, W), rnd.uniform(200, H)
         s.add(ellipse(x, y, rnd.uniform(14, 30), rnd.uniform(6, 10), fill='#ffffff', fill_opacity=0.08))
-    # a pond
-    s.add(ellipse(430, 170, 60, 22, fill='#4fb8ff', stroke=INK, stroke_width=2.5),
-          ellipse(420, 165, 30, 8, fill='#ffffff', fill_opacity=0.4))
-    for i in range(7):
-        s.add(rect(0, 250 + i * 100, W, 50, fill='#ffffff', fill_opacity=0.05))
-    s.add(map_road(s))
-    fl = lambda x, y: flower(x, y, rnd.uniform(6, 8.5), rnd.choice(['#ff8fc7', '#ffffff', '#ffe45c', '#ff6a6a', '#b57bff']))
-    s.add(map_decor(s, rnd, {'turn': lambda x, y: bush(s, x, y, 46, '#4fae2a', '#ff4a6a'),
-                             'gap': lambda x, y: fl(x, y) if rnd.random() < 0.6 else bush(s, x, y + 8, 30)}))
-    for (x, y) in ((18, 870), (494, 640), (20, 430), (494, 300)):
-        s.add(tree(s, x, y + 20, 80, '#5cbf3a', '#ff4a4a', rnd))
+    (cx, cy), _ = widest_clearing(1, 300, 600)
+    s.add(road(s, 1, '#f3d9a0', '#c89a5a'))
+    s.add(pond(s, cx, cy + 10, 46, 18))
+    big = clear_spots(1, rnd, 5, 34, taken=[(cx, cy)], tall=50, keep_off=[(cx, cy, 70)])
+    small = clear_spots(1, rnd, 26, 12, taken=big, keep_off=[(cx, cy, 60)])
+    for (x, y) in small:
+        v = rnd.random()
+        if v < 0.6:
+            s.add(flower(x, y, rnd.uniform(6, 8.5), rnd.choice(['#ff8fc7', '#ffffff', '#ffe45c', '#ff6a6a', '#b57bff'])))
+        else:
+            s.add(bush(s, x, y + 8, 30, '#4fae2a', '#ff4a6a' if v > 0.85 else None))
+    for i, (x, y) in enumerate(big):
+        s.add(windmill(s, x, y + 30, 90) if i == 2 else tree(s, x, y + 30, 80, '#5cbf3a', '#ff4a4a', rnd))
     s.add(map_title(s, 1, 'SUNNY MEADOW', '#4fae2a'))
 
 
@@ -101,22 +207,22 @@ def img_fondo_mapa2(s, k, info):
     W, H = 512, 910
     s.add(sky(s, W, 200, '#6ac8ff', '#e0f6ff'))
     s.add(cloud(s, 300, 14, 120, 50, 0.9, False))
-    s.add(rect(0, 150, W, H - 150, fill=s.lin([(0, '#b8e46a'), (1, '#7cc23a')])))
-    # rows of orchard trees in the back and fences between the rows of the road
+    s.add(rect(0, 150, W, H - 150, fill=s.lin([(0, '#e8d86a'), (1, '#b8c83a')])))
+    # furrowed fields in rows behind everything
+    for i in range(13):
+        y = 170 + i * 58
+        s.add(rect(0, y, W, 26, fill='#ffffff' if i % 2 else '#7a9a2a', fill_opacity=0.1))
     rnd = random.Random(22)
-    for i in range(7):
-        s.add(tree(s, 20 + i * 78, 196, 70, '#4fae3a', ['#ff4a4a', '#ffa21a', '#ffd21f'][i % 3], rnd))
-    for r in range(MAP_ROWS - 1):
-        y = 800 - r * 145 - 66
-        s.add(path('M40,%s H470' % f(y), stroke='#a8652c', stroke_width=4, stroke_linecap='round'))
-        s.add(path('M40,%s H470' % f(y - 12), stroke='#a8652c', stroke_width=4, stroke_linecap='round'))
-        for x in range(46, 471, 54):
-            s.add(rect(x - 3.5, y - 24, 7, 30, rx=2, fill='#d99a5a', stroke=INK, stroke_width=1.6))
-    s.add(map_road(s, '#f7e3b0', '#c8945a'))
-    s.add(map_decor(s, rnd, {'turn': lambda x, y: tree(s, x, y + 18, 66, '#5cbf3a', '#ff4a4a', rnd),
-                             'gap': lambda x, y: None}))
-    for (x, y) in ((20, 880), (492, 880), (492, 420), (18, 560)):
-        s.add(tree(s, x, y, 86, '#5cbf3a', '#ffa21a', rnd))
+    (cx, cy), _ = widest_clearing(2, 330, 640, 120, 400)
+    s.add(road(s, 2, '#f7e3b0', '#c8945a', dash='#ffffff'))
+    s.add(great_tree(s, cx, cy + 58, 150))
+    spots = clear_spots(2, rnd, 16, 24, tall=40, keep_off=[(cx, cy, 95)])
+    for (x, y) in spots:
+        v = rnd.random()
+        if v < 0.7:
+            s.add(tree(s, x, y + 28, 64, '#5cbf3a', ['#ff4a4a', '#ffa21a', '#ffd21f'][int(v * 10) % 3], rnd))
+        else:
+            s.add(bush(s, x, y + 10, 30, '#6cb83a', '#ffa21a'))
     s.add(map_title(s, 2, 'FRUIT ORCHARD', '#ff8a1a'))
 
 
@@ -124,24 +230,27 @@ def img_fondo_mapa2(s, k, info):
 def img_fondo_mapa3(s, k, info):
     W, H = 512, 910
     s.add(sky(s, W, 220, '#48a8e8', '#b0e4ff'))
-    s.add(rect(0, 150, W, H - 150, fill=s.lin([(0, '#4f9a3a'), (1, '#2f7a34')])))
+    s.add(rect(0, 150, W, H - 150, fill=s.lin([(0, '#3f8a3a'), (1, '#1f5a2a')])))
     rnd = random.Random(23)
     for i in range(9):
-        s.add(pine(s, 10 + i * 62 + rnd.uniform(-8, 8), 210 + rnd.uniform(-10, 10), 110 + rnd.uniform(-15, 15), '#2f8f4a'))
-    for i in range(50):
+        s.add(pine(s, 10 + i * 62 + rnd.uniform(-8, 8), 200 + rnd.uniform(-10, 10), 110 + rnd.uniform(-15, 15), '#2f8f4a'))
+    for i in range(60):
         x, y = rnd.uniform(0, W), rnd.uniform(220, H)
-        s.add(circle(x, y, rnd.uniform(10, 26), fill='#1f5a2a', fill_opacity=0.15))
-    s.add(map_road(s, '#e8cf98', '#a8784a'))
-    def fgap(x, y):
+        s.add(circle(x, y, rnd.uniform(10, 26), fill='#0f3a1a', fill_opacity=0.18))
+    s.add(road(s, 3, '#e8cf98', '#a8784a'))
+    (cx, cy), _ = widest_clearing(3, 400, 700)
+    s.add(cabin(s, cx, cy + 26, 70))
+    spots = clear_spots(3, rnd, 30, 16, tall=50, keep_off=[(cx, cy, 60)])
+    for (x, y) in spots:
         v = rnd.random()
-        if v < 0.45:
-            return mushroom(x, y + 10, rnd.uniform(10, 14), rnd.choice(['#ff4a5a', '#ff9a1f', '#b57bff']))
-        if v < 0.8:
-            return bush(s, x, y + 14, 34, '#3f9a3a', '#3d6ef0')
-        return raspberry(s, x, y, 10)
-    s.add(map_decor(s, rnd, {'turn': lambda x, y: pine(s, x, y + 30, 80), 'gap': fgap}))
-    for (x, y) in ((16, 900), (496, 890), (496, 480), (14, 600), (496, 300)):
-        s.add(pine(s, x, y, 100))
+        if v < 0.35:
+            s.add(pine(s, x, y + 36, rnd.uniform(70, 95)))
+        elif v < 0.6:
+            s.add(mushroom(x, y + 10, rnd.uniform(10, 14), rnd.choice(['#ff4a5a', '#ff9a1f', '#b57bff'])))
+        elif v < 0.85:
+            s.add(bush(s, x, y + 14, 34, '#3f9a3a', '#3d6ef0'))
+        else:
+            s.add(raspberry(s, x, y, 10))
     s.add(map_title(s, 3, 'BERRY FOREST', '#2f9a5a'))
 
 
@@ -149,32 +258,35 @@ def img_fondo_mapa3(s, k, info):
 def img_fondo_mapa4(s, k, info):
     W, H = 512, 910
     s.add(sky(s, W, 330, '#ff8a5a', '#ffe0a0'))
-    s.add(circle(380, 220, 60, fill=s.rad([(0, '#fffbe0'), (0.6, '#ffe45c'), (1, '#ffb300', 0.6)])))
-    s.add(sun_rays(s, 380, 220, 14, 400, '#ffffff', 0.12))
-    s.add(cloud(s, 30, 40, 120, 44, 0.7, False), cloud(s, 330, 120, 110, 40, 0.6, False))
-    # mountains
-    for (x0, x1, top, c) in ((-80, 260, 150, '#9a6ad8'), (160, 560, 180, '#8a5ac8'), (-40, 360, 240, '#b07ae0')):
+    s.add(circle(400, 200, 56, fill=s.rad([(0, '#fffbe0'), (0.6, '#ffe45c'), (1, '#ffb300', 0.6)])))
+    s.add(sun_rays(s, 400, 200, 14, 400, '#ffffff', 0.12))
+    s.add(cloud(s, 30, 150, 120, 44, 0.7, False))
+    # the peaks behind, snow on their tops
+    for (x0, x1, top, c) in ((-120, 240, 130, '#9a6ad8'), (200, 640, 150, '#8a5ac8'), (40, 470, 175, '#b07ae0')):
         peak = (x0 + x1) / 2.0
-        s.add(path('M%s,330 L%s,%s L%s,330 Z' % (f(x0), f(peak), f(top), f(x1)), fill=c, stroke=INK,
+        s.add(path('M%s,380 L%s,%s L%s,380 Z' % (f(x0), f(peak), f(top), f(x1)), fill=c, stroke=INK,
                    stroke_width=2.5, stroke_linejoin='round'))
         s.add(path('M%s,%s L%s,%s L%s,%s L%s,%s L%s,%s Z' % (
-            f(peak - 28), f(top + 40), f(peak), f(top), f(peak + 28), f(top + 40), f(peak + 10), f(top + 32),
-            f(peak - 8), f(top + 44)), fill='#ffffff', stroke=INK, stroke_width=2, stroke_linejoin='round'))
-    s.add(rect(0, 300, W, H - 300, fill=s.lin([(0, '#c8a05a'), (0.2, '#9ac84a'), (1, '#5a9a3a')])))
-    s.add(path(hill(-100, 620, 330, 280, 0.5), fill='#a8d45a'))
-    s.add(map_road(s, '#fbe2b8', '#c8845a'))
+            f(peak - 30), f(top + 42), f(peak), f(top), f(peak + 30), f(top + 42), f(peak + 10), f(top + 34),
+            f(peak - 8), f(top + 46)), fill='#ffffff', stroke=INK, stroke_width=2, stroke_linejoin='round'))
+    # rocky slopes, greener toward the foot
+    s.add(rect(0, 330, W, H - 330, fill=s.lin([(0, '#c8a0b8'), (0.35, '#c8a86a'), (1, '#7aa83a')])))
+    s.add(path(hill(-100, 620, 360, 300, 0.5), fill='#d4b0c0'))
+    s.add(road(s, 4, '#fbe2b8', '#c8845a'))
+    end = road_line(4)[-1]
+    s.add(summit_flag(s, end[0], end[1] + 6))
     rnd = random.Random(24)
-    def sgap(x, y):
+    spots = clear_spots(4, rnd, 26, 14, top=300, tall=40)
+    for (x, y) in spots:
         v = rnd.random()
-        if v < 0.5:
-            return flower(x, y, rnd.uniform(6, 8.5), rnd.choice(['#ff8fc7', '#ffe45c', '#ffffff', '#b57bff']))
-        if v < 0.8:
-            return bush(s, x, y + 12, 30, '#6cb83a', '#ff9a1f')
-        return [ellipse(x, y + 10, 16, 10, fill='#b8a8c8', stroke=INK, stroke_width=2.2),
-                ellipse(x - 4, y + 6, 6, 3, fill='#ffffff', fill_opacity=0.4)]
-    s.add(map_decor(s, rnd, {'turn': lambda x, y: tree(s, x, y + 18, 66, '#6cc23a', '#ff6a9a', rnd), 'gap': sgap}))
-    for (x, y) in ((18, 880), (494, 860), (494, 470), (18, 620)):
-        s.add(tree(s, x, y, 80, '#6cc23a', '#ff6a9a', rnd))
+        if y < 420 or v < 0.4:
+            s.add(rock(s, x, y + 10, rnd.uniform(18, 30)))
+        elif v < 0.65:
+            s.add(pine(s, x, y + 34, rnd.uniform(60, 80), '#3f8a5a'))
+        elif v < 0.85:
+            s.add(flower(x, y, rnd.uniform(6, 8), rnd.choice(['#ff8fc7', '#ffe45c', '#ffffff', '#b57bff'])))
+        else:
+            s.add(bush(s, x, y + 12, 30, '#6cb83a', '#ff9a1f'))
     s.add(map_title(s, 4, 'SUNSET PEAKS', '#e8502a'))
 
 

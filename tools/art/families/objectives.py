@@ -1,12 +1,12 @@
 """The objectives scene: its background, the goal cards, the total points."""
 import random
 
-from ..geometry import rrect_path
+from ..geometry import rounded_poly_path, rrect_path, sparkle_path
 from ..lettering import lettering
 from ..palette import INK, light
 from ..registry import image
-from ..svg import circle, f, path, rect
-from .board import coin
+from ..svg import circle, f, g, path, rect, tr
+from .board import arrow_shape, basket, coin
 from .fruit import fruit
 from .hud import big_star, gold_panel, inset
 from .menu import pill_button
@@ -29,10 +29,45 @@ def icon_disc(s, cx, cy, r, col):
             circle(cx, cy, r, fill=light(col, 0.6), stroke=INK, stroke_width=2.6)]
 
 
+def play_triangle(cx, cy, r):
+    return rounded_poly_path([(cx - r * 0.6, cy - r), (cx + r, cy), (cx - r * 0.6, cy + r)], r * 0.2)
+
+
+def goal_arrow(s, cx, cy, size):
+    """'becomes': a short chunky arrow pointing right."""
+    return [path(arrow_shape(cx, cy + 2, size, 1), fill='#000000', fill_opacity=0.15),
+            path(arrow_shape(cx, cy, size, 1), fill='#ffffff', stroke=INK, stroke_width=2.4, stroke_linejoin='round')]
+
+
+def jelly_row(s, cy, q):
+    """A fruit on its jelly, an arrow, the fruit alone in a burst of sparkles: clear the jelly."""
+    items = list(jelly_icon(s, 196, cy, 56 * q))
+    items.append(fruit(s, 2, 196 - 22 * q, cy - 24 * q, 0.7 * q))
+    items += goal_arrow(s, 252, cy, 16 * q)
+    items.append(circle(310, cy, 30 * q, fill=s.rad([(0, '#fffbd0', 0.95), (1, '#fff3a0', 0)])))
+    items.append(fruit(s, 2, 310 - 22 * q, cy - 24 * q, 0.7 * q))
+    for (dx, dy, r) in ((-26, -22, 7), (25, -20, 5.5), (27, 20, 6.5), (-24, 22, 4.5)):
+        items.append(path(sparkle_path(310 + dx * q, cy + dy * q, r * q), fill='#ffffff', stroke='#f0a020',
+                          stroke_width=1.2))
+    return items
+
+
+def gold_row(s, cy, q):
+    """A gold piece, an arrow, a basket full of gold: bring the gold down into the baskets."""
+    items = coin(s, 196, cy, 22 * q, 1.0, 1, glint=True)
+    items = list(items) + goal_arrow(s, 252, cy, 16 * q)
+    sc = 0.95 * q
+    items.append(g(basket(s, True), transform=tr(310 - 32 * sc, cy - 36 * sc, s=sc)))
+    return items
+
+
 def goal_card(s, points, jelly, gold):
+    """A card that tells the level's goals in pictures: the points to reach beside a star, a
+    fruit freed from its jelly, a gold piece going into a basket; a play button below."""
     s.add(board_sign(s, 10, 20, 380, 390, 40))
     s.add(ribbon(s, 200, 48, 240, 58, '#ff4f7a'))
-    s.add(lettering(s, 'GOALS', 200, 44, 30, fill='#ffffff', fill2='#fff0c0', ow=3.2))
+    for (dx, r, rot) in ((-52, 15, -14), (0, 21, 0), (52, 15, 14)):
+        s.add(big_star(s, 200 + dx, 44 + (0 if dx == 0 else 4), r, rot, 2.2))
     rows = ['points']
     if jelly:
         rows.append('jelly')
@@ -49,21 +84,15 @@ def goal_card(s, points, jelly, gold):
         s.add(icon_disc(s, ix, cy, 34 * q, {'points': '#ffd23a', 'jelly': '#ff7cc6', 'gold': '#ffc83a'}[kind]))
         if kind == 'points':
             s.add(big_star(s, ix, cy + 1, 26 * q, 0, 2.4))
-            s.add(lettering(s, str(points), 240, cy - 9 * q, 40 * q, fill='#ff8a1a', fill2='#e8501a', ow=3.4 * q))
-            s.add(lettering(s, 'POINTS', 240, cy + 25 * q, 15 * q, fill='#a06a3a', fill2='#80502a', ow=1.8,
-                            shine=False))
+            s.add(lettering(s, str(points), 252, cy, 48 * q, fill='#ff8a1a', fill2='#e8501a', ow=3.6 * q))
         elif kind == 'jelly':
             s.add(jelly_icon(s, ix, cy, 38 * q))
-            s.add(lettering(s, 'CLEAR ALL', 240, cy - 13 * q, 21 * q, fill='#ff5aa8', fill2='#d8287a', ow=2.6 * q))
-            s.add(lettering(s, 'THE JELLY', 240, cy + 15 * q, 21 * q, fill='#ff5aa8', fill2='#d8287a', ow=2.6 * q))
+            s.add(jelly_row(s, cy, q))
         else:
             s.add(coin(s, ix, cy, 22 * q, 1.0, 1, glint=True))
-            s.add(lettering(s, 'BRING THE GOLD', 240, cy - 13 * q, 19 * q, fill='#ffb81a', fill2='#e0860c', ow=2.4 * q,
-                            max_w=200))
-            s.add(lettering(s, 'TO THE BASKETS', 240, cy + 15 * q, 19 * q, fill='#ffb81a', fill2='#e0860c', ow=2.4 * q,
-                            max_w=200))
+            s.add(gold_row(s, cy, q))
     s.add(pill_button(s, 90, 338, 220, 56, '#4fcf3a', 3.2))
-    s.add(lettering(s, 'TAP TO PLAY', 200, 364, 22, fill='#ffffff', ow=2.6))
+    s.add(path(play_triangle(200, 366, 17), fill='#ffffff', stroke=INK, stroke_width=2.8, stroke_linejoin='round'))
 
 
 def _card(points, jelly, gold):

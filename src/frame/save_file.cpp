@@ -1,0 +1,131 @@
+#include "frame/save_file.h"
+
+#include "platform/digest.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kv {
+
+namespace {
+constexpr double kScoreLimit = 1e12; // far above any score, far below what a total can hold
+
+bool valid_level(int level) { return level >= 1 && level <= kLevels; }
+} // namespace
+
+std::string stars_key(int level) { return "estrellas_nivel_" + std::to_string(level); }
+std::string score_key(int level) { return "score_nivel_" + std::to_string(level); }
+std::string achievement_key(int level) { return "achiv" + std::to_string(level); }
+
+int read_highest_level(const IniFile& f) {
+    const double v = std::floor(f.read_real(kSaveSection, "nivel", 1));
+    return static_cast<int>(std::clamp(v, 1.0, static_cast<double>(kLevels)));
+}
+
+int read_stars(const IniFile& f, int level) {
+    const double v = std::floor(f.read_real(kSaveSection, stars_key(level), 0));
+    return static_cast<int>(std::clamp(v, 0.0, 3.0));
+}
+
+double read_score(const IniFile& f, int level) {
+    return std::clamp(f.read_real(kSaveSection, score_key(level), 0), -kScoreLimit, kScoreLimit);
+}
+
+long long total_points(const IniFile& f) {
+    double sum = 0;
+    for (int n = 1; n <= kLevels; ++n) sum += read_score(f, n);
+    return static_cast<long long>(std::floor(sum));
+}
+
+std::string save_digest(long long total, long long integrity_offset) {
+    // The difference is taken wide enough that no total and offset overflow it.
+    __extension__ __int128 d = static_cast<__int128>(total) - integrity_offset;
+    const bool negative = d < 0;
+    std::string digits;
+    do {
+        const int digit = static_cast<int>(d % 10);
+        digits.insert(digits.begin(), static_cast<char>('0' + (negative ? -digit : digit)));
+        d /= 10;
+    } while (d != 0);
+    return md5_hex((negative ? "-" : "") + digits);
+}
+
+void load_settings(Game& game) {
+    Shared& g = game.g;
+    IniFile f = game.open_save();
+    g.eula = f.read_real(kSaveSection, "eula", 0);
+    g.nivel = read_highest_level(f);
+    g.nivcookie = g.nivel;
+    g.hay_musica = f.read_real(kSaveSection, "hay_musica", 1);
+    if (f.read_string(kSaveSection, "md5", "nah") == "nah")
+        f.write_string(kSaveSection, "md5", save_digest(0, game.settings.integrity_offset));
+    f.close();
+}
+
+void save_eula(Game& game) {
+    IniFile f = game.open_save();
+    f.write_real(kSaveSection, "eula", 1);
+    f.close();
+}
+
+void save_music_setting(Game& game) {
+    IniFile f = game.open_save();
+    f.write_real(kSaveSection, "hay_musica", game.g.hay_musica);
+    f.close();
+}
+
+MapProgress load_map_progress(Game& game, int first, int last) {
+    MapProgress p;
+    IniFile f = game.open_save();
+    p.nivel = read_highest_level(f);
+    for (int n = std::max(first, 1); n <= std::min(last, kLevels); ++n)
+        p.stars[static_cast<std::size_t>(n)] = read_stars(f, n);
+    f.close();
+    game.g.nivel = game.g.nivcookie = p.nivel;
+    return p;
+}
+
+bool post_achievement_once(Game& game, int level, const std::function<void()>& post) {
+    if (!valid_level(level)) return false;
+    IniFile f = game.open_save();
+    const bool posted = f.read_real(kSaveSection, achievement_key(level), 0) == 0;
+    if (posted) {
+        post();
+        f.write_real(kSaveSection, achievement_key(level), 1);
+    }
+    f.close();
+    return posted;
+}
+
+long long load_total_points(Game& game) {
+    IniFile f = game.open_save();
+    const long long total = total_points(f);
+    f.close();
+    return total;
+}
+
+void save_result(Game& game, int level) {
+    if (!valid_level(level)) return; // only levels 1 to 100 have a result to keep
+    Shared& g = game.g;
+    IniFile f = game.open_save();
+    if (level + 1 >= g.nivcookie) {
+        const int highest = std::min(level + 1, kLevels);
+        f.write_real(kSaveSection, "nivel", highest);
+        g.nivcookie = highest;
+    }
+    // Every pass is written, also one worse than the stored one.
+    f.write_real(kSaveSection, stars_key(level), g.estrellas);
+    f.write_real(kSaveSection, score_key(level), game.rt.score);
+    f.write_string(kSaveSection, "md5", save_digest(total_points(f), game.settings.integrity_offset));
+    f.close();
+}
+
+void reset_highest_level(Game& game) {
+    IniFile f = game.open_save();
+    game.g.nivel = 1;
+    f.write_real(kSaveSection, "nivel", 1);
+    game.g.nivcookie = 1;
+    f.close();
+}
+
+} // namespace kv

@@ -1,0 +1,38 @@
+// The explanation balloon of a level that shows something new: the boss and the balloon hold
+// play until the balloon is pressed, then slide out to the right with the explanations.
+#include "screens/screens.h"
+
+namespace kv {
+
+namespace {
+constexpr double kSlide = 600;
+constexpr int kSlideFrames = 25;
+constexpr int kEaseQuarticIn = 10;
+constexpr int kBalloonDepth = -30; // over the board and its display, under the curtains
+
+void slide_out(Runtime& rt, Entity& e) { rt.ease_to(e, e.x + kSlide, e.y, kSlideFrames, kEaseQuarticIn); }
+} // namespace
+
+void register_balloon(Game& game) {
+    Runtime& rt = game.rt;
+    for (const char* name : {"globo", "jefe", "explicacion_1", "explicacion_7"}) {
+        Kind& k = rt.kind(name);
+        k.image = rt.images().id(name);
+        k.depth = kBalloonDepth;
+    }
+    rt.kind("jefe").depth = kBalloonDepth + 1;
+    rt.kind("globo").create = [&game](Entity&) { game.g.jugando = 0; };
+    rt.kind("globo").press = [&game](Entity& self) {
+        Runtime& r = game.rt;
+        // Play resumes with the boss leaving: without a boss it stays held.
+        const ScreenKinds& k = screen_kinds(game);
+        r.each(k.boss, [&](Entity& boss) {
+            slide_out(r, boss);
+            game.g.jugando = 1;
+        });
+        slide_out(r, self);
+        for (int kind : {k.explanation_1, k.explanation_7}) r.each(kind, [&](Entity& e) { slide_out(r, e); });
+    };
+}
+
+} // namespace kv

@@ -1,0 +1,98 @@
+// The four world maps: a button for every level of the map's range, a padlock on every level
+// not yet unlocked, and the stars of every level passed. A button leads, behind curtains
+// closing from the sides, to the objectives of its level.
+#include "frame/curtains.h"
+#include "frame/save_file.h"
+#include "screens/screens.h"
+
+#include <array>
+#include <string>
+
+namespace kv {
+
+namespace {
+
+struct MapRange {
+    const char* scene;
+    int first, last;
+};
+constexpr std::array<MapRange, 4> kMaps{{
+    {"room_mapa1", 1, 35},
+    {"room_mapa2", 21, 55},
+    {"room_mapa3", 41, 75},
+    {"room_mapa4", 66, 100},
+}};
+
+enum class LevelButtonTimer { to_objectives = 0 };
+constexpr double kLockedShift = 5000; // a locked button lies this far left, out of view
+constexpr int kButtonDepth = -1;
+constexpr int kLockDepth = -2;
+constexpr int kStarsDepth = -3;
+
+void map_start(Game& game, const MapRange& range) {
+    Runtime& rt = game.rt;
+    const ScreenKinds& k = screen_kinds(game);
+    Sound& s = rt.sound();
+    const ScreenSounds& sounds = screen_sounds(game);
+    // 1. The fireworks of a level just passed do not follow onto the map.
+    if (s.is_playing(sounds.fireworks)) s.stop(sounds.fireworks);
+    // 2. The music goes on from the menu, or starts.
+    if (game.g.hay_musica == 1 && !s.is_playing(sounds.menu_music)) s.loop(sounds.menu_music);
+    // 3. The back key.
+    rt.create(k.back_key, -10000, -10000);
+    // 4. - 6. The highest level unlocked, then the stars of every level shown, on its button
+    // as it stands (a locked one 5000 pixels to the left, out of view).
+    const MapProgress progress = load_map_progress(game, range.first, range.last);
+    for (int n = range.first; n <= range.last; ++n) {
+        const int stars = progress.stars[static_cast<std::size_t>(n)];
+        if (stars <= 0) continue;
+        rt.each(k.level_button[static_cast<std::size_t>(n)], [&](Entity& button) {
+            Entity& marker = rt.create(k.stars, button.x, button.y);
+            marker.anim_speed = 0;
+            marker.frame = stars - 1;
+        });
+    }
+}
+
+void register_level_button(Game& game, int n) {
+    Kind& k = game.rt.kind(screen_kinds(game).level_button[static_cast<std::size_t>(n)]);
+    k.image = game.rt.images().id("boton_nivel");
+    k.depth = kButtonDepth;
+    k.anim_speed = 0;
+    k.create = [&game, n](Entity& self) {
+        self.anim_speed = 0;
+        self.frame = n - 1;
+        // Level 1 is always open.
+        if (n >= 2 && game.g.nivcookie < n) {
+            game.rt.create(screen_kinds(game).lock, self.x, self.y);
+            self.x -= kLockedShift;
+        }
+    };
+    k.press = [&game, n](Entity& self) {
+        Runtime& rt = game.rt;
+        rt.sound().play(screen_sounds(game).button);
+        if (!map_open_to_input(game)) return;
+        game.g.nivel = n;
+        rt.sound().play(screen_sounds(game).close);
+        close_curtains_from_sides(game);
+        rt.set_timer(self, LevelButtonTimer::to_objectives, kCurtainFrames);
+    };
+    k.on_timer(LevelButtonTimer::to_objectives, [&game](Entity&) { game.rt.goto_scene("objetivos"); });
+}
+
+} // namespace
+
+void register_maps(Game& game) {
+    Runtime& rt = game.rt;
+    for (int n = 1; n <= kLevels; ++n) register_level_button(game, n);
+    Kind& lock = rt.kind("candado");
+    lock.image = rt.images().id("candado");
+    lock.depth = kLockDepth;
+    Kind& stars = rt.kind("estrellas");
+    stars.image = rt.images().id("estrellas");
+    stars.depth = kStarsDepth;
+    stars.anim_speed = 0;
+    for (const MapRange& range : kMaps) rt.set_scene_code(range.scene, [&game, &range] { map_start(game, range); });
+}
+
+} // namespace kv
