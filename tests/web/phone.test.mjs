@@ -171,12 +171,7 @@ async function openLevel1(tab, url) {
   const first = await started(tab);
   first.sound = await read(tab, sound);
   let scene = await until(tab, "window.kivaro.state().scene !== 'init' && window.kivaro.state().scene", 'the title');
-  if (scene === 'menu' && !(await read(tab, "window.kivaro.box('btnplay')"))) {
-    // A title without its buttons: straight to the level.
-    console.log('# the title menu has no play button: going straight to level 1');
-    await tab.page.goto(`${url}?scene=room1&seed=3`);
-    await started(tab);
-  }
+  assert.equal(scene, 'menu');
   for (let steps = 0; steps < 6; steps++) {
     scene = (await state(tab)).scene;
     if (scene === 'room1') break;
@@ -232,14 +227,17 @@ test('a phone plays level 1 with a finger and keeps its save', async t => {
       if (shot) await tab.page.screenshot({ path: shot });
     });
 
-    await t.test("the browser's back is the game's back key, and leaves the page where it is", async () => {
+    await t.test("the browser's back leaves the level for its map, and Escape the map for the title", async () => {
       const before = await read(tab, '[location.href, history.length]');
-      const frame = (await state(tab)).frame;
-      const backs = (await state(tab)).backs;
       await tab.page.goBack();
-      await until(tab, `window.kivaro.state().backs === ${backs + 1}`, 'the back key');
-      await until(tab, `window.kivaro.state().frame > ${frame + 10}`, 'the game to go on');
-      assert.deepEqual(await read(tab, '[location.href, history.length]'), before);
+      await until(tab, "window.kivaro.state().scene === 'room_mapa1'", 'the map after the back key');
+      assert.deepEqual(await read(tab, '[location.href, history.length]'), before, 'the page went back itself');
+      await until(tab, '!window.kivaro.state().awake', 'the screen to be let dim off the level', 5000);
+      await until(tab, 'window.kivaro.box("ir_a_1") && !window.kivaro.box("ir_a_1").moving', 'the map to settle');
+      await frames(tab, 30);
+      await tab.cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27 });
+      await tab.cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27 });
+      await until(tab, "window.kivaro.state().scene === 'menu'", 'the title after Escape');
     });
 
     await t.test('a page put out of sight falls silent, and sounds again when it is back', async () => {
@@ -256,7 +254,7 @@ test('a phone plays level 1 with a finger and keeps its save', async t => {
       await until(tab, `(s => !s.syncing && (s.syncs > 0 || s.savedAtStart.includes('kivaro.ini')))(window.kivaro.state())`,
                   'the save to reach IndexedDB');
       const file = await read(tab, 'window.kivaro.saveFile()');
-      assert.match(file, /md5/);
+      assert.match(file, /eula\s*=\s*1/, 'the title menu\'s play saves that the terms were taken');
       await tab.page.reload();
       let s = await started(tab);
       assert.ok(s.savedAtStart.includes('kivaro.ini'), `after a reload: ${JSON.stringify(s.savedAtStart)}`);
