@@ -13,7 +13,7 @@ import { chromium } from 'playwright-core';
 const here = new URL('.', import.meta.url).pathname;
 const site = resolve(process.env.KIVARO_SITE || join(here, '../../build-web/site'));
 const browserPath = process.env.KIVARO_CHROMIUM || '/usr/bin/chromium';
-const shot = process.env.KIVARO_WEB_SHOT; // where to write a screenshot of the level, if set
+const shots = process.env.KIVARO_WEB_SHOTS; // a folder for screenshots of the level and the title, if set
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                 '.data': 'application/octet-stream' };
@@ -224,7 +224,7 @@ test('a phone plays level 1 with a finger and keeps its save', async t => {
       assert.equal(await read(tab, sound), 'running', 'no sound after the touches');
       assert.deepEqual(await read(tab, '[scrollX, scrollY, visualViewport.scale]'), [0, 0, 1],
                        'the drag scrolled or zoomed the page');
-      if (shot) await tab.page.screenshot({ path: shot });
+      if (shots) await tab.page.screenshot({ path: join(shots, 'web-level.png') });
     });
 
     await t.test("the browser's back leaves the level for its map, and Escape the map for the title", async () => {
@@ -267,6 +267,12 @@ test('a phone plays level 1 with a finger and keeps its save', async t => {
       s = await started(tab);
       assert.ok(s.savedAtStart.includes('kivaro.ini'), `in a new tab: ${JSON.stringify(s.savedAtStart)}`);
       assert.equal(await read(tab, 'window.kivaro.saveFile()'), file);
+      if (shots) {
+        await until(tab, "window.kivaro.state().scene === 'menu'", 'the title');
+        await until(tab, 'window.kivaro.box("btnplay") && !window.kivaro.box("btnplay").moving', 'the title to settle');
+        await frames(tab, 60);
+        await tab.page.screenshot({ path: join(shots, 'web-menu.png') });
+      }
     });
     await t.test('a page asked for a scene that does not exist says so', async () => {
       const bad = await openTab(context, errors);
