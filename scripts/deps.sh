@@ -6,9 +6,10 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libfontconfig-dev fonts-dosis fonts-dejavu-core
-  libinih-dev libmd-dev nlohmann-json3-dev
+  libsimpleini-dev libmd-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev
   libvorbis-dev fluidsynth timgm6mb-soundfont sox libsox-fmt-base python3
+  clang libclang-rt-14-dev
 )
 if [ "${1:-}" = "--web" ]; then
   # emscripten and the tools that fetch and build Debian's sources of the web libraries,

@@ -3,6 +3,7 @@
 #include "app/run.h"
 #include "frame/session.h"
 #include "platform/data_error.h"
+#include "platform/ini.h"
 #include "platform/sdl/audio.h"
 #include "platform/sdl/canvas.h"
 #include "platform/sdl/clock.h"
@@ -63,7 +64,9 @@ std::string save_folder(const Options& opts) {
     }
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (!fs::is_directory(dir)) throw UsageError("the save folder '" + dir + "' cannot be made");
+    const bool folder = fs::is_directory(dir, ec);
+    if (ec || !folder)
+        throw UsageError("the save folder '" + dir + "' cannot be made" + (ec ? " (" + ec.message() + ")" : ""));
     return dir;
 }
 
@@ -104,6 +107,7 @@ struct App::Impl {
     int ran = 0;         // frames run in the last turn
     Uint64 born = SDL_GetPerformanceCounter(), first_frame = 0; // for KIVARO_VERBOSE's timing
     Uint64 resized = 0;  // when the window was last resized (0: settled)
+    std::size_t troubles_shown = 0; // faults of the save file shown as notices so far
 
     explicit Impl(const Options& o);
     ~Impl();
@@ -120,6 +124,7 @@ App::Impl::Impl(const Options& o) : opts(o) {
     open_window();
     data_dir = find_data_dir(opts);
     save_dir = save_folder(opts);
+    check_output_paths(opts);
     session = std::make_unique<Session>(opts, data_dir, save_dir);
     const Settings& st = session->game->settings;
     ads = std::make_unique<DesktopAdvertising>(overlays);
@@ -131,8 +136,6 @@ App::Impl::Impl(const Options& o) : opts(o) {
     });
     power = std::make_unique<DesktopPower>([] { SDL_DisableScreenSaver(); });
     session->rt.services = Services{ads.get(), games.get(), share.get(), power.get()};
-    // What was asked of the sound system is kept only for a dump.
-    session->rt.sound().set_logging(!opts.dump.empty());
     sink = std::make_unique<GameInput>(session->rt, overlays);
 
     faces = Typefaces::find();
@@ -304,6 +307,9 @@ bool App::iterate() {
             a.overlays.tick();
             a.session->step();
             ++a.ran;
+            // A save file that cannot be read or written: the player is told, for ten seconds.
+            if (a.troubles_shown < file_troubles().size())
+                a.overlays.notify("Progress is not being saved: " + file_troubles()[a.troubles_shown++], 600);
             if (!a.opts.screenshot.empty() && !a.shot && a.session->rt.frame() == a.opts.at) a.capture();
             if (a.session->finished()) a.quit = true;
         }

@@ -4,7 +4,9 @@
 #include "platform/sdl/libraries.h"
 #include "platform/sdl/offscreen.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -37,15 +39,21 @@ namespace {
 class RunSaveFolder {
 public:
     explicit RunSaveFolder(const Options& opts) : path_(opts.save_dir) {
+        std::error_code ec;
         if (path_.empty()) {
-            std::string tmpl = (fs::temp_directory_path() / "kivaro-XXXXXX").string();
-            if (!mkdtemp(tmpl.data())) throw UsageError("cannot make a folder for the save file");
+            const fs::path base = fs::temp_directory_path(ec);
+            if (ec) throw SystemError("no folder for temporary files (" + ec.message() + "; see TMPDIR)");
+            std::string tmpl = (base / "kivaro-XXXXXX").string();
+            if (!mkdtemp(tmpl.data()))
+                throw SystemError("cannot make a folder for the save file in '" + base.string() + "' (" +
+                                  std::strerror(errno) + ")");
             path_ = tmpl;
             temporary_ = true;
         } else {
-            std::error_code ec;
             fs::create_directories(path_, ec);
-            if (!fs::is_directory(path_)) throw UsageError("--save-dir '" + path_ + "' is not a folder");
+            const bool folder = fs::is_directory(path_, ec);
+            if (ec) throw UsageError("--save-dir '" + path_ + "': " + ec.message());
+            if (!folder) throw UsageError("--save-dir '" + path_ + "' is not a folder");
         }
     }
     ~RunSaveFolder() {
@@ -67,6 +75,7 @@ int run_headless(const Options& opts) {
     Options o = opts;
     if (o.frames < 0) o.frames = 600;
     RunSaveFolder save(o);
+    check_output_paths(o);
     Session s(o, find_data_dir(o), save.path());
     s.start();
     while (!s.finished()) s.step();
@@ -81,6 +90,7 @@ int run_screenshot(const Options& opts) {
         throw UsageError("--at " + std::to_string(o.at) + " lies after the last frame (--frames " +
                          std::to_string(o.frames) + ")");
     RunSaveFolder save(o);
+    check_output_paths(o);
     const std::string data_dir = find_data_dir(o);
     Session session(o, data_dir, save.path());
     {

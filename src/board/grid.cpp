@@ -7,7 +7,12 @@
 namespace kv {
 
 Cell cell_of(double x, double y) {
-    return Cell{static_cast<int>(std::trunc(x / kCell)), static_cast<int>(std::trunc(y / kCell)) - 1};
+    // A position far off the board (or not a number at all) has a cell far off the board
+    // too, whose neighbours are off it as well.
+    constexpr double kFar = 1e6;
+    const double c = std::trunc(x / kCell), r = std::trunc(y / kCell);
+    if (!(std::fabs(c) < kFar) || !(std::fabs(r) < kFar)) return Cell{-1000000, -1000000};
+    return Cell{static_cast<int>(c), static_cast<int>(r) - 1};
 }
 
 bool tile_caged(Game& game, const Entity& tile) {

@@ -20,6 +20,7 @@ Game::Game(Runtime& runtime, std::string data, std::string save)
     register_screens(*this);
     rt.load_scenes(data_dir + "/scenes");
     rt.validate_scenes();
+    check_level_walls(rt);
 }
 
 void Game::burst(int k, int n, double x, double y) {

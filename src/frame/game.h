@@ -90,6 +90,8 @@ void register_frame(Game& game);
 void register_board(Game& game);
 void register_powerups(Game& game);
 void register_level(Game& game);
+// Throws DataError for a level scene that its walls do not close (level/level_walls.cpp).
+void check_level_walls(const Runtime& rt);
 void register_screens(Game& game);
 
 } // namespace kv

@@ -20,6 +20,10 @@ Session::Session(const Options& o, std::string data_dir, std::string save_dir) :
         autopilots_.push_back(make_flow_autoplay(*game, opts.autoplay_replay));
         autopilots_.push_back(make_autoplay(*game, opts.level == 0));
     }
+    if (opts.monkey) autopilots_.push_back(make_monkey(rt, opts.seed.value_or(1)));
+    // What was asked of the sound system is kept only for a dump: a long run without one
+    // would keep it growing for ever.
+    rt.sound().set_logging(!opts.dump.empty());
 }
 
 void Session::start() { rt.start_scene_now("init"); }
@@ -37,6 +41,12 @@ void Session::step() {
     }
     for (auto& pilot : autopilots_) pilot->before_frame();
     rt.step();
+    // The monkey's back keys end the game now and then: it starts again, as a player would
+    // start it again, so that a soak keeps playing for all its frames.
+    if (opts.monkey && rt.quit_requested()) {
+        rt.cancel_quit();
+        start();
+    }
 }
 
 bool Session::finished() const {
@@ -68,7 +78,8 @@ nlohmann::json Session::dump() const {
 
 void Session::write_dump(const std::string& path) const {
     std::ofstream out(path);
-    out << dump().dump(1) << "\n";
+    // Names from the data need not be valid UTF-8: such bytes are written as U+FFFD.
+    out << dump().dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     if (!out) throw UsageError("cannot write the dump '" + path + "'");
 }
 

@@ -25,6 +25,8 @@ std::unique_ptr<Autopilot> make_autoplay(Game& game, bool through_maps = true);
 // scene, a result button once the stars rest (next level, or replay when `replay`), and the
 // level-failed sign once it rests.
 std::unique_ptr<Autopilot> make_flow_autoplay(Game& game, bool replay);
+// Random pointer input and back keys (frame/monkey.cpp), the same for the same seed.
+std::unique_ptr<Autopilot> make_monkey(Runtime& rt, std::uint64_t seed);
 
 // One run of the game: the runtime, the game on it, the stand-in services, and the
 // automation (script, autoplay, dump). The window and the headless loop both drive it

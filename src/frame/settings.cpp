@@ -1,23 +1,28 @@
 #include "frame/settings.h"
 
 #include "platform/data_error.h"
+#include "platform/data_reader.h"
 #include "platform/ini.h"
 
-#include <fstream>
 #include <set>
 
 namespace kv {
 
 Settings Settings::load(const std::string& path) {
-    if (!std::ifstream(path)) throw DataError(path, 0, "cannot read the settings");
     IniFile ini;
-    ini.open(path);
+    if (!ini.open(path)) throw DataError(path, 0, "cannot read the settings" + (ini.error().empty() ? "" : ": " + ini.error()));
     Settings s;
     s.ad_unit = ini.read_string("advertising", "interstitial", "");
     s.leaderboard = ini.read_string("game_services", "leaderboard", "");
     s.store_link = ini.read_string("share", "store_link", "");
-    s.integrity_offset =
-        static_cast<long long>(ini.read_real("save", "integrity_offset", 0));
+    // A whole number small enough that a total of points less the offset never overflows.
+    constexpr long long kMaxOffset = 1'000'000'000'000'000;
+    const std::string offset = ini.read_string("save", "integrity_offset", "0");
+    const auto whole = parse_whole(offset);
+    if (!whole || *whole < -kMaxOffset || *whole > kMaxOffset)
+        throw DataError(path, 0, "integrity_offset is a whole number from -" + std::to_string(kMaxOffset) + " to " +
+                                     std::to_string(kMaxOffset) + ", not '" + offset + "'");
+    s.integrity_offset = *whole;
     std::set<std::string> seen;
     for (int n = 1; n <= 100; ++n) {
         std::string id = ini.read_string("achievements", "level" + std::to_string(n), "");

@@ -1,11 +1,15 @@
 #include "platform/cli.h"
 
 #include "platform/data_reader.h"
+#include "platform/small_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kv {
 
@@ -22,6 +26,7 @@ std::string usage_text() {
            "  --autoplay          play by itself: the goal card, the board's longest chains,\n"
            "                      the next-level button once the stars rest, the failed sign\n"
            "  --autoplay-replay   with --autoplay, press replay instead of next level\n"
+           "  --monkey            press, drag, release and go back at random (with --seed)\n"
            "  --dump FILE         write the state at the end as JSON\n"
            "  --screenshot FILE   write a PNG of frame --at (default: the last)\n"
            "  --at FRAME          the frame of the screenshot\n"
@@ -75,6 +80,7 @@ Options parse_options(int argc, char** argv) {
             o.level = static_cast<int>(n);
         } else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--autoplay-replay") o.autoplay = o.autoplay_replay = true;
+        else if (a == "--monkey") o.monkey = true;
         else if (a == "--screenshot") o.screenshot = value();
         else if (a == "--at") o.at = whole_arg(a, value(), 0);
         else if (a == "--scale") {
@@ -91,20 +97,36 @@ Options parse_options(int argc, char** argv) {
     return o;
 }
 
+namespace {
+
+// A line as it is shown in a message: cut to a readable length, with unprintable bytes
+// shown as '?'.
+std::string shown_line(const std::string& text) {
+    constexpr std::size_t kShown = 60;
+    std::string out;
+    for (char c : text.substr(0, kShown)) out += static_cast<unsigned char>(c) < 32 || c == 127 ? '?' : c;
+    if (text.size() > kShown) out += "...";
+    return out;
+}
+
+// A pointer event far outside any scene is a fault of the script, not a place to press.
+constexpr double kMaxCoordinate = 1e6;
+
+} // namespace
+
 std::vector<ScriptEvent> parse_script(const std::string& name, const std::string& text) {
     std::vector<ScriptEvent> out;
     DataReader in(name, text);
     DataLine w;
     while (in.next(w)) {
         auto fail = [&](const std::string& why) {
-            throw UsageError(w.error(why + " (in '" + w.text + "')").what());
+            throw UsageError(w.error(why + " (in '" + shown_line(w.text) + "')").what());
         };
         ScriptEvent ev;
-        try {
-            ev.frame = whole_arg("the frame", w[0], 1);
-        } catch (const UsageError&) {
-            fail("a line starts with the frame, a whole number of at least 1");
-        }
+        const auto frame = parse_number(w[0]);
+        if (!frame || *frame != std::floor(*frame)) fail("a line starts with the frame, a whole number");
+        if (*frame < 1 || *frame > 9e15) fail("the frame " + w[0] + " is out of range (1 and up)");
+        ev.frame = static_cast<long long>(*frame);
         if (w.size() < 2) fail("expected press, move, release or back after the frame");
         const std::string& what = w[1];
         if (what == "back") {
@@ -114,14 +136,17 @@ std::vector<ScriptEvent> parse_script(const std::string& name, const std::string
             if (w.size() != 4) fail(what + " takes X and Y");
             ev.type = what == "press" ? ScriptEvent::Type::press
                       : what == "move" ? ScriptEvent::Type::move : ScriptEvent::Type::release;
-            try {
-                ev.x = number_arg("X", w[2]);
-                ev.y = number_arg("Y", w[3]);
-            } catch (const UsageError&) {
-                fail("X and Y are numbers");
+            double* xy[] = {&ev.x, &ev.y};
+            for (std::size_t i = 0; i < 2; ++i) {
+                const char* axis = i == 0 ? "X" : "Y";
+                const auto v = parse_number(w[2 + i]);
+                if (!v) fail(std::string(axis) + " '" + shown_line(w[2 + i]) + "' is not a decimal number");
+                if (std::fabs(*v) > kMaxCoordinate)
+                    fail(std::string(axis) + " " + w[2 + i] + " is out of range (-1000000 to 1000000)");
+                *xy[i] = *v;
             }
         } else {
-            fail("unknown event '" + what + "'");
+            fail("unknown event '" + shown_line(what) + "'");
         }
         out.push_back(ev);
     }
@@ -131,11 +156,31 @@ std::vector<ScriptEvent> parse_script(const std::string& name, const std::string
 }
 
 std::vector<ScriptEvent> load_script(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw UsageError("cannot read the script '" + path + "'");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse_script(path, ss.str());
+    std::string text;
+    const std::string why = read_small_file(path, DataReader::kMaxBytes, text);
+    if (!why.empty()) throw UsageError("cannot read the script '" + path + "' (" + why + ")");
+    return parse_script(path, text);
+}
+
+namespace {
+
+void check_output_path(const std::string& option, const std::string& path) {
+    // Opened for writing as the run will open it, without changing it: a file made here
+    // goes again at once.
+    struct stat st {};
+    const bool existed = ::stat(path.c_str(), &st) == 0;
+    if (existed && S_ISDIR(st.st_mode)) throw UsageError(option + " '" + path + "' is a folder");
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) throw UsageError(option + " '" + path + "' cannot be written (" + std::strerror(errno) + ")");
+    ::close(fd);
+    if (!existed) ::unlink(path.c_str());
+}
+
+} // namespace
+
+void check_output_paths(const Options& opts) {
+    if (!opts.dump.empty()) check_output_path("--dump", opts.dump);
+    if (!opts.screenshot.empty()) check_output_path("--screenshot", opts.screenshot);
 }
 
 } // namespace kv

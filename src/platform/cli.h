@@ -13,6 +13,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The system let the run down (no temporary folder, say): said in one line, exit code 1.
+class SystemError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 struct Options {
     bool headless = false;
     std::optional<std::uint64_t> seed;
@@ -25,6 +31,7 @@ struct Options {
     int level = 0;          // --level: play this level (1..100) from its objectives; 0: none
     bool autoplay = false;
     bool autoplay_replay = false; // the autoplay presses replay on a passed level, not next level
+    bool monkey = false;    // random presses, drags, releases and back keys
     std::string screenshot;
     long long at = -1;      // frame of the screenshot; -1: the last frame
     double scale = 0;       // window scale; 0: fit the desktop
@@ -35,6 +42,10 @@ struct Options {
 
 Options parse_options(int argc, char** argv); // throws UsageError
 std::string usage_text();
+// Throws UsageError when a file that the options name for the end of the run (--dump,
+// --screenshot) could not be written: found once the save folder is made and before the
+// run starts, so that nothing is lost.
+void check_output_paths(const Options& opts);
 
 // One timed input of a script: "FRAME press X Y", "FRAME move X Y", "FRAME release X Y",
 // "FRAME back". FRAME is the frame in which the input arrives, counted from 1 as the

@@ -1,11 +1,13 @@
 #include "platform/data_reader.h"
 
+#include "platform/small_file.h"
+
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace kv {
@@ -48,10 +50,10 @@ std::optional<double> parse_number(std::string_view w) {
     char* end = nullptr;
     errno = 0;
     v = std::strtod(text.c_str(), &end);
-    if (errno == ERANGE || end != text.c_str() + text.size()) return {};
+    if (errno == ERANGE || end != text.c_str() + text.size() || !std::isfinite(v)) return {};
 #else
     const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
-    if (ec != std::errc() || end != w.data() + w.size()) return {};
+    if (ec != std::errc() || end != w.data() + w.size() || !std::isfinite(v)) return {};
 #endif
     return v;
 }
@@ -70,14 +72,36 @@ double DataLine::number_at(std::size_t i) const {
     throw error("'" + w + "' is not a number");
 }
 
+namespace {
+std::string shown(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+} // namespace
+
+double DataLine::number_in(std::size_t i, double lo, double hi, const std::string& what) const {
+    const double v = number_at(i);
+    if (v < lo || v > hi) throw error(what + " is " + shown(lo) + " to " + shown(hi) + ", not " + words.at(i));
+    return v;
+}
+
+long long DataLine::whole_in(std::size_t i, long long lo, long long hi, const std::string& what) const {
+    const std::string& w = words.at(i);
+    const auto v = parse_whole(w);
+    if (!v || *v < lo || *v > hi)
+        throw error(what + " is a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                    ", not '" + w + "'");
+    return *v;
+}
+
 DataReader::DataReader(std::string file, std::string text) : file_(std::move(file)), text_(std::move(text)) {}
 
 DataReader DataReader::open(const std::string& path, const std::string& what) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw DataError(path, 0, "cannot read " + what);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return DataReader(path, ss.str());
+    std::string text;
+    const std::string why = read_small_file(path, kMaxBytes, text);
+    if (!why.empty()) throw DataError(path, 0, "cannot read " + what + " (" + why + ")");
+    return DataReader(path, std::move(text));
 }
 
 bool DataReader::next(DataLine& line) {

@@ -15,8 +15,8 @@ namespace kv {
 // is a word.
 std::vector<std::string> split_words(std::string_view line);
 
-// A whole word as a number, or nothing: no space, no trailing text ("12abc"), nothing out
-// of the range of a double. A leading '+' is allowed.
+// A whole word as a decimal number, or nothing: no space, no trailing text ("12abc"), no
+// "0x", no infinity or NaN, nothing out of the range of a double. A leading '+' is allowed.
 std::optional<double> parse_number(std::string_view word);
 // A whole word as a whole number (no fraction, no exponent), or nothing.
 std::optional<long long> parse_whole(std::string_view word);
@@ -33,13 +33,20 @@ struct DataLine {
     DataError error(const std::string& what) const { return DataError(file, number, what); }
     // words[i] as a number; DataError "'w' is not a number" otherwise.
     double number_at(std::size_t i) const;
+    // words[i] as a number from `lo` to `hi`, or a whole number; DataError otherwise, naming
+    // what the word stands for and its range.
+    double number_in(std::size_t i, double lo, double hi, const std::string& what) const;
+    long long whole_in(std::size_t i, long long lo, long long hi, const std::string& what) const;
 };
 
 class DataReader {
 public:
     // The text of a file named `file` (for messages).
     DataReader(std::string file, std::string text);
-    // Reads the file; DataError (line 0) "cannot read WHAT" when it cannot be read.
+    // The largest data file read: far above any file of the game's, far below a runaway.
+    static constexpr std::size_t kMaxBytes = 16u << 20;
+    // Reads the file; DataError (line 0) "cannot read WHAT (why)" when it cannot be read,
+    // is a folder, a pipe or a device, or is larger than kMaxBytes.
     static DataReader open(const std::string& path, const std::string& what);
 
     // The next line with words in it; false at the end.

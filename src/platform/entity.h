@@ -83,7 +83,8 @@ struct Entity {
     PathFollow path;
     TimelineRun timeline;
 
-    int display_frame() const { return static_cast<int>(frame); }
+    // The frame shown; a frame that is not a number, or is out of all reason, shows frame 0.
+    int display_frame() const { return frame >= -1e9 && frame <= 1e9 ? static_cast<int>(frame) : 0; }
 };
 
 } // namespace kv

@@ -11,19 +11,23 @@ void ImageBank::load(const std::string& path) {
         if (w.size() < 6) throw w.error("an image needs NAME FRAMES WIDTH HEIGHT ORIGIN_X ORIGIN_Y");
         ImageInfo info;
         info.name = w[0];
-        info.frames = static_cast<int>(w.number_at(1));
-        info.width = static_cast<int>(w.number_at(2));
-        info.height = static_cast<int>(w.number_at(3));
-        info.origin_x = w.number_at(4);
-        info.origin_y = w.number_at(5);
-        if (info.frames < 1) throw w.error("an image has at least one frame");
-        if (info.width < 1 || info.height < 1) throw w.error("an image has a size");
+        // Far beyond any image of the game, and safe to draw and to cast.
+        constexpr long long kMaxFrames = 1000, kMaxSide = 16384;
+        constexpr double kMaxOffset = 1e6;
+        info.frames = static_cast<int>(w.whole_in(1, 1, kMaxFrames, "an image's frames"));
+        info.width = static_cast<int>(w.whole_in(2, 1, kMaxSide, "an image's width"));
+        info.height = static_cast<int>(w.whole_in(3, 1, kMaxSide, "an image's height"));
+        info.origin_x = w.number_in(4, -kMaxOffset, kMaxOffset, "an image's origin");
+        info.origin_y = w.number_in(5, -kMaxOffset, kMaxOffset, "an image's origin");
         info.box = {0, 0, double(info.width), double(info.height)};
         info.file = info.name;
         for (std::size_t i = 6; i < w.size(); ++i) {
             if (w[i] == "box") {
                 if (i + 4 >= w.size()) throw w.error("box needs L T R B");
-                info.box = {w.number_at(i + 1), w.number_at(i + 2), w.number_at(i + 3), w.number_at(i + 4)};
+                info.box = {w.number_in(i + 1, -kMaxOffset, kMaxOffset, "a box"),
+                            w.number_in(i + 2, -kMaxOffset, kMaxOffset, "a box"),
+                            w.number_in(i + 3, -kMaxOffset, kMaxOffset, "a box"),
+                            w.number_in(i + 4, -kMaxOffset, kMaxOffset, "a box")};
                 if (info.box.right <= info.box.left || info.box.bottom <= info.box.top)
                     throw w.error("a box must not be empty");
                 i += 4;

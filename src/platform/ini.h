@@ -1,6 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -9,14 +11,31 @@ namespace kv {
 // One INI file, opened, read and written, and closed within a handler.
 //
 // A file that does not exist opens as empty and comes into being at the first write.
-// A damaged file never stops the game: lines that cannot be read are skipped and the rest
-// is kept. Closing a file that was written replaces it in one step (a temporary file is
-// written, flushed to the disk and renamed over the old one), so a crash or a power cut
-// in the middle of a save leaves either the old file or the new one, never a broken one.
+// A damaged file never stops the game: a line that cannot be read whole is skipped whole
+// and the rest is kept. A file that exists but cannot be read (no permission, an I/O
+// error, a folder, a pipe, a device, or larger than any file of ours can be) opens as
+// empty and is refused: it is never written over, so nothing the player had is lost.
+//
+// Closing a file that was written replaces it in one step (a temporary file beside it is
+// written, flushed to the disk and renamed over it), so a crash or a power cut in the
+// middle of a save leaves either the old file or the new one, never a broken one. A file
+// that is a link is written through to the file it points to.
+//
+// Every fault is said once on stderr and kept in file_troubles(), for a window's notice
+// and the program's exit code.
 class IniFile {
 public:
-    // Reads the file at `path`. Returns false when it could not be read (it then opens empty).
+    // Files larger than this are not ours: a full save is a few kilobytes.
+    static constexpr std::size_t kMaxBytes = 1 << 20;
+
+    // Reads the file at `path`. Returns false when there was nothing to read (no file, or
+    // a refused one: see refused()); it then opens empty.
     bool open(std::string path);
+    // The file exists but could not be read: it is never written.
+    bool refused() const { return refused_; }
+
+    // Reads `text` as the content of a file (for tests and fuzzing); nothing is written.
+    void parse(std::string_view text);
 
     double read_real(std::string_view section, std::string_view key, double def) const;
     std::string read_string(std::string_view section, std::string_view key,
@@ -27,8 +46,10 @@ public:
     void write_string(std::string_view section, std::string_view key, std::string_view value);
 
     // Writes the file if anything was written since it was opened, then forgets it.
-    // Returns false when the file could not be written (the old file then stands as it was).
+    // Returns false when the file could not be written (the old file then stands as it
+    // was); the reason is said on stderr and kept in error().
     bool close();
+    const std::string& error() const { return error_; }
 
     // The text as it would be written now.
     std::string text() const;
@@ -39,18 +60,27 @@ public:
 private:
     struct Section {
         std::string name;
-        std::vector<std::pair<std::string, std::string>> keys;
+        std::vector<std::pair<std::string, std::string>> keys; // key, value as written
+        std::unordered_map<std::string, std::size_t> index;
     };
     const std::string* find(std::string_view section, std::string_view key) const;
-    void set(std::string_view section, std::string_view key, std::string value);
+    void set(std::string_view section, std::string_view key, std::string raw);
 
     std::string path_;
     std::vector<Section> sections_;
+    std::unordered_map<std::string, std::size_t> section_index_;
+    std::string error_;
     bool open_ = false;
     bool dirty_ = false;
+    bool refused_ = false;
 };
 
 // Writes `text` to `path` so that the file is either fully old or fully new at any moment.
-bool write_file_atomically(const std::string& path, std::string_view text);
+// A link at `path` is followed and its target replaced. Returns "" or what went wrong.
+std::string write_file_atomically(const std::string& path, std::string_view text);
+
+// The faults met with the files kept by IniFile in this run, each said once on stderr.
+std::vector<std::string>& file_troubles();
+void say_file_trouble(const std::string& text);
 
 } // namespace kv

@@ -236,6 +236,7 @@ public:
     // The game asks to end (the exit sign's yes); the loop that runs it stops after this frame.
     void request_quit() { quit_ = true; }
     bool quit_requested() const { return quit_; }
+    void cancel_quit() { quit_ = false; }
 
     // The runtime's one score value.
     double score = 0;

@@ -3,11 +3,31 @@
 #include "platform/data_reader.h"
 
 #include <charconv>
+#include <cmath>
 #include <map>
 
 namespace kv {
 
 namespace {
+
+// What a scene may hold, far beyond any scene of the game: a number past these is a fault
+// of the file, never a reason for frames that take seconds or for a cast out of range.
+constexpr double kMaxCoordinate = 1e6;   // positions, the camera, a grid's origin
+constexpr long long kMaxSize = 100000;   // a scene's width and height
+constexpr double kMaxFrame = 1000;
+constexpr long long kMaxDepth = 1000000;
+constexpr double kMaxScale = 1000;
+constexpr double kMaxAngle = 1e6;
+constexpr double kMaxCell = 1024;
+constexpr int kMaxGridRows = 256;
+constexpr std::size_t kMaxGridColumns = 256;
+constexpr std::size_t kMaxPlacements = 20000;
+
+void add(const DataLine& line, SceneData& s, Placement p) {
+    if (s.placements.size() >= kMaxPlacements)
+        throw line.error("a scene places at most " + std::to_string(kMaxPlacements) + " entities");
+    s.placements.push_back(std::move(p));
+}
 
 Colour colour(const DataLine& line, const std::string& w) {
     unsigned v = 0;
@@ -26,13 +46,21 @@ void options(const DataLine& line, std::size_t from, Placement& p) {
         const auto parsed = parse_number(val);
         if (!parsed) throw line.error("'" + val + "' is not a number");
         const double v = *parsed;
-        if (key == "frame") p.has_frame = true, p.frame = v;
-        else if (key == "xscale") p.xscale = v;
-        else if (key == "yscale") p.yscale = v;
-        else if (key == "scale") p.xscale = p.yscale = v;
-        else if (key == "angle") p.angle = v;
-        else if (key == "depth") p.has_depth = true, p.depth = static_cast<int>(v);
-        else if (key == "visible") {
+        auto within = [&](double lo, double hi) {
+            if (v < lo || v > hi)
+                throw line.error(key + " is " + std::to_string(static_cast<long long>(lo)) + " to " +
+                                 std::to_string(static_cast<long long>(hi)) + ", not " + val);
+            return v;
+        };
+        if (key == "frame") p.has_frame = true, p.frame = within(0, kMaxFrame);
+        else if (key == "xscale") p.xscale = within(-kMaxScale, kMaxScale);
+        else if (key == "yscale") p.yscale = within(-kMaxScale, kMaxScale);
+        else if (key == "scale") p.xscale = p.yscale = within(-kMaxScale, kMaxScale);
+        else if (key == "angle") p.angle = within(-kMaxAngle, kMaxAngle);
+        else if (key == "depth") {
+            if (v != std::floor(v)) throw line.error("depth is a whole number, not " + val);
+            p.has_depth = true, p.depth = static_cast<int>(within(-double(kMaxDepth), double(kMaxDepth)));
+        } else if (key == "visible") {
             if (v != 0 && v != 1) throw line.error("visible is 0 or 1");
             p.has_visible = true, p.visible = v == 1;
         }
@@ -43,12 +71,16 @@ void options(const DataLine& line, std::size_t from, Placement& p) {
 // The rows of a grid, up to its "end" line.
 void read_grid(DataReader& in, const DataLine& head, const std::map<char, Placement>& legend, SceneData& s) {
     if (head.size() != 3 && head.size() != 4) throw head.error("grid X0 Y0 [CELL]");
-    const double x0 = head.number_at(1), y0 = head.number_at(2);
-    const double cell = head.size() == 4 ? head.number_at(3) : 64;
+    const double x0 = head.number_in(1, -kMaxCoordinate, kMaxCoordinate, "a grid's X0");
+    const double y0 = head.number_in(2, -kMaxCoordinate, kMaxCoordinate, "a grid's Y0");
+    const double cell = head.size() == 4 ? head.number_in(3, 1, kMaxCell, "a grid's cell") : 64;
     int row = 0;
     DataLine line;
     while (in.next(line)) {
         if (line.size() == 1 && line[0] == "end") return;
+        if (row == kMaxGridRows) throw line.error("a grid has at most " + std::to_string(kMaxGridRows) + " rows");
+        if (line.size() > kMaxGridColumns)
+            throw line.error("a grid row has at most " + std::to_string(kMaxGridColumns) + " cells");
         for (std::size_t c = 0; c < line.size(); ++c) {
             if (line[c] == ".") continue;
             for (char ch : line[c]) {
@@ -58,7 +90,7 @@ void read_grid(DataReader& in, const DataLine& head, const std::map<char, Placem
                 p.x = x0 + cell * double(c);
                 p.y = y0 + cell * double(row);
                 p.line = line.number;
-                s.placements.push_back(p);
+                add(line, s, std::move(p));
             }
         }
         ++row;
@@ -76,13 +108,12 @@ SceneData read_scene(const std::string& name, DataReader& in) {
         const std::string& head = w[0];
         if (head == "size") {
             if (w.size() != 3) throw w.error("size W H");
-            s.width = static_cast<int>(w.number_at(1));
-            s.height = static_cast<int>(w.number_at(2));
-            if (s.width < 1 || s.height < 1) throw w.error("a scene has a size");
+            s.width = static_cast<int>(w.whole_in(1, 1, kMaxSize, "a scene's width"));
+            s.height = static_cast<int>(w.whole_in(2, 1, kMaxSize, "a scene's height"));
         } else if (head == "camera") {
             if (w.size() != 3) throw w.error("camera X Y");
-            s.camera_x = w.number_at(1);
-            s.camera_y = w.number_at(2);
+            s.camera_x = w.number_in(1, -kMaxCoordinate, kMaxCoordinate, "the camera's X");
+            s.camera_y = w.number_in(2, -kMaxCoordinate, kMaxCoordinate, "the camera's Y");
         } else if (head == "background") {
             if (w.size() != 2) throw w.error("background #RRGGBB");
             s.background = colour(w, w[1]);
@@ -103,11 +134,11 @@ SceneData read_scene(const std::string& name, DataReader& in) {
             if (w.size() < 3) throw w.error("a placement is KIND X Y");
             Placement p;
             p.kind = head;
-            p.x = w.number_at(1);
-            p.y = w.number_at(2);
+            p.x = w.number_in(1, -kMaxCoordinate, kMaxCoordinate, "X");
+            p.y = w.number_in(2, -kMaxCoordinate, kMaxCoordinate, "Y");
             p.line = w.number;
             options(w, 3, p);
-            s.placements.push_back(p);
+            add(w, s, std::move(p));
         }
     }
     return s;

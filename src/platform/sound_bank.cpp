@@ -24,14 +24,15 @@ void SoundBank::load(const Sound& list, const std::string& sounds_dir, const std
     for (const auto& [name, r] : recipes)
         if (!list.known(name)) throw DataError(r.file, r.line, "sound '" + name + "' is not in the sound list");
     const auto t0 = std::chrono::steady_clock::now();
+    std::error_code ec; // a path that cannot be looked at counts as missing, never aborts
     for (const SoundInfo& s : list.list()) {
         if (!s.file.empty()) {
             files_[s.name] = sounds_dir + "/" + s.file;
-            if (!fs::exists(files_[s.name])) faults_.push_back(files_[s.name] + " is missing");
+            if (!fs::exists(files_[s.name], ec)) faults_.push_back(files_[s.name] + " is missing");
         } else if (is_music(s.name)) {
             std::string found;
             for (const std::string& d : dirs)
-                if (found.empty() && fs::exists(d + "/" + s.name + ".ogg")) found = d + "/" + s.name + ".ogg";
+                if (found.empty() && fs::exists(d + "/" + s.name + ".ogg", ec)) found = d + "/" + s.name + ".ogg";
             if (found.empty()) faults_.push_back(s.name + ".ogg is not in the music folders (the build makes it)");
             else files_[s.name] = found;
         } else {

@@ -2,6 +2,9 @@
 #include "board/grid.h"
 #include "support/game_fixture.h"
 
+#include <cmath>
+#include <limits>
+
 using namespace kv;
 using kv::testing::GameFixture;
 
@@ -21,11 +24,20 @@ TEST_F(Grid, CellOfAPosition) {
     struct Case {
         double x, y;
         int column, row;
-    } cases[] = {{0, 64, 0, 0}, {63.9, 127.9, 0, 0}, {448, 640, 7, 9}, {70, 200, 1, 2}, {0, 0, 0, -1}, {0, 63, 0, -1}};
+    } cases[] = {{0, 64, 0, 0}, {63.9, 127.9, 0, 0}, {448, 640, 7, 9}, {70, 200, 1, 2}, {0, 0, 0, -1}, {0, 63, 0, -1},
+                   // Positions no piece should reach have a cell far off the board.
+                   {std::nan(""), 64, -1000000, -1000000}, {0, 1e300, -1000000, -1000000},
+                   {-std::numeric_limits<double>::infinity(), 64, -1000000, -1000000}};
     for (const auto& c : cases) {
         Cell cell = cell_of(c.x, c.y);
         EXPECT_EQ(cell.column, c.column) << c.x << "," << c.y;
         EXPECT_EQ(cell.row, c.row) << c.x << "," << c.y;
+    }
+    // A frame out of all reason shows frame 0.
+    Entity& t = tile(1, 0, 0);
+    for (double f : {std::nan(""), 1e300, -1e300}) {
+        t.frame = f;
+        EXPECT_EQ(t.display_frame(), 0) << f;
     }
 }
 

@@ -179,3 +179,18 @@ TEST_F(Boot, ParticleEffectsBurstAndARepeatedBootReplacesThem) {
     game->burst(0, 4, 0, 0); // no effect 0 or 5: nothing happens
     game->burst(5, 4, 0, 0);
 }
+
+TEST_F(Boot, ASaveThatCannotBeReadIsLeftAsItIsAndTheGamePlaysWithTheDefaults) {
+    std::filesystem::create_directory(save_path());
+    std::ofstream(save_path() + "/progress") << "kept";
+    file_troubles().clear();
+    boot();
+    EXPECT_EQ(g->nivel, 1);
+    EXPECT_EQ(g->hay_musica, 1);
+    EXPECT_EQ(rt.scene(), "test");
+    EXPECT_TRUE(std::filesystem::is_directory(save_path()));
+    EXPECT_EQ(slurp(save_path() + "/progress"), "kept");
+    boot(); // said once, however often the file is opened
+    ASSERT_EQ(file_troubles().size(), 1u);
+    EXPECT_NE(file_troubles()[0].find("it is a folder"), std::string::npos) << file_troubles()[0];
+}

@@ -1,4 +1,5 @@
 // The program as automation uses it: options, scripts and the dump.
+#include "platform/cli.h"
 #include "platform/digest.h"
 #include "platform/ini.h"
 #include "platform/sound.h"
@@ -6,7 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
@@ -51,24 +54,53 @@ TEST_F(Program, HeadlessRunDumpsTheBootAndItsScene) {
 
 TEST_F(Program, FaultsInOptionsOrScriptsExitWithTwoAndTouchNoSave) {
     std::ofstream(dir + "/bad.txt") << "10 press 1 2\n11 wiggle 3 4\n";
+    fs::create_directory(dir + "/a-folder");
+    fs::create_directories(dir + "/readonly");
     struct Case {
         std::string args, says;
+        bool usage; // the usage text follows: the command line itself is wrong
     } cases[] = {
-        {"--headless --frames x", "--frames"},
-        {"--headless --unknown", "unknown option"},
-        {"--headless --scene nowhere", "no scene 'nowhere'"},
-        {"--headless --script " + dir + "/bad.txt", "bad.txt:2:"},
-        {"--headless --script " + dir + "/missing.txt", "cannot read the script"},
-        {"--headless --level 0", "--level takes a level from 1 to 100"},
-        {"--headless --level 101", "--level takes a level from 1 to 100"},
-        {"--headless --level 2.5", "--level takes a level from 1 to 100"},
-        {"--headless --level one", "--level takes a number"},
+        {"--headless --frames x", "--frames", true},
+        {"--headless --unknown", "unknown option", true},
+        {"--headless --scene nowhere", "no scene 'nowhere'", false},
+        {"--headless --script " + dir + "/bad.txt", "bad.txt:2:", false},
+        {"--headless --script " + dir + "/missing.txt", "cannot read the script", false},
+        {"--headless --script " + dir + "/a-folder", "it is a folder", false},
+        {"--headless --dump " + dir + "/a-folder", "--dump '" + dir + "/a-folder' is a folder", false},
+        {"--headless --dump " + dir + "/nowhere/d.json", "--dump '" + dir + "/nowhere/d.json' cannot be written", false},
+        {"--headless --screenshot " + dir + "/nowhere/s.png", "--screenshot '" + dir + "/nowhere/s.png' cannot be written", false},
+        {"--headless --level 0", "--level takes a level from 1 to 100", true},
+        {"--headless --level 101", "--level takes a level from 1 to 100", true},
+        {"--headless --level 2.5", "--level takes a level from 1 to 100", true},
+        {"--headless --level one", "--level takes a number", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(run(c.args + " --save-dir " + dir + "/save"), 2) << c.args;
         EXPECT_NE(output().find(c.says), std::string::npos) << output();
+        EXPECT_EQ(output().find("usage:") != std::string::npos, c.usage) << output();
+        const std::string out = output(), usage = kv::usage_text();
+        // One line that says what is wrong, and the usage after it where it helps.
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'),
+                  1 + (c.usage ? std::count(usage.begin(), usage.end(), '\n') : 0)) << out;
         EXPECT_FALSE(fs::exists(dir + "/save/kivaro.ini")) << c.args;
     }
+    EXPECT_TRUE(fs::is_empty(dir + "/a-folder"));
+}
+
+TEST_F(Program, ASaveThatCannotBeWrittenIsReported) {
+    // A folder the player cannot write in (as root, the run is made as another user).
+    fs::create_directories(dir + "/ro");
+    fs::permissions(dir, fs::perms::all);
+    fs::permissions(dir + "/ro", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+    const std::string as = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    if (as.empty()) fs::permissions(dir + "/ro", fs::perms::owner_read | fs::perms::owner_exec);
+    const std::string cmd = as + KIVARO_BINARY + " --headless --frames 5 --save-dir " + dir + "/ro >" + dir + "/out.txt 2>&1";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3) << output();
+    EXPECT_NE(output().find("cannot save '" + dir + "/ro/kivaro.ini'"), std::string::npos) << output();
+    fs::permissions(dir + "/ro", fs::perms::owner_all);
 }
 
 TEST_F(Program, TheSameSeedAndInputGiveTheSameRunFrameForFrame) {
@@ -83,6 +115,35 @@ TEST_F(Program, TheSameSeedAndInputGiveTheSameRunFrameForFrame) {
     EXPECT_GT(a["score"].get<double>(), 0);
     ASSERT_EQ(run(args), 0) << output();
     EXPECT_EQ(a, dump());
+}
+
+TEST_F(Program, TroubleWithTheSystemOrTheSaveIsOneLineAndAnExitCodeNeverAnAbort) {
+    const std::string long_name(300, 'n');
+    fs::create_directory(dir + "/loop");
+    fs::create_symlink("a", dir + "/loop/b");
+    fs::create_symlink("b", dir + "/loop/a");
+    fs::create_directories(dir + "/folder-save/kivaro.ini");
+    struct Case {
+        std::string args;
+        int code;
+        std::string says;
+    } cases[] = {
+        {"--headless --frames 3", 1, "TMPDIR"}, // run with TMPDIR=/nonexistent below
+        {"--headless --frames 3 --save-dir " + dir + "/" + long_name + "/" + long_name, 2, "--save-dir"},
+        {"--headless --frames 3 --save-dir " + dir + "/loop/a", 2, "--save-dir"},
+        {"--headless --frames 3 --save-dir " + dir + "/folder-save", 3, "it is a folder"},
+    };
+    for (const auto& c : cases) {
+        const std::string env = &c == cases ? "TMPDIR=/nonexistent " : "";
+        std::string cmd = env + std::string(KIVARO_BINARY) + " " + c.args + " >" + dir + "/out.txt 2>&1";
+        const int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << c.args;
+        EXPECT_EQ(WEXITSTATUS(status), c.code) << c.args << "\n" << output();
+        EXPECT_NE(output().find(c.says), std::string::npos) << output();
+        EXPECT_EQ(output().find("terminate"), std::string::npos) << output();
+        EXPECT_EQ(output().find("usage:"), std::string::npos) << output();
+    }
+    EXPECT_TRUE(fs::is_directory(dir + "/folder-save/kivaro.ini"));
 }
 
 TEST_F(Program, ALevelPlayedByItselfFromItsObjectivesRecordsAWinAndNothingForALoss) {

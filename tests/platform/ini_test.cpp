@@ -2,11 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace kv;
+using namespace std::string_literals;
 namespace fs = std::filesystem;
 
 namespace {
@@ -114,4 +123,216 @@ TEST_F(IniTest, TextsStayOnOneLine) {
     IniFile g;
     g.open(path());
     EXPECT_EQ(g.read_string("data1", "name", ""), "two lines  [data1]");
+}
+
+namespace {
+
+// Runs `body` in a child process, as an ordinary user when the tests run as root (root
+// reads and writes through permissions); returns the child's exit code.
+int in_child(const std::function<int()>& body, bool as_nobody) {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (as_nobody && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+// The value every key reads as.
+std::map<std::pair<std::string, std::string>, std::string> values(const std::string& text,
+                                                                  const std::vector<std::string>& keys) {
+    IniFile f;
+    f.parse(text);
+    std::map<std::pair<std::string, std::string>, std::string> out;
+    for (const std::string& k : keys) out[{"data1", k}] = f.read_string("data1", k, "<none>");
+    return out;
+}
+
+} // namespace
+
+TEST_F(IniTest, AFileThatCannotBeReadIsNeverWrittenOverAndSaidOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make; // makes the file at the path
+        std::function<std::string(const std::string&)> state; // what must not change
+    };
+    auto content = [](const std::string& p) { std::stringstream ss; ss << std::ifstream(p).rdbuf(); return ss.str(); };
+    const std::vector<Case> cases = {
+        {"a folder", [](const std::string& p) { fs::create_directory(p); std::ofstream(p + "/inside") << "x"; },
+         [](const std::string& p) { return std::to_string(fs::is_directory(p)) + std::to_string(fs::exists(p + "/inside")); }},
+        {"a pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         [](const std::string& p) { return std::to_string(fs::is_fifo(p)); }},
+        {"a link to a device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+         [](const std::string& p) { return fs::read_symlink(p).string(); }},
+        {"too large", [](const std::string& p) {
+             std::ofstream o(p);
+             o << "[data1]\nnivel=40\n" << std::string(IniFile::kMaxBytes, '#') << "\n";
+         }, [](const std::string& p) { return std::to_string(fs::file_size(p)); }},
+        {"a link loop", [](const std::string& p) { fs::create_symlink(p, p); },
+         [](const std::string& p) { return fs::read_symlink(p).string(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string p = path(std::string("save-") + std::to_string(&c - cases.data()) + ".ini");
+        c.make(p);
+        const std::string before = c.state(p);
+        file_troubles().clear();
+        for (int twice = 0; twice < 2; ++twice) {
+            IniFile f;
+            EXPECT_FALSE(f.open(p));
+            EXPECT_TRUE(f.refused());
+            EXPECT_EQ(f.read_real("data1", "nivel", 1), 1);
+            f.write_string("data1", "md5", "fresh");
+            EXPECT_FALSE(f.close());
+        }
+        EXPECT_EQ(c.state(p), before);
+        ASSERT_EQ(file_troubles().size(), 1u);
+        EXPECT_NE(file_troubles()[0].find(p), std::string::npos);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(p + ".tmp")));
+    }
+
+    // No permission to read it.
+    const std::string p = path("locked.ini");
+    std::ofstream(p) << "[data1]\nnivel=55\n";
+    fs::permissions(p, fs::perms::none);
+    fs::permissions(dir, fs::perms::all);
+    EXPECT_EQ(in_child([&] {
+        IniFile f;
+        if (f.open(p) || !f.refused()) return 1;
+        f.write_real("data1", "nivel", 2);
+        return f.close() ? 2 : 0;
+    }, true), 0);
+    fs::permissions(p, fs::perms::owner_read);
+    EXPECT_EQ(content(p), "[data1]\nnivel=55\n");
+}
+
+TEST_F(IniTest, ReadingThenWritingKeepsEveryKeyAsItWas) {
+    const std::string x194(194, 'x');
+    struct Case {
+        std::string text;
+        std::vector<std::pair<std::string, std::string>> reads; // key in data1, value read
+    };
+    const std::vector<Case> cases = {
+        // A line longer than any buffer is one line.
+        {"[data1]\njunk=" + x194 + "nivel=42\n", {{"junk", x194 + "nivel=42"}, {"nivel", "<none>"}}},
+        {"[data1]\nmd5=\"" + std::string(5000, 'a') + "\"\nnivel=3\n", {{"md5", std::string(5000, 'a')}, {"nivel", "3"}}},
+        // A NUL byte loses its own line, not the rest of the file.
+        {"[data1]\nnivel=5\nbad\0line=1\nhay_musica=0\n"s, {{"nivel", "5"}, {"hay_musica", "0"}, {"bad", "<none>"}}},
+        {"[data1]\nmd5=ab\0cd\r\neula=1\n"s, {{"md5", "<none>"}, {"eula", "1"}}},
+        {"[data1]\nmd5=\"\"\n", {{"md5", ""}}},
+        {"[data1]\nname=\"a ;b # c\"\nother=x ; y\n", {{"name", "a ;b # c"}, {"other", "x ; y"}}},
+        {"[data1]\nname=\"  two spaces  \"\nq=\"\"x\"\"\n", {{"name", "  two spaces  "}, {"q", "\"x\""}}},
+        // A section line without its end is skipped; the keys after it stay where they were.
+        {"[data1]\nnivel=9\n[broken\nhay_musica=0\n[ok\r[data1]\neula=1\n", {{"nivel", "9"}, {"hay_musica", "0"}, {"eula", "1"}}},
+        // A key repeated: the last one holds.
+        {"[data1]\nnivel=2\nnivel=7\n[other]\nnivel=1\n[data1]\nnivel=8\n", {{"nivel", "8"}}},
+        {"top=1\n[data1]\nnivel=4\n", {{"nivel", "4"}}},
+        // A first key that begins with the bytes of a byte order mark keeps them.
+        {"\n\xEF\xBB\xBFp=1\n[data1]\nnivel=4\n", {{"nivel", "4"}}},
+        {"\xEF\xBB\xBF[data1\n[data1]\nmd5=\"\"\r\tjunk\n", {{"md5", ""}}},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF[d\nx=1\n[data1]\nnivel=3\n", {{"nivel", "3"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 60));
+        std::vector<std::string> keys;
+        for (const auto& [k, v] : c.reads) keys.push_back(k);
+        IniFile f;
+        f.parse(c.text);
+        for (const auto& [k, v] : c.reads) EXPECT_EQ(f.read_string("data1", k, "<none>"), v) << k;
+        // Written back and read again: the same values, and the same text from then on.
+        const std::string once = f.text();
+        IniFile g;
+        g.parse(once);
+        EXPECT_EQ(g.text(), once);
+        EXPECT_EQ(values(once, keys), values(c.text, keys));
+    }
+    // A text written with spaces or quotes at its ends reads back as it was, after any
+    // number of rewrites of the file.
+    IniFile f;
+    f.open(path());
+    const std::vector<std::string> texts = {"  lead", "trail  ", "\"quoted\"", "", " ; not a comment", "=", "a\"b"};
+    for (std::size_t i = 0; i < texts.size(); ++i) f.write_string("data1", "k" + std::to_string(i), texts[i]);
+    f.write_string("data1", "md5", "");
+    ASSERT_TRUE(f.close());
+    const std::string first = read();
+    EXPECT_NE(first.find("md5=\"\"\n"), std::string::npos);
+    for (int round = 0; round < 2; ++round) {
+        IniFile g;
+        g.open(path());
+        g.write_real("data1", "nivel", round);
+        ASSERT_TRUE(g.close());
+    }
+    IniFile h;
+    h.open(path());
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(h.read_string("data1", "k" + std::to_string(i), "<none>"), texts[i]);
+    EXPECT_EQ(h.read_string("data1", "md5", "nah"), "");
+}
+
+TEST_F(IniTest, TheTemporaryFileNeverFollowsALinkAndALeftoverIsCleanedUp) {
+    // A link planted where the temporary file goes: its target is left alone.
+    const std::string victim = path("victim");
+    std::ofstream(victim) << "precious";
+    fs::create_symlink(victim, path() + ".tmp");
+    IniFile f;
+    f.open(path());
+    f.write_real("data1", "nivel", 6);
+    ASSERT_TRUE(f.close()) << f.error();
+    EXPECT_EQ(read(), "[data1]\nnivel=6\n");
+    std::stringstream ss;
+    ss << std::ifstream(victim).rdbuf();
+    EXPECT_EQ(ss.str(), "precious");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path() + ".tmp")));
+
+    // A save that is a link is written through to the file it points to.
+    fs::create_directory(dir / "real");
+    std::ofstream(dir / "real" / "save.ini") << "[data1]\nnivel=2\n";
+    const std::string link = path("link.ini");
+    fs::create_symlink("real/save.ini", link);
+    IniFile g;
+    ASSERT_TRUE(g.open(link));
+    EXPECT_EQ(g.read_real("data1", "nivel", 0), 2);
+    g.write_real("data1", "nivel", 3);
+    ASSERT_TRUE(g.close()) << g.error();
+    EXPECT_TRUE(fs::is_symlink(link));
+    IniFile h;
+    h.open((dir / "real" / "save.ini").string());
+    EXPECT_EQ(h.read_real("data1", "nivel", 0), 3);
+    EXPECT_FALSE(fs::exists(dir / "real" / "save.ini.tmp"));
+}
+
+TEST_F(IniTest, AFailedWriteIsReportedAndLeavesTheOldFile) {
+    // No folder to write in.
+    file_troubles().clear();
+    IniFile f;
+    f.open((dir / "gone" / "save.ini").string());
+    f.write_real("data1", "nivel", 2);
+    EXPECT_FALSE(f.close());
+    EXPECT_NE(f.error().find("No such file"), std::string::npos) << f.error();
+    EXPECT_EQ(file_troubles().size(), 1u);
+
+    // A full disk, as a file size limit: the old file stands and no temporary is left.
+    write("[data1]\nnivel=4\n");
+    EXPECT_EQ(in_child([&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit lim{8, 8};
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+        IniFile g;
+        g.open(path());
+        g.write_string("data1", "md5", std::string(100, 'f'));
+        return g.close() ? 1 : g.error().find("File too large") == std::string::npos ? 2 : 0;
+    }, false), 0);
+    EXPECT_EQ(read(), "[data1]\nnivel=4\n");
+    EXPECT_FALSE(fs::exists(path() + ".tmp"));
+
+    // A file that would be too large to be read again is not written.
+    IniFile big;
+    big.open(path());
+    big.write_string("data1", "md5", std::string(IniFile::kMaxBytes, 'f'));
+    EXPECT_FALSE(big.close());
+    EXPECT_NE(big.error().find("larger than"), std::string::npos) << big.error();
+    EXPECT_EQ(read(), "[data1]\nnivel=4\n");
 }

@@ -38,15 +38,25 @@ TEST(Readers, DamagedInputIsReadOrRefusedNeverACrash) {
     const std::string save = (dir / "save.ini").string();
     for (int i = 0; i < 2000; ++i) {
         const std::string text = garbage(gen);
-        std::ofstream(save, std::ios::binary | std::ios::trunc) << text;
+        // Every input read and rewritten in memory; one in twenty also through the disk,
+        // whose writes wait for the disk each time.
         IniFile f;
-        f.open(save);
+        if (i % 20 == 0) {
+            std::ofstream(save, std::ios::binary | std::ios::trunc) << text;
+            f.open(save);
+        } else {
+            f.parse(text);
+        }
         (void)f.read_real("data1", "nivel", 1);
         (void)f.read_string("data1", "md5", "nah");
         f.write_real("data1", "nivel", 2);
-        ASSERT_TRUE(f.close());
         IniFile again;
-        again.open(save);
+        if (i % 20 == 0) {
+            ASSERT_TRUE(f.close());
+            again.open(save);
+        } else {
+            again.parse(f.text());
+        }
         ASSERT_EQ(again.read_real("data1", "nivel", 1), 2) << "after: " << text;
         try {
             parse_scene("fuzz", "fuzz.scene", text);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 using namespace kv;
 
 TEST(SceneData, PlacementsAndGridsKeepTheirOrder) {
@@ -45,7 +47,19 @@ TEST(SceneData, FaultsNameTheirLine) {
         {"\n\nmoviles 0 y\n", 3, "not a number"},
         {"grid 0 0\nZ\nend\n", 2, "no legend"},
         {"legend T moviles\ngrid 0 0\nT\n", 3, "end"},
-        {"size 0 910\n", 1, "size"},
+        {"size 0 910\n", 1, "width"},
+        // Numbers that would overflow a cast or make a scene run away are refused.
+        {"size 1e300 910\n", 1, "width is a whole number"},
+        {"size 512 nan\n", 1, "height is a whole number"},
+        {"moviles 0 0 depth=1e300\n", 1, "depth is"},
+        {"moviles 0 0 depth=2.5\n", 1, "depth is a whole number"},
+        {"moviles 0 0 frame=nan\n", 1, "not a number"},
+        {"moviles 0 0 frame=1e12\n", 1, "frame is"},
+        {"moviles 0 0 scale=inf\n", 1, "not a number"},
+        {"moviles 1e300 0\n", 1, "X is"},
+        {"camera 0 -1e9\n", 1, "camera's Y"},
+        {"legend T moviles\ngrid 0 0 nan\nT\nend\n", 2, "not a number"},
+        {"legend T moviles\ngrid 0 0 0\nT\nend\n", 2, "cell is"},
         {"moviles 0 0 speed=3\n", 1, "unknown setting"},
         {"background red\n", 1, "#RRGGBB"},
     };
@@ -57,6 +71,23 @@ TEST(SceneData, FaultsNameTheirLine) {
             EXPECT_EQ(e.line(), c.line) << c.text;
             EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find("r.scene:"), std::string::npos) << e.what();
+        }
+    }
+    // Runaway scenes: a grid of 2000 rows, and more placements than any scene holds.
+    std::string rows = "legend T moviles\ngrid 0 0\n", many;
+    for (int i = 0; i < 2000; ++i) rows += "T T\n";
+    for (int i = 0; i < 20001; ++i) many += "moviles 0 0\n";
+    const std::pair<std::string, std::pair<int, const char*>> runaway[] = {
+        {rows + "end\n", {259, "at most 256 rows"}},
+        {many, {20001, "at most 20000 entities"}},
+    };
+    for (const auto& [text, fault] : runaway) {
+        try {
+            parse_scene("r", "r.scene", text);
+            ADD_FAILURE() << fault.second;
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.line(), fault.first);
+            EXPECT_NE(std::string(e.what()).find(fault.second), std::string::npos) << e.what();
         }
     }
 }
@@ -74,6 +105,24 @@ TEST(Script, TimedInputAndItsFaults) {
             ADD_FAILURE() << text;
         } catch (const UsageError& e) {
             EXPECT_NE(std::string(e.what()).find("s.txt:2:"), std::string::npos) << e.what();
+        }
+    }
+    // What is wrong, said plainly, with the line cut to a readable length.
+    const std::pair<std::string, std::string> said[] = {
+        {"5 press 1e300 2", "X 1e300 is out of range"},
+        {"5 move 3 -2000000", "Y -2000000 is out of range"},
+        {"5 press 0x10 2", "X '0x10' is not a decimal number"},
+        {"5 press nan 2", "X 'nan' is not a decimal number"},
+        {"99999999999999999999 back", "the frame 99999999999999999999 is out of range"},
+        {"5 press 1 2 " + std::string(500, 'z'), "(in '5 press 1 2 zzz"},
+    };
+    for (const auto& [text, says] : said) {
+        try {
+            parse_script("s.txt", text);
+            ADD_FAILURE() << text;
+        } catch (const UsageError& e) {
+            EXPECT_NE(std::string(e.what()).find(says), std::string::npos) << e.what();
+            EXPECT_LT(std::string(e.what()).size(), 140u) << e.what();
         }
     }
 }
@@ -105,4 +154,18 @@ TEST(DataLists, ImageAndSoundListsReportTheirFaults) {
     EXPECT_GE(bank.id("ficha"), 0);
     EXPECT_EQ(bank.get(bank.id("ficha")).frames, 18);
     EXPECT_TRUE(sound.known("snd_combo12"));
+
+    // Numbers that would overflow a cast are refused with their line.
+    const std::string dir = ::testing::TempDir();
+    for (const char* line : {"a 1e300 64 64 0 0", "a 1 nan 64 0 0", "a 2.5 64 64 0 0", "a 1 64 64 1e300 0",
+                             "a 1 64 64 0 0 box 0 0 inf 64", "a 0 64 64 0 0"}) {
+        std::ofstream(dir + "/images.txt") << "ok 1 64 64 0 0\n" << line << "\n";
+        ImageBank list;
+        try {
+            list.load(dir + "/images.txt");
+            ADD_FAILURE() << line;
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.line(), 2) << line;
+        }
+    }
 }

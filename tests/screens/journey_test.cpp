@@ -68,3 +68,19 @@ TEST_F(Journey, FromAFreshSaveTheAutoplayGoesThroughLevelOneBackToAMap) {
         }
     EXPECT_EQ(markers, 2);
 }
+
+TEST_F(Journey, YesOnTheExitSignEndsTheRunAndLeavesTheSaveAsItWas) {
+    {
+        kv::IniFile f;
+        f.open(dir + "/kivaro.ini");
+        f.write_real("data1", "nivel", 7);
+        f.close();
+    }
+    std::ofstream(dir + "/s.txt") << "80 back\n90 press 174 500\n91 release 174 500\n";
+    const std::string cmd = std::string(KIVARO_BINARY) + " --headless --scene menu --frames 1000 --script " + dir +
+                            "/s.txt --save-dir " + dir + " --dump " + dir + "/d.json >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    const auto d = nlohmann::json::parse(std::ifstream(dir + "/d.json"));
+    EXPECT_EQ(d["frame"], 90) << "the run ends in the frame of the press";
+    EXPECT_EQ(saved("nivel"), 7);
+}
