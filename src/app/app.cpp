@@ -393,6 +393,8 @@ int App::finish() {
     return 0;
 }
 
+Session& App::session() { return *impl_->session; }
+
 int run(const Options& opts) {
     // Faults of options and data go on to the caller, which names them; a failing library
     // (no font, no display, a PNG that cannot be written) ends the run here.
