@@ -1,5 +1,7 @@
 #include "frame/game.h"
 
+#include "platform/sound_bank.h"
+
 namespace kv {
 
 Game::Game(Runtime& runtime, std::string data, std::string save)
@@ -7,6 +9,8 @@ Game::Game(Runtime& runtime, std::string data, std::string save)
     settings = Settings::load(data_dir + "/settings.ini");
     rt.images().load(data_dir + "/images/images.txt");
     rt.sound().load(data_dir + "/sounds/sounds.txt");
+    // Rendering waits for an audio device; a fault in a recipe is found now, with or without one.
+    SoundBank::checked_recipes(rt.sound(), data_dir + "/sounds");
     sounds = GameSounds::of(rt.sound());
     define_frame_kinds(rt);
     define_board_kinds(rt);

@@ -5,6 +5,7 @@
 namespace kv {
 
 void ImageBank::load(const std::string& path) {
+    list_ = path;
     DataReader in = DataReader::open(path, "the image list");
     DataLine w;
     while (in.next(w)) {
@@ -39,7 +40,7 @@ void ImageBank::load(const std::string& path) {
             } else if (w[i] == "sheet") {
                 info.sheet = true;
             } else {
-                throw w.error("unknown word '" + w[i] + "'");
+                throw w.error("unknown word " + quoted(w[i]));
             }
         }
         if (has(info.name)) throw w.error("image '" + info.name + "' is listed twice");
@@ -56,7 +57,8 @@ int ImageBank::add(ImageInfo info) {
 
 int ImageBank::id(std::string_view name) const {
     auto it = by_name_.find(std::string(name));
-    if (it == by_name_.end()) throw NameError("unknown image '" + std::string(name) + "'");
+    if (it == by_name_.end()) throw NameError("unknown image '" + std::string(name) + "'" +
+                                               (list_.empty() ? "" : " (it is not in " + list_ + ")"));
     return it->second;
 }
 

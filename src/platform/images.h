@@ -41,6 +41,7 @@ public:
 private:
     std::vector<ImageInfo> images_;
     std::unordered_map<std::string, int> by_name_;
+    std::string list_; // the file the images were listed in
 };
 
 } // namespace kv

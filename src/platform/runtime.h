@@ -282,6 +282,7 @@ private:
 
     std::vector<SceneDef> scenes_;
     std::vector<std::string> order_;
+    std::string order_file_; // scenes.txt, where the order was read
     std::string scene_, pending_;
     int width_ = kViewWidth, height_ = kViewHeight;
     Colour background_ = kBlack;
