@@ -51,7 +51,7 @@ std::optional<long long> parse_whole(std::string_view w) {
     return v;
 }
 
-std::string quoted(std::string_view word) {
+std::string excerpt(std::string_view word) {
     constexpr std::size_t kLongest = 60;
     const std::string shown = DataError::printable(std::string(word));
     if (shown.size() <= kLongest) return "'" + shown + "'";
@@ -65,7 +65,7 @@ std::string quoted(std::string_view word) {
 double DataLine::number_at(std::size_t i) const {
     const std::string& w = words.at(i);
     if (auto v = parse_number(w)) return *v;
-    throw error(quoted(w) + " is not a number");
+    throw error(excerpt(w) + " is not a number");
 }
 
 namespace {
@@ -87,7 +87,7 @@ long long DataLine::whole_in(std::size_t i, long long lo, long long hi, const st
     const auto v = parse_whole(w);
     if (!v || *v < lo || *v > hi)
         throw error(what + " is a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
-                    ", not " + quoted(w));
+                    ", not " + excerpt(w));
     return *v;
 }
 

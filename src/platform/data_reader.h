@@ -23,7 +23,7 @@ std::optional<long long> parse_whole(std::string_view word);
 
 // A word of a data file as a message shows it: quoted, non-printable bytes as \xNN and cut
 // to about 60 characters, so that a binary file gives a readable message.
-std::string quoted(std::string_view word);
+std::string excerpt(std::string_view word);
 
 // One line of words, where it stands, and its own way of naming a fault.
 struct DataLine {

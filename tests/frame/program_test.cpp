@@ -257,6 +257,9 @@ TEST_F(Program, BrokenDataFilesAreNamedAndExitWithOne) {
     const std::vector<Case> cases = {
         {"a scene listed twice", [&] { append("scenes/scenes.txt", "menu\n"); }, {"scenes.txt:", "'menu' is listed twice"}},
         {"an emptied scene order", [&] { write("scenes/scenes.txt", ""); }, {"scenes/scenes.txt"}},
+        {"a listed image's file gone", [&] { fs::remove(data + "/images/btnplay.svg"); }, {"images/images.txt:", "btnplay.svg"}},
+        {"a scene that is a folder", [&] { fs::remove(data + "/scenes/menu.scene"); fs::create_directory(data + "/scenes/menu.scene"); },
+         {"menu.scene", "folder"}},
         {"an emptied image list", [&] { write("images/images.txt", ""); }, {"images/images.txt", "unknown image"}},
         // Found at start-up, with no audio device to render it.
         {"a broken recipe", [&] { append("sounds/effects.txt", "sound snd_cry\nlayer sine gain loud\n"); }, {"effects.txt:"}},

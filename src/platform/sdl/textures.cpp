@@ -1,6 +1,7 @@
 #include "platform/sdl/textures.h"
 
 #include "platform/sdl/parallel.h"
+#include "platform/small_file.h"
 
 #include <SDL_image.h>
 
@@ -49,7 +50,14 @@ SDL_Surface* load_art(const std::string& base, int w, int h, std::string& fault)
     std::error_code ec;
     const std::string svg = base + ".svg", png = base + ".png";
     if (std::filesystem::is_regular_file(svg, ec)) {
-        SDL_RWops* rw = SDL_RWFromFile(svg.c_str(), "rb");
+        // The SVG reader draws nothing, without a word, from a file that holds no <svg>.
+        std::string text;
+        const std::string why = read_small_file(svg, 16u << 20, text);
+        if (!why.empty() || text.find("<svg") == std::string::npos) {
+            fault = svg + ": " + (why.empty() ? "not an SVG image" : why);
+            return nullptr;
+        }
+        SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
         SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
         if (rw) SDL_RWclose(rw);
         if (!s) fault = svg + ": " + IMG_GetError();
