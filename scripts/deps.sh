@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing and testing need, when missing.
+# With --web, also those of the browser build and its test (scripts/web).
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
@@ -9,7 +10,15 @@ packages=(
   libgtest-dev libgmock-dev
   libvorbis-dev fluidsynth timgm6mb-soundfont sox libsox-fmt-base python3
   clang libclang-rt-14-dev
+  libbenchmark-dev xvfb
 )
+if [ "${1:-}" = "--web" ]; then
+  # emscripten and the tools that fetch and build Debian's sources of the web libraries,
+  # the header-only libraries it copies, fonttools to cut the typefaces down, brotli to
+  # measure the download, Chromium for the test.
+  packages+=(emscripten ninja-build dpkg-dev xz-utils libsimpleini-dev fonttools brotli chromium)
+  command -v npm >/dev/null || packages+=(npm)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

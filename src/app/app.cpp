@@ -12,9 +12,11 @@
 #include "platform/sdl/input.h"
 #include "platform/sdl/libraries.h"
 #include "platform/sdl/offscreen.h"
+#include "platform/sdl/renderer_choice.h"
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -89,6 +91,7 @@ struct App::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     bool vsync = false;
+    bool software = false; // SDL's software renderer, straight into the window
     std::string data_dir, save_dir;
     std::unique_ptr<Session> session;
     Overlays overlays;
@@ -104,6 +107,8 @@ struct App::Impl {
     FrameClock clock;
     Uint64 last = 0;
     bool first = true, quit = false, dirty = true, paused = false, shot = false;
+    bool background = false, hidden = false; // either pauses the game
+    bool presented = false; // the last turn sent a frame to the screen
     int ran = 0;         // frames run in the last turn
     Uint64 born = SDL_GetPerformanceCounter(), first_frame = 0; // for KIVARO_VERBOSE's timing
     Uint64 resized = 0;  // when the window was last resized (0: settled)
@@ -115,6 +120,7 @@ struct App::Impl {
     Viewport pixel_viewport() const;
     InputGeometry input_geometry() const;
     void event(const SDL_Event& e);
+    void hold(); // pauses or resumes after a change of `background` or `hidden`
     void render();
     void capture();
     void rescale_if_settled();
@@ -177,7 +183,8 @@ void App::Impl::open_window() {
         SDL_Rect usable{};
         scale = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? fit_scale(usable.w, usable.h) : 1.0;
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Shown once its first frame is drawn: never an empty window on the screen.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window = SDL_CreateWindow("Kivaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               int(std::lround(Runtime::kViewWidth * scale)), int(std::lround(Runtime::kViewHeight * scale)),
@@ -185,15 +192,12 @@ void App::Impl::open_window() {
     if (!window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     window_owner.reset(window);
     SDL_SetWindowMinimumSize(window, Runtime::kViewWidth / 4, Runtime::kViewHeight / 4);
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+    const WindowRenderer made = make_window_renderer(window, opts.renderer);
+    renderer = made.renderer;
     renderer_owner.reset(renderer);
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) == 0) {
-        vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-        if (verbose()) std::cerr << "kivaro: drawing with " << info.name << (vsync ? ", vsync" : "") << "\n";
-    }
+    vsync = made.vsync;
+    software = made.software;
+    if (verbose()) std::cerr << "kivaro: drawing with " << made.name << (vsync ? ", vsync" : "") << "\n";
 }
 
 Viewport App::Impl::pixel_viewport() const {
@@ -220,13 +224,12 @@ void App::Impl::event(const SDL_Event& e) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING: quit = true; break;
     case SDL_APP_WILLENTERBACKGROUND:
-        paused = true;
-        if (audio) audio->pause(true);
+        background = true;
+        hold();
         break;
     case SDL_APP_DIDENTERFOREGROUND:
-        paused = false;
-        if (audio) audio->pause(false);
-        dirty = true;
+        background = false;
+        hold();
         break;
     case SDL_KEYDOWN:
         if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
@@ -243,6 +246,18 @@ void App::Impl::event(const SDL_Event& e) {
             dirty = true;
             break;
         case SDL_WINDOWEVENT_EXPOSED: dirty = true; break;
+        // Hidden or minimised, the game stands still and draws nothing; the music waits.
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            hidden = first_frame != 0; // before its first frame the window is not shown yet
+            hold();
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            hidden = false;
+            hold();
+            break;
         default: break;
         }
         break;
@@ -250,9 +265,26 @@ void App::Impl::event(const SDL_Event& e) {
     }
 }
 
+void App::Impl::hold() {
+    const bool now = background || hidden;
+    if (now == paused) return;
+    paused = now;
+    if (audio) audio->pause(paused);
+    if (!paused) dirty = true;
+}
+
 void App::Impl::render() {
-    canvas->frame(session->rt, pixel_viewport(), &overlays);
-    SDL_RenderPresent(renderer);
+    // Only what changed since the last frame is drawn and sent to the screen; a frame like
+    // the last one costs nothing.
+    const Damage::Change change = canvas->frame_changes(session->rt, pixel_viewport(), &overlays, software);
+    presented = !change.none;
+    if (change.none) return;
+    if (change.full) {
+        SDL_RenderPresent(renderer);
+    } else {
+        SDL_RenderFlush(renderer);
+        SDL_UpdateWindowSurfaceRects(window, change.rects.data(), static_cast<int>(change.rects.size()));
+    }
 }
 
 void App::Impl::capture() {
@@ -298,6 +330,7 @@ bool App::iterate() {
     while (SDL_PollEvent(&e)) a.event(e);
     if (a.quit) return false;
     a.rescale_if_settled();
+    a.session->poll_level_file();
 
     a.ran = 0;
     if (!a.paused) {
@@ -314,10 +347,23 @@ bool App::iterate() {
             if (a.session->finished()) a.quit = true;
         }
     }
-    if (a.ran > 0 || a.dirty) {
+    a.presented = false;
+    if (!a.paused && (a.ran > 0 || a.dirty)) {
+        if (a.dirty) a.canvas->forget_frame();
         a.render();
         a.dirty = false;
-        if (!a.first_frame) a.first_frame = SDL_GetPerformanceCounter();
+        if (!a.first_frame) {
+            // The first frame is drawn: show the window, and draw it again in the window now
+            // on the screen (what was sent to it unshown is not kept).
+            SDL_ShowWindow(a.window);
+            a.canvas->forget_frame();
+            a.render();
+            a.first_frame = SDL_GetPerformanceCounter();
+            // On the monotonic clock, for a benchmark that noted when it started the program.
+            if (verbose())
+                std::cerr << "kivaro: first frame drawn at "
+                          << std::chrono::steady_clock::now().time_since_epoch().count() << " ns" << std::endl;
+        }
     }
     return !a.quit;
 }
@@ -328,7 +374,7 @@ double App::idle_seconds() const {
     if (a.paused) return 0.05;
     // After a frame presented with vsync the wait is already behind; otherwise wait for
     // the next frame that is due.
-    if (a.ran > 0 && a.vsync) return 0;
+    if (a.presented && a.vsync) return 0;
     return a.clock.until_next();
 }
 
@@ -346,6 +392,8 @@ int App::finish() {
     }
     return 0;
 }
+
+Session& App::session() { return *impl_->session; }
 
 int run(const Options& opts) {
     // Faults of options and data go on to the caller, which names them; a failing library

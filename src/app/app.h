@@ -3,6 +3,10 @@
 
 #include <memory>
 
+namespace kv {
+class Session;
+}
+
 namespace kv::app {
 
 // Runs the game in a window (or, with --headless --screenshot, on an offscreen target
@@ -26,6 +30,8 @@ public:
     double idle_seconds() const;
     // After the last turn: writes the dump if asked; returns the exit code.
     int finish();
+    // The run, for a host that shows its state (the web page's test hook).
+    Session& session();
 
 private:
     struct Impl;

@@ -5,6 +5,7 @@
 // ended but could not read or write its save file (said on stderr as it happened).
 #include "app/app.h"
 #include "app/run.h"
+#include "level/level_tools.h"
 #include "platform/data_error.h"
 #include "platform/ini.h"
 #include "platform/sound_bank.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
             std::cout << kv::usage_text();
             return 0;
         }
+        if (opts.validate_levels) return kv::run_validate_levels(kv::app::find_data_dir(opts));
         if (!opts.export_sounds.empty()) return kv::export_sounds(kv::app::find_data_dir(opts), opts.export_sounds);
         const int rc = opts.headless && opts.screenshot.empty() ? kv::app::run_headless(opts) : kv::app::run(opts);
         return rc == 0 && !kv::file_troubles().empty() ? 3 : rc;

@@ -77,6 +77,7 @@ int run_headless(const Options& opts) {
     RunSaveFolder save(o);
     check_output_paths(o);
     Session s(o, find_data_dir(o), save.path());
+    s.rt.set_drawing(false); // no frame of this run is ever shown
     s.start();
     while (!s.finished()) s.step();
     if (!o.dump.empty()) s.write_dump(o.dump);

@@ -43,14 +43,13 @@ void award(Game& game, double points, double x, double y) {
 
 void draw_outlined_text(Game& game, double x, double y, double w, const std::string& text,
                           Colour colour, double alpha) {
+    // The text at every whole offset up to w in #333333, then in its colour on top: one
+    // call that draws it so.
     Draw& d = game.rt.draw();
     d.set_font(game.g.font1);
-    d.set_colour(Colour::hex(0x333333));
     d.set_alpha(alpha);
-    for (double i = x - w; i <= x + w; i += 1)
-        for (double n = y - w; n <= y + w; n += 1) d.text(i, n, text);
     d.set_colour(colour);
-    d.text(x, y, text);
+    d.text_outlined(x, y, text, Colour::hex(0x333333), static_cast<int>(std::floor(w)));
     d.set_alpha(1);
 }
 

@@ -4,7 +4,7 @@
 
 namespace kv {
 
-Game::Game(Runtime& runtime, std::string data, std::string save)
+Game::Game(Runtime& runtime, std::string data, std::string save, bool with_scenes)
     : rt(runtime), data_dir(std::move(data)), save_dir(std::move(save)) {
     settings = Settings::load(data_dir + "/settings.ini");
     rt.images().load(data_dir + "/images/images.txt");
@@ -24,6 +24,7 @@ Game::Game(Runtime& runtime, std::string data, std::string save)
     register_powerups(*this);
     register_level(*this);
     register_screens(*this);
+    if (!with_scenes) return;
     rt.load_scenes(data_dir + "/scenes");
     rt.validate_scenes();
     check_level_walls(rt);

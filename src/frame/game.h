@@ -18,7 +18,9 @@ namespace kv {
 
 // The game on top of the runtime: its shared variables, settings and kinds.
 struct Game {
-    Game(Runtime& rt, std::string data_dir, std::string save_dir);
+    // Without `with_scenes` the scene files are left unread (the level validator reads them
+    // itself, one by one, so that a faulty file is reported and not fatal).
+    Game(Runtime& rt, std::string data_dir, std::string save_dir, bool with_scenes = true);
 
     Runtime& rt;
     Shared g;

@@ -1,8 +1,12 @@
 #include "frame/session.h"
 
+#include "frame/goals.h"
+#include "level/level_validator.h"
 #include "platform/data_error.h"
 
+#include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <nlohmann/json.hpp>
 
 namespace kv {
@@ -13,12 +17,24 @@ Session::Session(const Options& o, std::string data_dir, std::string save_dir) :
     rt.services = Services{&null_ads, &null_games, &null_share, &null_power};
     game = std::make_unique<Game>(rt, std::move(data_dir), std::move(save_dir));
     game->boot_target = opts.scene;
-    game->boot_level = opts.level;
-    if (!opts.scene.empty() && !rt.has_scene(opts.scene))
-        throw UsageError("there is no scene '" + opts.scene + "'");
+    if (opts.level > 0 || !opts.level_file.empty()) {
+        level_ = opts.level > 0 ? opts.level : 1;
+        level_scene_ = "room" + std::to_string(level_);
+        game->boot_level = level_;
+        if (opts.scene.empty()) game->boot_target = level_scene_;
+        if (!opts.level_file.empty()) {
+            std::error_code ec;
+            level_file_time_ = std::filesystem::last_write_time(opts.level_file, ec);
+            rt.add_scene(level_scene_, load_scene_file(level_scene_, opts.level_file));
+            rt.validate_scenes();
+            check_level_file();
+        }
+    }
+    if (!game->boot_target.empty() && !rt.has_scene(game->boot_target))
+        throw UsageError("there is no scene '" + game->boot_target + "'");
     if (opts.autoplay) {
         autopilots_.push_back(make_flow_autoplay(*game, opts.autoplay_replay));
-        autopilots_.push_back(make_autoplay(*game, opts.level == 0));
+        autopilots_.push_back(make_autoplay(*game, level_ == 0));
     }
     if (opts.monkey) autopilots_.push_back(make_monkey(rt, opts.seed.value_or(1)));
     // What was asked of the sound system is kept only for a dump: a long run without one
@@ -47,10 +63,76 @@ void Session::step() {
         rt.cancel_quit();
         start();
     }
+    watch_level();
+}
+
+void Session::watch_level() {
+    // A level is in play once its controller has let play start; it has ended when play
+    // stops again (the level-passed or level-failed sign took over). An explanation balloon
+    // holds play before it ever starts, so it does not count as an end.
+    const Shared& g = game->g;
+    const bool level_scene = rt.exists("init_nivel");
+    if (!level_scene || !level_end_.empty()) {
+        level_in_play_ = false;
+        return;
+    }
+    if (g.jugando == 1 && !level_in_play_) {
+        level_in_play_ = true;
+        level_start_ = rt.frame();
+    }
+    if (!level_in_play_ || g.jugando == 1) return;
+    const bool won = rt.score >= g.goal_points(g.nivel) && !rt.exists("gelatina") && g.objetivo_oro_tmp == 0 &&
+                     !rt.exists("oro");
+    level_end_ = won ? "won" : "lost";
+    level_frames_ = rt.frame() - level_start_;
+}
+
+void Session::check_level_file() const {
+    // The designer sees at once what the validator would say of the board; it still plays.
+    Shared table;
+    fill_goals(table);
+    const LevelGoals goals{static_cast<int>(table.goal_jelly(level_)), static_cast<int>(table.goal_gold(level_))};
+    for (const LevelFault& f :
+         validate_level_file(level_, opts.level_file, goals, [&](const std::string& k) { return rt.kind_id(k) >= 0; }))
+        std::cerr << "kivaro: " << describe(f) << "\n";
+}
+
+void Session::poll_level_file() {
+    if (opts.level_file.empty() || rt.frame() % 30 != 0) return;
+    std::error_code ec;
+    const auto t = std::filesystem::last_write_time(opts.level_file, ec);
+    if (ec || t == level_file_time_) return;
+    level_file_time_ = t;
+    try {
+        reload_level_file();
+        std::cerr << "kivaro: " << opts.level_file << " read again\n";
+    } catch (const DataError& e) {
+        std::cerr << "kivaro: " << e.what() << "\n";
+    }
+}
+
+void Session::reload_level_file() {
+    if (opts.level_file.empty()) return;
+    SceneData data = load_scene_file(level_scene_, opts.level_file);
+    // A kind the game does not know leaves the level as it was.
+    const SceneDef* old = rt.scene_def(level_scene_);
+    SceneData keep = old ? old->data : SceneData{};
+    rt.add_scene(level_scene_, std::move(data));
+    try {
+        rt.validate_scenes();
+    } catch (const DataError&) {
+        rt.add_scene(level_scene_, std::move(keep));
+        throw;
+    }
+    check_level_file();
+    level_end_.clear();
+    level_in_play_ = false;
+    rt.goto_scene(level_scene_);
 }
 
 bool Session::finished() const {
-    return rt.quit_requested() || (opts.frames >= 0 && rt.frame() >= opts.frames);
+    return rt.quit_requested() || (opts.frames >= 0 && rt.frame() >= opts.frames) ||
+           (opts.until_end && !level_end_.empty());
 }
 
 nlohmann::json Session::dump() const {
@@ -59,6 +141,10 @@ nlohmann::json Session::dump() const {
     j["frame"] = rt.frame();
     j["scene"] = rt.scene();
     j["score"] = rt.score;
+    if (!level_end_.empty()) {
+        j["level_end"] = level_end_;
+        j["level_frames"] = level_frames_;
+    }
     j["globals"] = game->g.to_json();
     j["mapa"] = game->g.mapa;
     json ents = json::array();

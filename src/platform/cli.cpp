@@ -32,6 +32,12 @@ std::string usage_text() {
            "  --at FRAME          the frame of the screenshot\n"
            "  --scale K           window size as K times 512 x 910\n"
            "  --fullscreen        fill the screen (F11 or Alt+Enter toggles it)\n"
+           "  --renderer R        draw with SDL's 'software' renderer or the 'accelerated' one\n"
+           "                      (default: accelerated, unless it is a software rasteriser)\n"
+           "  --validate-levels   check room1 to room100 and exit (1 when a level is faulty)\n"
+           "  --level-file FILE   play FILE as the scene of level --level N (default 1), straight\n"
+           "                      in; a window reads it again whenever it changes\n"
+           "  --until-end         stop once the level is won or lost (the dump says which)\n"
            "  --export-sounds DIR write every sound and piece of music as DIR/NAME.wav\n"
            "In a window, Escape, Backspace and a phone's back key are the game's back key.\n"
            "KIVARO_FONT names the font file of the text (default: Dosis, from fonts-dosis);\n"
@@ -87,13 +93,21 @@ Options parse_options(int argc, char** argv) {
             o.scale = number_arg(a, value());
             if (o.scale <= 0 || o.scale > 16) throw UsageError("--scale takes a number above 0 and up to 16");
         } else if (a == "--fullscreen") o.fullscreen = true;
-        else if (a == "--export-sounds") o.export_sounds = value();
+        else if (a == "--renderer") {
+            o.renderer = value();
+            if (o.renderer != "software" && o.renderer != "accelerated")
+                throw UsageError("--renderer takes 'software' or 'accelerated'");
+        } else if (a == "--export-sounds") o.export_sounds = value();
         else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--validate-levels") o.validate_levels = true;
+        else if (a == "--level-file") o.level_file = value();
+        else if (a == "--until-end") o.until_end = true;
         else throw UsageError("unknown option '" + a + "'");
     }
     if (o.scene.find('/') != std::string::npos) throw UsageError("--scene takes a scene name");
-    // A level is entered through its objectives, unless another scene is asked for.
-    if (o.level > 0 && o.scene.empty()) o.scene = "objetivos";
+    // A level is entered through its objectives, unless another scene is asked for; a level
+    // file is played straight away (its designer wants to see the board at once).
+    if (o.level > 0 && o.scene.empty() && o.level_file.empty()) o.scene = "objetivos";
     return o;
 }
 

@@ -36,7 +36,13 @@ struct Options {
     long long at = -1;      // frame of the screenshot; -1: the last frame
     double scale = 0;       // window scale; 0: fit the desktop
     bool fullscreen = false;
+    // "software" or "accelerated"; empty: accelerated unless that is a software
+    // rasteriser in disguise (Mesa's llvmpipe or softpipe)
+    std::string renderer;
     bool help = false;
+    bool validate_levels = false; // check every level scene and exit
+    std::string level_file;       // play this file as the level's scene
+    bool until_end = false;       // stop once the level being played is won or lost
     std::string export_sounds; // write every sound here as NAME.wav, then stop
 };
 

@@ -2,9 +2,12 @@
 
 #include "platform/small_file.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <system_error>
 
 namespace kv {
@@ -38,8 +41,20 @@ std::string_view without_plus(std::string_view w) {
 std::optional<double> parse_number(std::string_view w) {
     w = without_plus(w);
     double v = 0;
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 170000
+    // libc++ before 17 (emscripten's, for the web build) reads no floating point with
+    // from_chars: strtod in the C locale reads the same words, but also hexadecimal ones.
+    const std::string text(w);
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || text.find_first_of("xX") != std::string::npos)
+        return {};
+    char* end = nullptr;
+    errno = 0;
+    v = std::strtod(text.c_str(), &end);
+    if (errno == ERANGE || end != text.c_str() + text.size() || !std::isfinite(v)) return {};
+#else
     const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
     if (ec != std::errc() || end != w.data() + w.size() || !std::isfinite(v)) return {};
+#endif
     return v;
 }
 

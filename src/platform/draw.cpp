@@ -14,6 +14,7 @@ const FontInfo* Draw::font_info(int font) const {
 
 void Draw::image(int image, int frame, double x, double y, double xscale, double yscale,
                  double angle, Colour tint, double alpha) {
+    if (!recording_) return;
     DrawCmd c;
     c.type = DrawCmd::Type::image;
     c.blend = blend_;
@@ -30,6 +31,7 @@ void Draw::image(int image, int frame, double x, double y, double xscale, double
 }
 
 void Draw::text(double x, double y, std::string_view s) {
+    if (!recording_) return;
     DrawCmd c;
     c.type = DrawCmd::Type::text;
     c.blend = blend_;
@@ -44,13 +46,21 @@ void Draw::text(double x, double y, std::string_view s) {
     cmds_.push_back(std::move(c));
 }
 
+void Draw::text_outlined(double x, double y, std::string_view s, Colour rim, int width) {
+    text(x, y, s);
+    if (!recording_ || width <= 0) return;
+    cmds_.back().rim = rim;
+    cmds_.back().outline = width;
+}
+
 void Draw::strip_begin() { strip_.clear(); }
 
 void Draw::strip_vertex(double x, double y, Colour col, double alpha) {
-    strip_.push_back(Vertex{x, y, col, alpha});
+    if (recording_) strip_.push_back(Vertex{x, y, col, alpha});
 }
 
 void Draw::strip_end() {
+    if (!recording_) return;
     DrawCmd c;
     c.type = DrawCmd::Type::strip;
     c.blend = blend_;
@@ -60,6 +70,7 @@ void Draw::strip_end() {
 }
 
 void Draw::disc(double cx, double cy, double radius, Colour centre, Colour rim, double alpha) {
+    if (!recording_) return;
     DrawCmd c;
     c.type = DrawCmd::Type::disc;
     c.blend = blend_;

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/colour.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,7 @@ struct Vertex {
     double x = 0, y = 0;
     Colour colour;
     double alpha = 1;
+    friend bool operator==(const Vertex&, const Vertex&) = default;
 };
 
 // One drawing call, in scene coordinates. A backend renders the list of a frame in order.
@@ -43,9 +45,13 @@ struct DrawCmd {
     VAlign valign = VAlign::top;
     // triangle strip
     std::vector<Vertex> vertices;
-    // disc: centre (x, y), radius, and the colour at the rim
+    // disc: centre (x, y), radius, and the colour at the rim; outlined text: its rim
     double radius = 0;
     Colour rim;
+    int outline = 0; // outlined text: the rim's reach
+
+    // The same call draws the same pixels: a backend redraws only what changed.
+    friend bool operator==(const DrawCmd&, const DrawCmd&) = default;
 };
 
 // The drawing interface of the handlers. Its state (colour, opacity, font, alignment,
@@ -77,6 +83,10 @@ public:
     void image(int image, int frame, double x, double y, double xscale = 1, double yscale = 1,
                double angle = 0, Colour tint = kWhite, double alpha = 1);
     void text(double x, double y, std::string_view s); // current font, colour, opacity, alignment
+    // The same text inside a rim of `rim` colour reaching `width` pixels around it: what
+    // drawing it in the rim colour at every whole offset up to `width` and then once in the
+    // current colour on top would show, in one call.
+    void text_outlined(double x, double y, std::string_view s, Colour rim, int width);
     void strip_begin();
     void strip_vertex(double x, double y, Colour c, double alpha);
     void strip_vertex(double x, double y, double alpha) { strip_vertex(x, y, colour_, alpha); }
@@ -85,10 +95,15 @@ public:
 
     const std::vector<DrawCmd>& commands() const { return cmds_; }
     void clear_commands() { cmds_.clear(); }
+    // Off: the calls keep and change the state but make no commands (nothing will draw them).
+    void set_recording(bool on) { recording_ = on; }
+    bool recording() const { return recording_; }
 
     // The camera the commands were drawn for: the scene's top-left corner on the screen.
     // (A scene change after the drawing moves the runtime's camera, not this one.)
     double camera_x = 0, camera_y = 0;
+    // Which scene the commands were drawn for: the count of scenes begun so far.
+    std::uint64_t scene = 0;
 
 private:
     std::vector<DrawCmd> cmds_;
@@ -100,6 +115,7 @@ private:
     HAlign halign_ = HAlign::left;
     VAlign valign_ = VAlign::top;
     Blend blend_ = Blend::normal;
+    bool recording_ = true;
 };
 
 } // namespace kv

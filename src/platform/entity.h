@@ -35,6 +35,58 @@ private:
     std::vector<std::pair<std::string, double>> vars_;
 };
 
+struct Entity;
+
+// Counts the writes that may change a box and that no entity takes note of, on this
+// thread: after one, the box index reads every box again. The frame runs on one thread.
+inline thread_local std::uint64_t box_writes = 0;
+// Takes note that a position, image or scale of e changed (defined below Entity).
+inline void note_box_write(Entity& e);
+
+// A number that tells its entity when it changes, so that the box index reads that
+// entity's box again before the next query. It reads as the plain number. A copy belongs
+// to no entity: its writes count in `box_writes`.
+template <class T> class Watched {
+public:
+    constexpr Watched(T v = T{}, Entity* owner = nullptr) : v_(v), owner_(owner) {}
+    Watched(const Watched& o) : v_(o.v_) {}
+    Watched& operator=(const Watched& o) { return *this = o.v_; }
+    Watched& operator=(T v) {
+        const bool changed = !(v_ == v);
+        v_ = v; // even when equal: -0 is kept as written
+        if (changed) {
+            if (owner_) note_box_write(*owner_);
+            else ++box_writes;
+        }
+        return *this;
+    }
+    constexpr operator T() const { return v_; }
+    T get() const { return v_; }
+    Watched& operator+=(T d) { return *this = v_ + d; }
+    Watched& operator-=(T d) { return *this = v_ - d; }
+    Watched& operator*=(T d) { return *this = v_ * d; }
+    Watched& operator/=(T d) { return *this = v_ / d; }
+    Watched& operator++() { return *this = v_ + 1; }
+    Watched& operator--() { return *this = v_ - 1; }
+    T operator++(int) {
+        const T old = v_;
+        *this = v_ + 1;
+        return old;
+    }
+    T operator--(int) {
+        const T old = v_;
+        *this = v_ - 1;
+        return old;
+    }
+
+private:
+    T v_;
+    Entity* owner_ = nullptr;
+};
+
+// Written to JSON as the plain number (found by the JSON library through the namespace).
+template <class Json, class T> void to_json(Json& j, const Watched<T>& w) { j = w.get(); }
+
 struct EasedMove {
     bool active = false;
     int ease = 7;
@@ -64,12 +116,12 @@ struct Entity {
     int kind = -1;
     bool alive = true;
 
-    double x = 0, y = 0;
+    Watched<double> x{0, this}, y{0, this};
     double hspeed = 0, vspeed = 0;
-    int image = -1;
+    Watched<int> image{-1, this};
     double frame = 0;      // display frame (its whole part is shown)
     double anim_speed = 1; // frames of the image per game frame
-    double xscale = 1, yscale = 1;
+    Watched<double> xscale{1, this}, yscale{1, this};
     double angle = 0; // degrees, counter-clockwise
     double alpha = 1;
     int depth = 0;
@@ -82,9 +134,22 @@ struct Entity {
     EasedMove move;
     PathFollow path;
     TimelineRun timeline;
+    int index_slot = -1; // its record in the runtime's box index
+    // The runtime's list of entities whose box may have changed, and whether this one is on it.
+    std::vector<Entity*>* box_changed = nullptr;
+    bool on_box_changed = false;
 
     // The frame shown; a frame that is not a number, or is out of all reason, shows frame 0.
     int display_frame() const { return frame >= -1e9 && frame <= 1e9 ? static_cast<int>(frame) : 0; }
 };
+
+inline void note_box_write(Entity& e) {
+    if (!e.box_changed) {
+        ++box_writes;
+    } else if (!e.on_box_changed) {
+        e.on_box_changed = true;
+        e.box_changed->push_back(&e);
+    }
+}
 
 } // namespace kv

@@ -1,6 +1,7 @@
 #include "platform/images.h"
 
 #include "platform/data_reader.h"
+#include "platform/entity.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -67,6 +68,7 @@ int ImageBank::add(ImageInfo info) {
     int id = static_cast<int>(images_.size());
     by_name_[info.name] = id;
     images_.push_back(std::move(info));
+    ++box_writes; // an entity's image id may only now name an image with a box
     return id;
 }
 

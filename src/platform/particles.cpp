@@ -46,6 +46,7 @@ void Particles::clear() {
 }
 
 void Particles::burst(int emitter, int type, int count) {
+    if (!shown_) return;
     if (emitter < 0 || emitter >= static_cast<int>(emitters_.size())) return;
     if (type < 0 || type >= static_cast<int>(types_.size())) return;
     const Emitter& em = emitters_[static_cast<std::size_t>(emitter)];
@@ -125,6 +126,7 @@ void Particles::draw_system(int system, Draw& d, const ImageBank& images) const 
 }
 
 void Particles::effect(Effect e, double x, double y, int size, Colour colour) {
+    if (!shown_) return;
     if (!seeded_) rng_.fix_seed(0x6b697661726fULL), seeded_ = true;
     const double k = size <= 0 ? 0.5 : (size == 1 ? 1.0 : 2.0);
     auto add = [&](Spark s) {

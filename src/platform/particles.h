@@ -49,6 +49,9 @@ public:
     int add_type(const ParticleType& t);
     ParticleType& type(int id) { return types_.at(static_cast<std::size_t>(id)); }
     int add_system(int depth);
+    // Off: bursts and effects make nothing (a run that shows no frame). Nothing of the
+    // game depends on particles: they have a generator of their own.
+    void set_shown(bool on) { shown_ = on; }
     int add_emitter(int system);
     void emitter_region(int emitter, double x1, double x2, double y1, double y2);
     void burst(int emitter, int type, int count);
@@ -90,6 +93,7 @@ private:
     std::vector<Emitter> emitters_;
     std::vector<Spark> fx_;
     Random rng_{};
+    bool shown_ = true;
     bool seeded_ = false;
 };
 

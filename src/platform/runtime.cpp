@@ -8,7 +8,10 @@
 
 namespace kv {
 
-Runtime::Runtime() { sound_.set_frame(0); }
+Runtime::Runtime() {
+    sound_.set_frame(0);
+    index_.reset(-256, -256, kViewWidth + 256.0, kViewHeight + 256.0);
+}
 
 // ---- Kinds --------------------------------------------------------------------------
 
@@ -49,6 +52,9 @@ Entity& Runtime::spawn(int kind, double x, double y) {
     e->depth = k.depth;
     e->visible = k.visible;
     e->anim_speed = k.anim_speed;
+    count_live(kind, +1);
+    e->box_changed = &box_changed_;
+    note_box_write(*e);
     entities_.push_back(std::move(e));
     return *entities_.back();
 }
@@ -67,7 +73,9 @@ Entity& Runtime::create(int kind, double x, double y) {
 Entity& Runtime::create(std::string_view name, double x, double y) { return create(kind_id(name), x, y); }
 
 void Runtime::remove(Entity& e) {
+    if (e.alive) count_live(e.kind, -1);
     e.alive = false;
+    index_.erase(e);
     e.move.active = false;
     e.path.path = -1;
     e.timeline.timeline = -1;
@@ -77,7 +85,10 @@ void Runtime::remove(Entity& e) {
 void Runtime::turn_into(Entity& e, int id) {
     if (!e.alive) return;
     const Kind& k = kinds_.at(static_cast<std::size_t>(id));
+    count_live(e.kind, -1);
+    count_live(id, +1);
     e.kind = id;
+    note_box_write(e); // its solidity and mask may differ
     e.image = k.image;
     e.depth = k.depth;
     Iterating guard(*this);
@@ -91,10 +102,13 @@ Entity* Runtime::find(std::uint64_t id) {
 }
 
 int Runtime::count(int kind) const {
-    int n = 0;
-    for (const auto& e : entities_)
-        if (e->alive && e->kind == kind) ++n;
-    return n;
+    return kind >= 0 && kind < static_cast<int>(live_by_kind_.size()) ? live_by_kind_[static_cast<std::size_t>(kind)] : 0;
+}
+
+void Runtime::count_live(int kind, int change) {
+    if (kind < 0) return;
+    if (static_cast<std::size_t>(kind) >= live_by_kind_.size()) live_by_kind_.resize(static_cast<std::size_t>(kind) + 1, 0);
+    live_by_kind_[static_cast<std::size_t>(kind)] += change;
 }
 
 int Runtime::count(std::string_view kind) const { return count(kind_id(kind)); }
@@ -116,6 +130,7 @@ std::vector<Entity*> Runtime::live() const {
 
 void Runtime::purge() {
     if (iterating_ > 0) return;
+    sync(); // the list of changed boxes may name an entity about to go
     std::erase_if(entities_, [](const std::unique_ptr<Entity>& e) { return !e->alive; });
 }
 
@@ -236,13 +251,13 @@ void Runtime::timeline_start(Entity& e, int timeline, bool loop, int at) {
 
 bool Runtime::has_box(const Entity& e) const {
     const Kind& k = kinds_[static_cast<std::size_t>(e.kind)];
-    int img = k.mask >= 0 ? k.mask : e.image;
+    int img = k.mask >= 0 ? k.mask : e.image.get();
     return img >= 0 && img < images_.size();
 }
 
 Box Runtime::box_at(const Entity& e, double x, double y) const {
     const Kind& k = kinds_[static_cast<std::size_t>(e.kind)];
-    int img = k.mask >= 0 ? k.mask : e.image;
+    int img = k.mask >= 0 ? k.mask : e.image.get();
     if (img < 0 || img >= images_.size()) return Box{x, y, x, y};
     const ImageInfo& info = images_.get(img);
     double l = (info.box.left - info.origin_x) * e.xscale;
@@ -268,25 +283,54 @@ bool Runtime::overlaps(const Entity& a, const Entity& b) const {
     return boxes_overlap(box(a), box(b));
 }
 
+void Runtime::place_in_index(Entity& e) const {
+    e.on_box_changed = false;
+    if (!e.alive) return;
+    const SpatialIndex::Inputs in = SpatialIndex::inputs_of(e);
+    if (!index_.current(e, in)) index_.place(e, has_box(e) ? box(e) : Box{}, in);
+}
+
+void Runtime::sync() const {
+    // The entities that took note of a change; after a change nobody took note of, all.
+    if (synced_writes_ != box_writes) {
+        for (const auto& p : entities_) place_in_index(*p);
+        synced_writes_ = box_writes;
+    } else {
+        for (Entity* e : box_changed_) place_in_index(*e);
+    }
+    box_changed_.clear();
+}
+
 bool Runtime::place_free(const Entity& e, double x, double y) const {
     if (!has_box(e)) return true;
-    Box me = box_at(e, x, y);
-    for (const auto& o : entities_) {
-        if (!o->alive || o.get() == &e) continue;
-        if (!kinds_[static_cast<std::size_t>(o->kind)].solid) continue;
-        if (boxes_overlap(me, box(*o))) return false;
-    }
-    return true;
+    sync();
+    // A piece at rest asks the same every frame: while nothing moved, the answer stands.
+    if (const SpatialIndex::Answer* a = index_.recall(e, SpatialIndex::kFree, x, y)) return a->found == nullptr;
+    const Box me = box_at(e, x, y);
+    Entity* taken = nullptr;
+    index_.visit(me, [&](const SpatialIndex::Entry& o) {
+        if (o.entity != &e && boxes_overlap(me, o.box) && kinds_[static_cast<std::size_t>(o.kind)].solid)
+            taken = o.entity;
+        return taken != nullptr;
+    });
+    index_.remember(e, SpatialIndex::kFree, x, y, taken);
+    return taken == nullptr;
 }
 
 Entity* Runtime::meeting(const Entity& e, double x, double y, int kind) const {
     if (kind < 0 || !has_box(e)) return nullptr;
-    Box me = box_at(e, x, y);
-    for (const auto& o : entities_) {
-        if (!o->alive || o.get() == &e || o->kind != kind) continue;
-        if (boxes_overlap(me, box(*o))) return o.get();
-    }
-    return nullptr;
+    sync();
+    if (const SpatialIndex::Answer* a = index_.recall(e, kind, x, y)) return a->found;
+    const Box me = box_at(e, x, y);
+    const SpatialIndex::Entry* best = nullptr;
+    index_.visit(me, [&](const SpatialIndex::Entry& o) {
+        if (o.kind == kind && o.entity != &e && (!best || o.order < best->order) && boxes_overlap(me, o.box))
+            best = &o;
+        return false;
+    });
+    Entity* found = best ? best->entity : nullptr;
+    index_.remember(e, kind, x, y, found);
+    return found;
 }
 
 bool Runtime::place_meeting(const Entity& e, double x, double y, std::string_view kind) const {
@@ -295,11 +339,11 @@ bool Runtime::place_meeting(const Entity& e, double x, double y, std::string_vie
 
 Entity* Runtime::at_point(int kind, double px, double py) const {
     if (kind < 0) return nullptr;
-    for (const auto& o : entities_) {
-        if (!o->alive || o->kind != kind) continue;
-        if (box_holds(box(*o), px, py)) return o.get();
-    }
-    return nullptr;
+    sync();
+    const SpatialIndex::Entry* best = nullptr;
+    for (const SpatialIndex::Entry& o : index_.at(px, py))
+        if (o.kind == kind && (!best || o.order < best->order) && box_holds(o.box, px, py)) best = &o;
+    return best ? best->entity : nullptr;
 }
 
 Entity* Runtime::at_point(std::string_view kind, double px, double py) const {
@@ -385,7 +429,11 @@ void Runtime::begin_scene(const std::string& name) {
     for (auto& e : entities_)
         if (!kinds_[static_cast<std::size_t>(e->kind)].persistent) remove(*e);
     purge();
+    // The grid covers the scene and a margin around it; what lies beyond sits in its border.
+    index_.reset(-256, -256, def->data.width + 256.0, def->data.height + 256.0);
+    ++box_writes;
     scene_ = name;
+    ++scenes_begun_;
     width_ = def->data.width;
     height_ = def->data.height;
     camera_left = def->data.camera_x;
@@ -637,26 +685,29 @@ void Runtime::phase_draw() {
     draw_.clear_commands();
     draw_.camera_x = camera_left;
     draw_.camera_y = camera_top;
+    draw_.scene = scenes_begun_;
     if (backdrop_ >= 0) draw_.image(backdrop_, 0, 0, 0);
     // Entities and particle systems by depth: higher depth first, lower drawn on top;
     // at equal depth in the order of entities, systems after entities.
-    struct Item {
-        int depth;
-        int kind; // 0 entity, 1 particle system
-        std::size_t index;
-    };
-    std::vector<Item> items;
-    items.reserve(entities_.size() + 4);
-    for (std::size_t i = 0; i < entities_.size(); ++i)
-        if (entities_[i]->alive && entities_[i]->visible) items.push_back({entities_[i]->depth, 0, i});
-    for (int s = 0; s < particles_.system_count(); ++s)
-        items.push_back({particles_.system_depth(s), 1, static_cast<std::size_t>(s)});
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    // Without drawing, the entities drawn as their image and the particles (which change
+    // nothing) are left out; the draw handlers keep their order among themselves.
+    const bool all = draw_.recording();
+    std::vector<DrawItem>& items = draw_items_;
+    items.clear();
+    for (std::size_t i = 0; i < entities_.size(); ++i) {
+        const Entity& e = *entities_[i];
+        if (e.alive && e.visible && (all || kinds_[static_cast<std::size_t>(e.kind)].draw))
+            items.push_back({e.depth, 0, i});
+    }
+    if (all)
+        for (int s = 0; s < particles_.system_count(); ++s)
+            items.push_back({particles_.system_depth(s), 1, static_cast<std::size_t>(s)});
+    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.depth != b.depth) return a.depth > b.depth;
         return a.kind < b.kind;
     });
     Iterating guard(*this);
-    for (const Item& it : items) {
+    for (const DrawItem& it : items) {
         if (it.kind == 1) {
             particles_.draw_system(static_cast<int>(it.index), draw_, images_);
             continue;
@@ -667,7 +718,7 @@ void Runtime::phase_draw() {
         if (k.draw) k.draw(e);
         else draw_self(e);
     }
-    particles_.draw_effects(draw_);
+    if (all) particles_.draw_effects(draw_);
     const std::size_t n = entities_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Entity& e = *entities_[i];

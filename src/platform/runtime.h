@@ -7,6 +7,7 @@
 #include "platform/scene_data.h"
 #include "platform/services.h"
 #include "platform/sound.h"
+#include "platform/spatial_index.h"
 
 #include <cstdint>
 #include <deque>
@@ -241,6 +242,15 @@ public:
     // The runtime's one score value.
     double score = 0;
 
+    // Without drawing (a run that shows no frame), phase 7 runs only the draw handlers, in
+    // their order, for what they do besides drawing (they draw random numbers), and the
+    // drawing list stays empty.
+    // The particles, which only ever show, are then not made at all.
+    void set_drawing(bool on) {
+        draw_.set_recording(on);
+        particles_.set_shown(on);
+    }
+
     Draw& draw() { return draw_; }
     Sound& sound() { return sound_; }
     Random& random() { return random_; }
@@ -259,6 +269,9 @@ private:
     Entity& spawn(int kind, double x, double y);
     void run(const Handler& h, Entity& e);
     void purge();
+    void sync() const; // brings the box index up to date with every box written since
+    void place_in_index(Entity& e) const;
+    void count_live(int kind, int change);
     void begin_scene(const std::string& name);
     void check_scene(const SceneDef& s) const; // throws DataError
     void phase_moves();
@@ -274,6 +287,16 @@ private:
     std::vector<std::unique_ptr<Entity>> entities_;
     std::uint64_t next_id_ = 1;
     int iterating_ = 0;
+    std::vector<int> live_by_kind_; // live entities of each kind
+    mutable SpatialIndex index_;
+    struct DrawItem {
+        int depth;
+        int kind; // 0 entity, 1 particle system
+        std::size_t index;
+    };
+    std::vector<DrawItem> draw_items_; // kept from frame to frame: no allocation a frame
+    mutable std::uint64_t synced_writes_ = 0;
+    mutable std::vector<Entity*> box_changed_; // entities whose box may have changed since
 
     std::vector<Path> paths_;
     std::unordered_map<std::string, int> path_ids_;
@@ -284,6 +307,7 @@ private:
     std::vector<std::string> order_;
     std::string order_file_; // scenes.txt, where the order was read
     std::string scene_, pending_;
+    std::uint64_t scenes_begun_ = 0;
     int width_ = kViewWidth, height_ = kViewHeight;
     Colour background_ = kBlack;
     int backdrop_ = -1;

@@ -85,10 +85,11 @@ void read_grid(DataReader& in, const DataLine& head, const std::map<char, Placem
             if (line[c] == ".") continue;
             for (char ch : line[c]) {
                 auto it = legend.find(ch);
-                if (it == legend.end()) throw line.error(std::string("'") + ch + "' has no legend line");
+                const double x = x0 + cell * double(c), y = y0 + cell * double(row);
+                if (it == legend.end()) throw UnknownCharacter(in.file(), line.number, ch, x, y);
                 Placement p = it->second;
-                p.x = x0 + cell * double(c);
-                p.y = y0 + cell * double(row);
+                p.x = x;
+                p.y = y;
                 p.line = line.number;
                 add(line, s, std::move(p));
             }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/colour.h"
+#include "platform/data_error.h"
 
 #include <string>
 #include <vector>
@@ -41,6 +42,15 @@ struct SceneData {
     std::string backdrop;
     int backdrop_line = 0;
     std::vector<Placement> placements;
+};
+
+// A grid character that no legend line names, with the place it stands at.
+class UnknownCharacter : public DataError {
+public:
+    UnknownCharacter(const std::string& file, int line, char ch, double at_x, double at_y)
+        : DataError(file, line, std::string("'") + ch + "' has no legend line"), character(ch), x(at_x), y(at_y) {}
+    char character;
+    double x, y;
 };
 
 SceneData parse_scene(const std::string& name, const std::string& file, const std::string& text);

@@ -29,6 +29,11 @@ constexpr KindName<ScreenKinds> kKinds[] = {
     {"globo", &ScreenKinds::balloon},
     {"jefe", &ScreenKinds::boss},
     {"explicacion_1", &ScreenKinds::explanation_1},
+    {"explicacion_2", &ScreenKinds::explanation_2},
+    {"explicacion_3", &ScreenKinds::explanation_3},
+    {"explicacion_4", &ScreenKinds::explanation_4},
+    {"explicacion_5", &ScreenKinds::explanation_5},
+    {"explicacion_6", &ScreenKinds::explanation_6},
     {"explicacion_7", &ScreenKinds::explanation_7},
 };
 

@@ -18,7 +18,10 @@ struct ScreenKinds {
     int play = -1, credits = -1, exit_sign = -1; // btnplay, cartel_creditos, cartel_exitgame
     int go = -1;                                 // botongo
     int balloon = -1, boss = -1;                 // globo, jefe
-    int explanation_1 = -1, explanation_7 = -1;  // explicacion_1, explicacion_7
+    int explanation_1 = -1, explanation_7 = -1;  // explicacion_1 (chains), explicacion_7 (power-ups)
+    // explicacion_2 to explicacion_6: ledges, cages, breakable ledges, jelly and gold, each on
+    // the level that brings it in.
+    int explanation_2 = -1, explanation_3 = -1, explanation_4 = -1, explanation_5 = -1, explanation_6 = -1;
     std::array<int, 2> curtains{};               // cortina1, cortina2
     int back_key = -1;                           // vk_back
     static ScreenKinds of(const Runtime& rt);

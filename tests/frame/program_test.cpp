@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <sstream>
 #include <sys/wait.h>
 
 namespace fs = std::filesystem;
@@ -64,6 +65,7 @@ TEST_F(Program, FaultsInOptionsOrScriptsExitWithTwoAndTouchNoSave) {
         {"--headless --frames x", "--frames", true},
         {"--headless --unknown", "unknown option", true},
         {"--headless --scene nowhere", "no scene 'nowhere'", false},
+        {"--headless --renderer gpu", "--renderer takes", true},
         {"--headless --script " + dir + "/bad.txt", "bad.txt:2:", false},
         {"--headless --script " + dir + "/missing.txt", "cannot read the script", false},
         {"--headless --script " + dir + "/a-folder", "it is a folder", false},
@@ -116,6 +118,45 @@ TEST_F(Program, TheSameSeedAndInputGiveTheSameRunFrameForFrame) {
     EXPECT_GT(a["score"].get<double>(), 0);
     ASSERT_EQ(run(args), 0) << output();
     EXPECT_EQ(a, dump());
+}
+
+TEST_F(Program, ARunThatDrawsAndOneThatDrawsNothingPlayAlike) {
+    // A run without a screenshot builds no drawing, but the draw handlers of the lines and
+    // the lightning still run in their order: they draw random numbers for their jags.
+    const std::string args = "--headless --seed 1 --scene room1 --autoplay --frames 1300 --dump " + dir + "/d.json";
+    ASSERT_EQ(run(args), 0) << output();
+    auto plain = dump();
+    ASSERT_EQ(run(args + " --screenshot " + dir + "/s.png"), 0) << output();
+    EXPECT_TRUE(fs::exists(dir + "/s.png"));
+    EXPECT_EQ(plain, dump());
+}
+
+TEST_F(Program, ALevelFileFromAnywherePlaysWithItsLevelsGoalsUntilTheLevelEnds) {
+    // A gold level's board, saved elsewhere, with a wall of its own on the bottom row.
+    std::ifstream in(std::string(KIVARO_SOURCE_DATA_DIR) + "/scenes/room50.scene");
+    std::stringstream board;
+    board << in.rdbuf() << "muro 192 640\n";
+    std::ofstream(dir + "/mine.scene") << board.str();
+    ASSERT_EQ(run("--headless --seed 2 --autoplay --until-end --frames 30000 --level 50 --level-file " + dir +
+                  "/mine.scene --dump " + dir + "/d.json"),
+              0)
+        << output();
+    auto d = dump();
+    EXPECT_EQ(d["scene"], "room50");
+    EXPECT_EQ(d["globals"]["nivel"], 50);
+    EXPECT_TRUE(d["level_end"] == "won" || d["level_end"] == "lost") << d["level_end"];
+    EXPECT_LT(d["frame"], 30000) << "the run stops when the level ends";
+    if (d["level_end"] == "won") {
+        EXPECT_EQ(d["globals"]["oro_cogido"], 2);
+    }
+    bool own_wall = false;
+    for (const auto& e : d["entities"]) own_wall |= e["kind"] == "muro" && e["x"] == 192 && e["y"] == 640;
+    EXPECT_TRUE(own_wall) << "the file's board is the one played";
+
+    // A file the game cannot read is named with its line, and nothing is played.
+    std::ofstream(dir + "/broken.scene") << "legend T moviles\ngrid 0 64\nT Z\nend\n";
+    EXPECT_EQ(run("--headless --level-file " + dir + "/broken.scene"), 1);
+    EXPECT_NE(output().find("broken.scene:3: 'Z' has no legend line"), std::string::npos) << output();
 }
 
 TEST_F(Program, TroubleWithTheSystemOrTheSaveIsOneLineAndAnExitCodeNeverAnAbort) {

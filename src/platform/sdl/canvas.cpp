@@ -11,15 +11,40 @@ Canvas::Canvas(SDL_Renderer* renderer, const ImageBank& bank, const std::string&
     : r_(renderer), textures_(renderer, bank, images_dir, scale, faces), painter_(renderer, textures_, bank),
       faces_(faces) {}
 
+void Canvas::clear(Runtime& rt, const Viewport& vp, const SDL_Rect& screen, const SDL_Rect* area) {
+    // An opaque backdrop that covers the screen hides whatever is under it: no fill.
+    const Draw& d = rt.draw();
+    if (d.commands().empty() || !painter_.covers(d.commands().front(), d.camera_x, d.camera_y, vp)) {
+        const Colour bg = rt.background();
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
+        SDL_RenderFillRect(r_, area ? area : &screen);
+    }
+}
+
+void Canvas::make_images(const Draw& d) {
+    if (d.scene == scene_) return;
+    scene_ = d.scene;
+    wanted_.clear();
+    for (const DrawCmd& c : d.commands()) {
+        if (c.type == DrawCmd::Type::image) wanted_.push_back(c.image);
+        else if (c.type == DrawCmd::Type::text)
+            if (const FontInfo* f = d.font_info(c.font)) wanted_.push_back(f->image);
+    }
+    textures_.make(wanted_, true);
+}
+
 void Canvas::frame(Runtime& rt, const Viewport& vp, const Overlays* overlays) {
+    make_images(rt.draw());
     SDL_RenderSetClipRect(r_, nullptr);
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-    SDL_RenderClear(r_);
     const SDL_Rect screen{int(vp.x), int(vp.y), int(std::ceil(vp.w)), int(std::ceil(vp.h))};
-    const Colour bg = rt.background();
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(r_, &screen);
+    int tw = 0, th = 0;
+    SDL_GetRendererOutputSize(r_, &tw, &th);
+    if (screen.x > 0 || screen.y > 0 || screen.w < tw || screen.h < th) { // the black bars
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+        SDL_RenderClear(r_);
+    }
+    clear(rt, vp, screen, nullptr);
     // Nothing outside the logical screen shows, as on the phone.
     SDL_RenderSetClipRect(r_, &screen);
     painter_.draw(rt.draw().commands(), rt.draw(), rt.draw().camera_x, rt.draw().camera_y, vp);
@@ -28,6 +53,40 @@ void Canvas::frame(Runtime& rt, const Viewport& vp, const Overlays* overlays) {
         overlay_view_->draw(*overlays, vp);
     }
     SDL_RenderSetClipRect(r_, nullptr);
+}
+
+Damage::Change Canvas::frame_changes(Runtime& rt, const Viewport& vp, const Overlays* overlays, bool partial) {
+    const Draw& d = rt.draw();
+    make_images(d);
+    const SDL_Rect screen{int(vp.x), int(vp.y), int(std::ceil(vp.w)), int(std::ceil(vp.h))};
+    const Colour bg = rt.background();
+    const std::vector<double> context{vp.x, vp.y, vp.w, vp.h, vp.scale, d.camera_x, d.camera_y,
+                                      double(bg.r), double(bg.g), double(bg.b)};
+    // The overlays are few and seldom shown: while they are, every frame is drawn whole.
+    const bool overlaid = overlays && (overlays->showing() || !overlays->notice().empty());
+    if (overlaid) damage_.forget();
+    auto bounds = [&](const DrawCmd& c) { return painter_.extent(c, d, d.camera_x, d.camera_y, vp); };
+    extents_.clear();
+    for (const DrawCmd& c : d.commands()) extents_.push_back(bounds(c));
+    Damage::Change change = damage_.compare(d.commands(), extents_, screen, context, bounds);
+    if (change.none) return change;
+    if (change.full || !partial) {
+        change.full = true;
+        change.rects.clear();
+        frame(rt, vp, overlays);
+    } else {
+        bounds_.clear();
+        for (const Damage::Extent& e : extents_) bounds_.push_back(e.rect);
+        for (const SDL_Rect& area : change.rects) {
+            SDL_RenderSetClipRect(r_, &area);
+            clear(rt, vp, screen, &area);
+            painter_.draw(d.commands(), d, d.camera_x, d.camera_y, vp, &bounds_, &area);
+        }
+        SDL_RenderSetClipRect(r_, nullptr);
+    }
+    if (overlaid) damage_.forget();
+    else damage_.remember(d.commands(), context);
+    return change;
 }
 
 std::string save_png(SDL_Renderer* renderer, const SDL_Rect& area, const std::string& path) {

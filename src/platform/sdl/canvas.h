@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/runtime.h"
+#include "platform/sdl/damage.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/overlay_view.h"
 #include "platform/sdl/overlays.h"
@@ -10,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kv::sdl {
 
@@ -26,6 +28,14 @@ public:
     // the camera, and the overlays (when given) on top.
     void frame(Runtime& rt, const Viewport& vp, const Overlays* overlays = nullptr);
 
+    // The same for a target that keeps its pixels from one frame to the next (a window
+    // drawn by the software renderer, `partial`): draws only what differs from the last
+    // frame drawn this way, and nothing when nothing does. Without `partial` any change
+    // draws everything. Returns what it drew, for the present.
+    Damage::Change frame_changes(Runtime& rt, const Viewport& vp, const Overlays* overlays, bool partial);
+    // The target no longer shows the last frame (exposed, resized, drawn over).
+    void forget_frame() { damage_.forget(); }
+
     ImageTextures& textures() { return textures_; }
     double scale() const { return textures_.scale(); }
 
@@ -35,6 +45,13 @@ private:
     Painter painter_;
     Typefaces faces_;
     std::unique_ptr<OverlayView> overlay_view_; // made at first use
+    Damage damage_;
+    std::vector<Damage::Extent> extents_;
+    std::vector<SDL_Rect> bounds_;
+    void clear(Runtime& rt, const Viewport& vp, const SDL_Rect& screen, const SDL_Rect* area);
+    void make_images(const Draw& d); // at a scene's first frame: what it draws, and no more
+    std::uint64_t scene_ = ~std::uint64_t{0};
+    std::vector<int> wanted_;
 };
 
 // Reads `area` of the renderer's current target (before it is presented) and writes it

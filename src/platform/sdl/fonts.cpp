@@ -1,6 +1,8 @@
 #include "platform/sdl/fonts.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +24,11 @@ constexpr const char* kDosisDirs[] = {"/usr/share/fonts/opentype/dosis", "/usr/s
 
 std::string fontconfig_match(const char* pattern) {
     std::string out;
+#ifdef __EMSCRIPTEN__
+    // A browser has no fontconfig: the web build names its packaged fonts in KIVARO_FONT.
+    (void)pattern;
+    return out;
+#else
     if (!FcInit()) return out;
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
     if (!pat) return out;
@@ -37,6 +44,7 @@ std::string fontconfig_match(const char* pattern) {
     }
     FcPatternDestroy(pat);
     return out;
+#endif
 }
 
 bool is_truetype(const std::string& path) {

@@ -8,12 +8,19 @@
 
 namespace kv::sdl {
 
+// Whether this build may start threads: a browser build without shared memory may not.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr bool kThreads = false;
+#else
+inline constexpr bool kThreads = true;
+#endif
+
 // Runs f(0) .. f(n - 1) on the machine's cores and returns when all are done. For work
 // that touches nothing shared (rasterising art into surfaces, making sounds); the first
 // exception thrown is thrown again here.
 template <class F> void parallel_for(std::size_t n, F&& f) {
     const std::size_t workers = std::min<std::size_t>(n, std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-    if (workers <= 1) {
+    if (!kThreads || workers <= 1) {
         for (std::size_t i = 0; i < n; ++i) f(i);
         return;
     }

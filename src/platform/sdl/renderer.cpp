@@ -13,9 +13,12 @@ SDL_BlendMode blend_mode(Blend b) { return b == Blend::additive ? SDL_BLENDMODE_
 Uint8 alpha_byte(double a) { return static_cast<Uint8>(std::lround(std::clamp(a, 0.0, 1.0) * 255)); }
 
 void Painter::draw(const std::vector<DrawCmd>& cmds, const Draw& fonts, double camera_x, double camera_y,
-                   const Viewport& vp) {
+                   const Viewport& vp, const std::vector<SDL_Rect>* bounds, const SDL_Rect* only) {
     const View v{vp, camera_x, camera_y};
-    for (const DrawCmd& c : cmds) {
+    for (std::size_t i = 0; i < cmds.size(); ++i) {
+        const DrawCmd& c = cmds[i];
+        if (only && bounds && !SDL_HasIntersection(&(*bounds)[i], only)) continue;
+        copy_ = i == 0 && covers(c, camera_x, camera_y, vp);
         switch (c.type) {
         case DrawCmd::Type::image: image(c, v); break;
         case DrawCmd::Type::text: text(c, fonts, v); break;
@@ -23,6 +26,116 @@ void Painter::draw(const std::vector<DrawCmd>& cmds, const Draw& fonts, double c
         case DrawCmd::Type::disc: disc(c, v); break;
         }
     }
+}
+
+namespace {
+
+// The size an image is drawn at: at its own scale, the pixels it was made with, so that it
+// is copied pixel for pixel (they differ from the logical size times the scale by less
+// than a pixel of rounding); otherwise stretched.
+float drawn_size(double logical, double scale, double view_scale, int pixels) {
+    const double want = logical * scale * view_scale;
+    return scale == 1 && std::fabs(want - pixels) < 1 ? float(pixels) : float(want);
+}
+
+SDL_Rect around(double left, double top, double right, double bottom) {
+    if (!(left < right && top < bottom)) return {0, 0, 0, 0};
+    // A pixel to spare on every side: smooth scaling and fractional positions bleed.
+    const double l = std::floor(left) - 1, t = std::floor(top) - 1, r = std::ceil(right) + 1, b = std::ceil(bottom) + 1;
+    auto clampi = [](double d) { return static_cast<int>(std::clamp(d, -1e8, 1e8)); };
+    return {clampi(l), clampi(t), clampi(r - l), clampi(b - t)};
+}
+
+} // namespace
+
+SDL_Rect Painter::bounds(const DrawCmd& c, const Draw& fonts, double camera_x, double camera_y, const Viewport& vp) {
+    const View v{vp, camera_x, camera_y};
+    const double s = vp.scale;
+    switch (c.type) {
+    case DrawCmd::Type::image: {
+        if (c.image < 0 || c.image >= bank_.size() || c.alpha <= 0 || c.xscale == 0 || c.yscale == 0) return {};
+        const ImageInfo& info = bank_.get(c.image);
+        const double ax = std::fabs(c.xscale), ay = std::fabs(c.yscale);
+        const double ox = c.xscale < 0 ? info.width - info.origin_x : info.origin_x;
+        const double oy = c.yscale < 0 ? info.height - info.origin_y : info.origin_y;
+        const SDL_FPoint p = v.at(c.x, c.y);
+        if (c.angle == 0)
+            return around(p.x - ox * ax * s, p.y - oy * ay * s, p.x + (info.width - ox) * ax * s,
+                          p.y + (info.height - oy) * ay * s);
+        const double reach = std::hypot(std::max(ox, info.width - ox) * ax, std::max(oy, info.height - oy) * ay) * s;
+        return around(p.x - reach, p.y - reach, p.x + reach, p.y + reach);
+    }
+    case DrawCmd::Type::text: {
+        const FontInfo* fi = fonts.font_info(c.font);
+        if (!fi || c.text.empty() || c.alpha <= 0) return {};
+        const FontShape& f = shape(*fi);
+        double l = 1e18, t = 1e18, r = -1e18, b = -1e18;
+        for (const PlacedGlyph& g :
+             layout_text(f, c.text, c.x, c.y, c.halign, c.valign, std::fabs(c.xscale), std::fabs(c.yscale))) {
+            const SDL_FPoint p = v.at(g.x, g.y);
+            // The glyph's whole cell: its rim and shadow reach past the visible part.
+            l = std::min(l, double(p.x) - f.cell_width * s);
+            r = std::max(r, double(p.x) + (f.cell_width + g.width) * std::fabs(c.xscale) * s);
+            t = std::min(t, double(p.y));
+            b = std::max(b, double(p.y) + f.height * std::fabs(c.yscale) * s);
+        }
+        return around(l, t, r, b);
+    }
+    case DrawCmd::Type::strip: {
+        if (c.vertices.size() < 3) return {};
+        double l = 1e18, t = 1e18, r = -1e18, b = -1e18;
+        for (const Vertex& p : c.vertices) {
+            const SDL_FPoint q = v.at(p.x, p.y);
+            l = std::min(l, double(q.x)), r = std::max(r, double(q.x));
+            t = std::min(t, double(q.y)), b = std::max(b, double(q.y));
+        }
+        return around(l, t, r, b);
+    }
+    case DrawCmd::Type::disc: {
+        if (c.radius <= 0 || c.alpha <= 0) return {};
+        const SDL_FPoint p = v.at(c.x, c.y);
+        const double r = c.radius * s;
+        return around(p.x - r, p.y - r, p.x + r, p.y + r);
+    }
+    }
+    return {};
+}
+
+Damage::Extent Painter::extent(const DrawCmd& c, const Draw& fonts, double camera_x, double camera_y,
+                              const Viewport& vp) {
+    Damage::Extent e{bounds(c, fonts, camera_x, camera_y, vp), false};
+    if (c.type == DrawCmd::Type::text) {
+        e.whole = true;
+    } else if (c.type == DrawCmd::Type::image && e.rect.w > 0) {
+        const ImageTexture* t = tex_.find(c.image); // a call of the last frame may name a freed image
+        if (c.angle != 0 || c.xscale < 0 || c.yscale < 0 || !t || t->frames.empty()) {
+            e.whole = true;
+        } else {
+            // A plain copy, pixel for pixel, cuts cleanly; anything stretched does not.
+            const ImageInfo& info = bank_.get(c.image);
+            const SDL_Rect& src = t->frames.front();
+            const float w = drawn_size(info.width, c.xscale, vp.scale, src.w);
+            const float h = drawn_size(info.height, c.yscale, vp.scale, src.h);
+            e.whole = static_cast<int>(w) != src.w || static_cast<int>(h) != src.h;
+        }
+    }
+    return e;
+}
+
+bool Painter::covers(const DrawCmd& c, double camera_x, double camera_y, const Viewport& vp) {
+    if (c.type != DrawCmd::Type::image || c.blend != Blend::normal || alpha_byte(c.alpha) != 255 || c.angle != 0 ||
+        c.xscale <= 0 || c.yscale <= 0 || c.image < 0 || c.image >= bank_.size())
+        return false;
+    const ImageTexture* t = tex_.find(c.image);
+    if (!t || !t->opaque) return false;
+    const ImageInfo& info = bank_.get(c.image);
+    const View v{vp, camera_x, camera_y};
+    const SDL_FPoint p = v.at(c.x, c.y);
+    const SDL_Rect& src = t->frames.front();
+    const double s = vp.scale, l = p.x - info.origin_x * c.xscale * s, t0 = p.y - info.origin_y * c.yscale * s;
+    const double r = l + drawn_size(info.width, c.xscale, s, src.w), b = t0 + drawn_size(info.height, c.yscale, s, src.h);
+    return l <= std::floor(vp.x) && t0 <= std::floor(vp.y) && r >= std::floor(vp.x) + std::ceil(vp.w) &&
+           b >= std::floor(vp.y) + std::ceil(vp.h);
 }
 
 bool Painter::off_screen(const View& v, SDL_FPoint p, double radius) const {
@@ -43,23 +156,41 @@ void Painter::image(const DrawCmd& c, const View& v) {
     const double ox = c.xscale < 0 ? info.width - info.origin_x : info.origin_x;
     const double oy = c.yscale < 0 ? info.height - info.origin_y : info.origin_y;
     const SDL_FPoint p = v.at(c.x, c.y);
-    const float w = float(info.width * ax * s), h = float(info.height * ay * s);
+    const float w = drawn_size(info.width, ax, s, src.w), h = drawn_size(info.height, ay, s, src.h);
     const SDL_FRect dst{float(p.x - ox * ax * s), float(p.y - oy * ay * s), w, h};
     // Far off the screen (an entity parked outside the view): nothing to draw.
     const double reach = std::hypot(std::max(ox, info.width - ox) * ax, std::max(oy, info.height - oy) * ay) * s;
     if (off_screen(v, p, reach)) return;
 
-    SDL_SetTextureColorMod(t->texture, c.colour.r, c.colour.g, c.colour.b);
-    SDL_SetTextureAlphaMod(t->texture, alpha_byte(c.alpha));
-    SDL_SetTextureBlendMode(t->texture, blend_mode(c.blend));
-    const int flip = (c.xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (c.yscale < 0 ? SDL_FLIP_VERTICAL : 0);
-    if (c.angle == 0 && flip == 0) {
+    SDL_SetTextureBlendMode(t->texture, copy_ ? SDL_BLENDMODE_NONE : blend_mode(c.blend));
+    if (c.angle == 0 && c.xscale > 0 && c.yscale > 0) {
+        SDL_SetTextureColorMod(t->texture, c.colour.r, c.colour.g, c.colour.b);
+        SDL_SetTextureAlphaMod(t->texture, alpha_byte(c.alpha));
         SDL_RenderCopyF(r_, t->texture, &src, &dst);
-    } else {
-        // The game's angles turn counter-clockwise; SDL's turn clockwise on the screen.
-        const SDL_FPoint centre{float(ox * ax * s), float(oy * ay * s)};
-        SDL_RenderCopyExF(r_, t->texture, &src, &dst, -c.angle, &centre, static_cast<SDL_RendererFlip>(flip));
+        return;
     }
+    // Turned or mirrored: two textured triangles, which every renderer draws as they are
+    // (a turned copy would make a turned image anew at every draw). The game's angles turn
+    // counter-clockwise; on the screen, with y down, that is a turn by -angle.
+    int tw = 0, th = 0;
+    SDL_QueryTexture(t->texture, nullptr, nullptr, &tw, &th);
+    if (tw <= 0 || th <= 0) return;
+    SDL_SetTextureColorMod(t->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t->texture, 255);
+    const double turn = -c.angle * std::numbers::pi / 180, cs = std::cos(turn), sn = std::sin(turn);
+    float u0 = float(src.x) / float(tw), u1 = float(src.x + src.w) / float(tw);
+    float v0 = float(src.y) / float(th), v1 = float(src.y + src.h) / float(th);
+    if (c.xscale < 0) std::swap(u0, u1);
+    if (c.yscale < 0) std::swap(v0, v1);
+    const double l = -ox * ax * s, tp = -oy * ay * s, r = l + w, b = tp + h;
+    const SDL_Color col{c.colour.r, c.colour.g, c.colour.b, alpha_byte(c.alpha)};
+    auto corner = [&](double dx, double dy, float tu, float tv) {
+        return SDL_Vertex{{float(p.x + dx * cs - dy * sn), float(p.y + dx * sn + dy * cs)}, col, {tu, tv}};
+    };
+    const SDL_Vertex quad[4] = {corner(l, tp, u0, v0), corner(r, tp, u1, v0), corner(r, b, u1, v1),
+                                corner(l, b, u0, v1)};
+    static const int kTriangles[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(r_, t->texture, quad, 4, kTriangles, 6);
 }
 
 const FontShape& Painter::shape(const FontInfo& f) {
@@ -78,20 +209,32 @@ void Painter::text(const DrawCmd& c, const Draw& fonts, const View& v) {
     const std::vector<PlacedGlyph> glyphs =
         layout_text(f, c.text, c.x, c.y, c.halign, c.valign, std::fabs(c.xscale), std::fabs(c.yscale));
     const double s = v.vp.scale;
-    auto pass = [&](SDL_Texture* tex) {
+    // `grow`: pixels of the cell taken in on each side of the glyph's visible part.
+    auto pass = [&](SDL_Texture* tex, int grow = 0) {
         for (const PlacedGlyph& g : glyphs) {
             if (g.frame < 0 || g.frame >= static_cast<int>(t->frames.size())) continue;
             const SDL_Rect& cell = t->frames[static_cast<std::size_t>(g.frame)];
-            const int sx = int(std::lround(g.src_left * t->pixel_scale));
-            const int sw = std::min(cell.w - sx, std::max(1, int(std::lround(g.width * t->pixel_scale))));
+            const int left = int(std::lround(g.src_left * t->pixel_scale));
+            const int sx = std::max(0, left - grow);
+            const int sw = std::min(cell.w - sx, std::max(1, int(std::lround(g.width * t->pixel_scale))) + (left - sx) + grow);
             const SDL_Rect src{cell.x + sx, cell.y, sw, cell.h};
+            const double k = std::fabs(c.xscale) * s / t->pixel_scale; // target pixels per texture pixel
             const SDL_FPoint p = v.at(g.x, g.y);
-            const SDL_FRect dst{p.x, p.y, float(sw / t->pixel_scale * std::fabs(c.xscale) * s),
-                                float(f.height * std::fabs(c.yscale) * s)};
+            const SDL_FRect dst{float(p.x - (left - sx) * k), p.y, float(sw * k), float(f.height * std::fabs(c.yscale) * s)};
             SDL_RenderCopyF(r_, tex, &src, &dst);
         }
     };
     const Uint8 a = alpha_byte(c.alpha);
+    if (c.outline > 0) {
+        // The glyphs made once with their rim, in this colour: one copy each.
+        if (SDL_Texture* both = tex_.outlined(fi->image, c.colour, c.rim, c.outline)) {
+            SDL_SetTextureAlphaMod(both, a);
+            SDL_SetTextureBlendMode(both, blend_mode(c.blend));
+            // The rim reaches past the glyph's visible part.
+            pass(both, static_cast<int>(std::ceil(c.outline * t->pixel_scale)));
+            return;
+        }
+    }
     if (t->outline) {
         SDL_SetTextureAlphaMod(t->outline, a);
         SDL_SetTextureBlendMode(t->outline, blend_mode(c.blend));

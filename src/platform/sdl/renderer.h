@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/draw.h"
 #include "platform/images.h"
+#include "platform/sdl/damage.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/textures.h"
 
@@ -22,8 +23,19 @@ public:
 
     // Commands are in scene coordinates; (camera_x, camera_y) is the scene point at the
     // logical screen's top-left corner, which `vp` places in the target.
+    // With `only`, just the calls whose `bounds` (one for each call) meet that rectangle.
     void draw(const std::vector<DrawCmd>& cmds, const Draw& fonts, double camera_x, double camera_y,
-              const Viewport& vp);
+              const Viewport& vp, const std::vector<SDL_Rect>* bounds = nullptr, const SDL_Rect* only = nullptr);
+    // The target pixels a call may touch, with a pixel to spare for smoothing; empty when
+    // it draws nothing.
+    SDL_Rect bounds(const DrawCmd& c, const Draw& fonts, double camera_x, double camera_y, const Viewport& vp);
+    // The bounds, and whether the call draws other pixels when it is cut by a clip (what
+    // is scaled or turned samples its source from where the cut falls): such a call is
+    // redrawn whole or not at all.
+    Damage::Extent extent(const DrawCmd& c, const Draw& fonts, double camera_x, double camera_y, const Viewport& vp);
+    // Whether a call paints every pixel of `screen` opaquely (a backdrop), so that nothing
+    // under it needs drawing.
+    bool covers(const DrawCmd& c, double camera_x, double camera_y, const Viewport& vp);
 
 private:
     struct View {
@@ -46,6 +58,7 @@ private:
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
     std::map<std::tuple<int, int, bool, int>, FontShape> shapes_;
+    bool copy_ = false; // the image at hand covers the screen opaquely: copied, not blended
 };
 
 SDL_BlendMode blend_mode(Blend b);

@@ -71,6 +71,18 @@ SDL_Surface* load_art(const std::string& base, int w, int h, std::string& fault)
     return nullptr;
 }
 
+// Whether every pixel of the frames is opaque (an ARGB8888 surface).
+bool all_opaque(SDL_Surface* s, const std::vector<SDL_Rect>& frames) {
+    if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s)) return false;
+    for (const SDL_Rect& f : frames)
+        for (int y = f.y; y < f.y + f.h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = f.x; x < f.x + f.w; ++x)
+                if ((row[x] >> 24) != 0xFF) return false;
+        }
+    return !frames.empty();
+}
+
 SDL_Texture* to_texture(SDL_Renderer* r, SDL_Surface* s) {
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
     if (t) {
@@ -90,43 +102,61 @@ ImageTextures::ImageTextures(SDL_Renderer* renderer, const ImageBank& bank, std:
     if (max_w_ <= 0) max_w_ = 16384;
     if (max_h_ <= 0) max_h_ = 16384;
     images_.resize(static_cast<std::size_t>(bank.size()));
+    tried_.assign(images_.size(), false);
+}
+
+ImageTextures::~ImageTextures() { release(); }
+
+bool ImageTextures::is_font(int id) const {
+    for (const FontImage& f : kFontImages)
+        if (bank_.get(id).name == f.name) return true;
+    return false;
+}
+
+void ImageTextures::make(const std::vector<int>& wanted, bool keep_only) {
+    std::vector<bool> want(images_.size(), false);
+    std::vector<int> art, fonts;
+    for (int id : wanted) {
+        if (id < 0 || id >= static_cast<int>(images_.size()) || want[static_cast<std::size_t>(id)]) continue;
+        want[static_cast<std::size_t>(id)] = true;
+        if (tried_[static_cast<std::size_t>(id)]) continue;
+        (is_font(id) ? fonts : art).push_back(id);
+    }
+    if (keep_only)
+        for (std::size_t id = 0; id < images_.size(); ++id)
+            if (!want[id]) free_image(static_cast<int>(id));
     // The art is read and rasterised on all cores, the largest first; meanwhile this
     // thread makes the fonts. The placeholders (made with SDL_ttf, like the fonts, which
     // wants one thread) and the textures follow here.
-    std::vector<int> art, fonts;
-    for (int id = 0; id < bank.size(); ++id) {
-        bool font = false;
-        for (const FontImage& f : kFontImages) font = font || bank.get(id).name == f.name;
-        (font ? fonts : art).push_back(id);
-    }
     std::stable_sort(art.begin(), art.end(), [&](int a, int b) {
-        auto area = [&](int id) { return double(bank.get(id).width) * bank.get(id).height * bank.get(id).frames; };
+        auto area = [&](int id) { return double(bank_.get(id).width) * bank_.get(id).height * bank_.get(id).frames; };
         return area(a) > area(b);
     });
     std::vector<Prepared> ready(art.size());
     std::exception_ptr failed;
-    std::thread workers([&] {
+    auto rasterise = [&] {
         try {
             parallel_for(art.size(), [&](std::size_t i) { ready[i] = prepare(bank_.get(art[i])); });
         } catch (...) {
             failed = std::current_exception();
         }
-    });
+    };
     auto give_up = [&] {
         for (Prepared& p : ready)
             if (p.atlas) SDL_FreeSurface(p.atlas);
-        release();
     };
+    // Without threads (a browser build) the art is made here first, then the fonts.
+    std::thread workers;
+    if (kThreads) workers = std::thread(rasterise);
+    else rasterise();
     try {
-        for (int id : fonts)
-            for (const FontImage& f : kFontImages)
-                if (bank.get(id).name == f.name) load_font(id, bank.get(id).height, f.outline, f.shadow);
+        for (int id : fonts) load_font(id);
     } catch (...) {
-        workers.join();
+        if (workers.joinable()) workers.join();
         give_up();
         throw;
     }
-    workers.join();
+    if (workers.joinable()) workers.join();
     if (failed) {
         give_up();
         std::rethrow_exception(failed);
@@ -134,20 +164,38 @@ ImageTextures::ImageTextures(SDL_Renderer* renderer, const ImageBank& bank, std:
     for (std::size_t i = 0; i < art.size(); ++i) finish(art[i], ready[i]);
 }
 
-ImageTextures::~ImageTextures() { release(); }
-
-void ImageTextures::release() {
-    for (ImageTexture& t : images_) {
-        if (t.texture) SDL_DestroyTexture(t.texture);
-        if (t.outline) SDL_DestroyTexture(t.outline);
-        t.texture = t.outline = nullptr;
-    }
+const ImageTexture* ImageTextures::get(int image) {
+    if (image < 0 || image >= static_cast<int>(images_.size())) return nullptr;
+    if (!tried_[static_cast<std::size_t>(image)]) make({image}, false);
+    const ImageTexture& t = images_[static_cast<std::size_t>(image)];
+    return t.texture ? &t : nullptr;
 }
 
-const ImageTexture* ImageTextures::get(int image) const {
+const ImageTexture* ImageTextures::find(int image) const {
     if (image < 0 || image >= static_cast<int>(images_.size())) return nullptr;
     const ImageTexture& t = images_[static_cast<std::size_t>(image)];
     return t.texture ? &t : nullptr;
+}
+
+int ImageTextures::made() const {
+    int n = 0;
+    for (const ImageTexture& t : images_) n += t.texture ? 1 : 0;
+    return n;
+}
+
+void ImageTextures::free_image(int id) {
+    ImageTexture& t = images_[static_cast<std::size_t>(id)];
+    if (t.texture) SDL_DestroyTexture(t.texture);
+    if (t.outline) SDL_DestroyTexture(t.outline);
+    for (const ImageTexture::Outlined& o : t.outlined) SDL_DestroyTexture(o.texture);
+    if (t.glyph_pixels) SDL_FreeSurface(t.glyph_pixels);
+    if (t.rim_pixels) SDL_FreeSurface(t.rim_pixels);
+    t = ImageTexture{};
+    tried_[static_cast<std::size_t>(id)] = false;
+}
+
+void ImageTextures::release() {
+    for (std::size_t id = 0; id < images_.size(); ++id) free_image(static_cast<int>(id));
 }
 
 ImageTextures::Prepared ImageTextures::prepare(const ImageInfo& info) const {
@@ -204,7 +252,9 @@ ImageTextures::Prepared ImageTextures::prepare(const ImageInfo& info) const {
 void ImageTextures::finish(int id, Prepared& p) {
     const ImageInfo& info = bank_.get(id);
     ImageTexture& out = images_[static_cast<std::size_t>(id)];
-    if (!p.fault.empty()) faults_.push_back(p.fault);
+    tried_[static_cast<std::size_t>(id)] = true;
+    if (!p.fault.empty() && std::find(faults_.begin(), faults_.end(), p.fault) == faults_.end())
+        faults_.push_back(p.fault);
     if (!p.atlas) return;
     for (int i : p.missing) {
         SDL_Surface* f = make_placeholder(info.name, i, info.frames, p.fw, p.fh, scale_, labels_);
@@ -214,25 +264,34 @@ void ImageTextures::finish(int id, Prepared& p) {
         SDL_BlitSurface(f, nullptr, p.atlas, &at);
         SDL_FreeSurface(f);
     }
+    out.opaque = all_opaque(p.atlas, p.frames);
     out.texture = to_texture(renderer_, p.atlas);
     SDL_FreeSurface(p.atlas);
     p.atlas = nullptr;
     out.frames = std::move(p.frames);
     out.pixel_scale = double(p.fw) / info.width;
     out.placeholder = !p.missing.empty();
-    if (out.placeholder) missing_.push_back(info.name);
+    if (out.placeholder && std::find(missing_.begin(), missing_.end(), info.name) == missing_.end())
+        missing_.push_back(info.name);
 }
 
-void ImageTextures::load_font(int id, double cell_height, double outline, double shadow) {
+void ImageTextures::load_font(int id) {
     ImageTexture& out = images_[static_cast<std::size_t>(id)];
+    tried_[static_cast<std::size_t>(id)] = true;
+    const FontImage* f = nullptr;
+    for (const FontImage& k : kFontImages)
+        if (bank_.get(id).name == k.name) f = &k;
+    if (!f) return;
     GlyphStyle style;
     style.ttf = faces_.bold;
-    style.cell_height = cell_height;
-    style.outline = outline;
-    style.shadow = shadow;
+    style.cell_height = bank_.get(id).height;
+    style.outline = f->outline;
+    style.shadow = f->shadow;
     style.count = bank_.get(id).frames;
     GlyphSheet sheet = make_glyph_sheet(style, scale_);
     out.texture = to_texture(renderer_, sheet.fill);
+    out.glyph_pixels = SDL_ConvertSurfaceFormat(sheet.fill, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (sheet.outline) out.rim_pixels = SDL_ConvertSurfaceFormat(sheet.outline, SDL_PIXELFORMAT_ARGB8888, 0);
     if (sheet.outline) out.outline = to_texture(renderer_, sheet.outline);
     out.frames = sheet.cells;
     out.glyphs = sheet.boxes;
@@ -240,7 +299,82 @@ void ImageTextures::load_font(int id, double cell_height, double outline, double
     out.pixel_scale = sheet.pixel_scale;
 }
 
-FontShape ImageTextures::font_shape(const FontInfo& f) const {
+SDL_Texture* ImageTextures::outlined(int font_image, Colour fill, Colour rim, int width) {
+    if (!get(font_image)) return nullptr;
+    ImageTexture& t = images_[static_cast<std::size_t>(font_image)];
+    for (const ImageTexture::Outlined& o : t.outlined)
+        if (o.fill == fill && o.rim == rim && o.width == width) return o.texture;
+    SDL_Surface* glyphs = t.glyph_pixels;
+    if (!glyphs) return nullptr;
+    auto at = [](SDL_Surface* s, int x, int y) -> Uint32 {
+        if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
+    };
+    // Each pixel goes through the same layers in the same order as the text drawn once at
+    // every offset in the rim colour and then in `fill`, each time the rim layer first and
+    // the glyphs on top, composited "over" a background b kept as colour + clear * b. All
+    // but the last layer, the glyphs in `fill`, are the same for every fill colour: they are
+    // worked out once for the rim.
+    const ImageTexture::Under* under = nullptr;
+    for (const ImageTexture::Under& u : t.under)
+        if (u.rim == rim && u.width == width) under = &u;
+    const std::size_t n = static_cast<std::size_t>(glyphs->w) * static_cast<std::size_t>(glyphs->h);
+    if (!under) {
+        ImageTexture::Under u{rim, width, std::vector<float>(n * 4)};
+        std::vector<int> offsets;
+        for (int i = -width; i <= width; ++i) offsets.push_back(static_cast<int>(std::lround(i * t.pixel_scale)));
+        for (int y = 0; y < glyphs->h; ++y)
+            for (int x = 0; x < glyphs->w; ++x) {
+                double r = 0, g = 0, b = 0, clear = 1;
+                auto over = [&](double cr, double cg, double cb, double a) {
+                    r = cr * a + r * (1 - a), g = cg * a + g * (1 - a), b = cb * a + b * (1 - a);
+                    clear *= 1 - a;
+                };
+                auto layer = [&](SDL_Surface* s, int dx, int dy, const Colour* tint) {
+                    const Uint32 v = at(s, x - dx, y - dy);
+                    if (!(v >> 24)) return;
+                    const double a = double(v >> 24) / 255;
+                    if (tint) // the glyphs are white, so that the colour they are drawn in tints them
+                        over(tint->r * double(v >> 16 & 0xFF) / 255, tint->g * double(v >> 8 & 0xFF) / 255,
+                             tint->b * double(v & 0xFF) / 255, a);
+                    else
+                        over(double(v >> 16 & 0xFF), double(v >> 8 & 0xFF), double(v & 0xFF), a);
+                };
+                for (int dx : offsets)
+                    for (int dy : offsets) {
+                        layer(t.rim_pixels, dx, dy, nullptr);
+                        layer(glyphs, dx, dy, &rim);
+                    }
+                layer(t.rim_pixels, 0, 0, nullptr);
+                float* out = &u.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(glyphs->w) + static_cast<std::size_t>(x)) * 4];
+                out[0] = float(r), out[1] = float(g), out[2] = float(b), out[3] = float(clear);
+            }
+        t.under.push_back(std::move(u));
+        under = &t.under.back();
+    }
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, glyphs->w, glyphs->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!dst) return nullptr;
+    for (int y = 0; y < glyphs->h; ++y) {
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
+        for (int x = 0; x < glyphs->w; ++x) {
+            const float* u = &under->pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(glyphs->w) + static_cast<std::size_t>(x)) * 4];
+            const Uint32 v = at(glyphs, x, y);
+            const double ga = double(v >> 24) / 255;
+            const double r = fill.r * double(v >> 16 & 0xFF) / 255 * ga + u[0] * (1 - ga);
+            const double g = fill.g * double(v >> 8 & 0xFF) / 255 * ga + u[1] * (1 - ga);
+            const double b = fill.b * double(v & 0xFF) / 255 * ga + u[2] * (1 - ga);
+            const double a = 1 - u[3] * (1 - ga);
+            auto ch = [&](double c) { return a > 0 ? static_cast<Uint32>(std::clamp(std::lround(c / a), 0L, 255L)) : 0u; };
+            out[x] = static_cast<Uint32>(std::lround(a * 255)) << 24 | ch(r) << 16 | ch(g) << 8 | ch(b);
+        }
+    }
+    SDL_Texture* tex = to_texture(renderer_, dst);
+    SDL_FreeSurface(dst);
+    if (tex) t.outlined.push_back({fill, rim, width, tex});
+    return tex;
+}
+
+FontShape ImageTextures::font_shape(const FontInfo& f) {
     FontShape s;
     s.first = f.first;
     s.proportional = f.proportional;

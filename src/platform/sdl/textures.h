@@ -18,8 +18,23 @@ struct ImageTexture {
     std::vector<SDL_Rect> frames;   // each frame's pixels in the texture
     double pixel_scale = 1;         // texture pixels per logical pixel
     bool placeholder = false;       // no art: drawn as named boxes
+    bool opaque = false;            // every pixel of every frame is opaque
     std::vector<GlyphBox> glyphs;   // image fonts: the visible part of each frame
     double space = 0;               // image fonts: the advance of a space
+    SDL_Surface* glyph_pixels = nullptr; // image fonts: the white glyphs, for outlined copies
+    SDL_Surface* rim_pixels = nullptr;   // and their rim layer, when they have one
+    struct Outlined {
+        Colour fill, rim;
+        int width;
+        SDL_Texture* texture;
+    };
+    std::vector<Outlined> outlined; // image fonts: glyphs made once with their rim, by colour
+    struct Under {                  // what lies under the glyphs of an outlined text
+        Colour rim;
+        int width;
+        std::vector<float> pixels;  // premultiplied red, green, blue and what stays clear
+    };
+    std::vector<Under> under;
 };
 
 // The typefaces of the game's text: bold for the image fonts, regular for labels.
@@ -28,10 +43,14 @@ struct Typefaces {
     static Typefaces find(); // throws FontError
 };
 
-// Every image of the list, made once at start for a target of `scale` pixels per logical
-// pixel: SVG art rasterised at the size it is drawn at, PNG art scaled to it, and for what
-// has no file yet a placeholder. The image fonts `font`, `font_peq` and `font1` are made
-// from the TrueType typeface.
+// The images of the list on the graphics card, each made when it is first needed for a
+// target of `scale` pixels per logical pixel: SVG art rasterised at the size it is drawn at,
+// PNG art scaled to it, and for what has no file yet a placeholder. The image fonts
+// `font`, `font_peq` and `font1` are made from the TrueType typeface.
+//
+// A scene makes what its first frame draws, all at once (on all cores where there are
+// threads), and lets go of what it does not draw; anything else is made when it is first
+// drawn.
 class ImageTextures {
 public:
     ImageTextures(SDL_Renderer* renderer, const ImageBank& bank, std::string dir, double scale,
@@ -40,15 +59,28 @@ public:
     ImageTextures(const ImageTextures&) = delete;
     ImageTextures& operator=(const ImageTextures&) = delete;
 
-    const ImageTexture* get(int image) const;
+    // The image, made now if it was not; null when it has no pixels at all.
+    const ImageTexture* get(int image);
+    // The image if it is made, without making it.
+    const ImageTexture* find(int image) const;
+    // Makes every image of `wanted` that is not made yet, and with `keep_only` lets go of
+    // every other.
+    void make(const std::vector<int>& wanted, bool keep_only);
+    int made() const; // how many images are on the card
     double scale() const { return scale_; }
-    // The images drawn wholly or partly as placeholders, and files that would not load.
+    // The images drawn wholly or partly as placeholders, and files that would not load, of
+    // those made so far.
     const std::vector<std::string>& missing() const { return missing_; }
     const std::vector<std::string>& faults() const { return faults_; }
     LabelFonts& labels() { return labels_; }
 
     // The layout data of an image font.
-    FontShape font_shape(const FontInfo& f) const;
+    FontShape font_shape(const FontInfo& f);
+    // The glyphs of an image font in `fill`, each inside a rim of `rim` reaching `width`
+    // logical pixels, as drawing the glyph in the rim colour at every whole offset up to
+    // `width` and then in `fill` on top would leave them: made at first use, then kept
+    // with the font. Null when the font has no glyphs.
+    SDL_Texture* outlined(int font_image, Colour fill, Colour rim, int width);
 
 private:
     // An image's frames in one surface, read from its files; safe on any thread.
@@ -61,7 +93,9 @@ private:
     };
     Prepared prepare(const ImageInfo& info) const;
     void finish(int id, Prepared& p); // placeholders and the texture
-    void load_font(int id, double cell_height, double outline, double shadow);
+    bool is_font(int id) const;
+    void load_font(int id);
+    void free_image(int id);
     void release();
 
     SDL_Renderer* renderer_;
@@ -72,6 +106,7 @@ private:
     LabelFonts labels_;
     int max_w_ = 0, max_h_ = 0;
     std::vector<ImageTexture> images_;
+    std::vector<bool> tried_; // made, or found to have nothing to show
     std::vector<std::string> missing_, faults_;
 };
 

@@ -219,14 +219,15 @@ TEST_F(RenderTest, DiscShadesFromCentreToRim) {
 
 TEST_F(RenderTest, ImagesWithoutArtDrawAsNamedPlaceholders) {
     open(200, 100);
+    draw.image(ids["nothing_yet"], 0, 10, 10);
+    draw.image(ids["half"], 0, 100, 10);
+    draw.image(ids["half"], 1, 140, 10);
+    draw.image(ids["two"], 0, 180, 10);
+    paint();
     const auto& missing = textures->missing();
     EXPECT_NE(std::find(missing.begin(), missing.end(), "nothing_yet"), missing.end());
     EXPECT_NE(std::find(missing.begin(), missing.end(), "half"), missing.end()) << "one of its frames";
     EXPECT_EQ(std::find(missing.begin(), missing.end(), "two"), missing.end());
-    draw.image(ids["nothing_yet"], 0, 10, 10);
-    draw.image(ids["half"], 0, 100, 10);
-    draw.image(ids["half"], 1, 140, 10);
-    paint();
     EXPECT_NE(px(40, 30), kBlack);
     EXPECT_EQ(px(115, 25), kGreen) << "the frame that has art shows it";
     const Rgb stand_in = px(143, 25);
@@ -287,6 +288,38 @@ TEST_F(RenderTest, CanvasFillsTheScreenWithTheBackgroundAndLeavesBlackBars) {
     EXPECT_EQ(px(256, 400), (Rgb{0x33, 0x66, 0x99}));
     EXPECT_EQ(px(767, 400), (Rgb{0x33, 0x66, 0x99}));
     EXPECT_EQ(px(768, 400), kBlack);
+}
+
+TEST_F(RenderTest, OutlinedTextInOneCallLooksLikeTheTextDrawnAtEveryOffsetAndThenOnTop) {
+    open(200, 100, 1, {40, 90, 160});
+    const int font = draw.add_font({ids["font"], 32, true, -8});
+    draw.set_font(font);
+    const Colour rim = Colour::hex(0x333333), fill = Colour::hex(0xFFCC00);
+    // Drawn the long way: in the rim colour at the nine offsets of one pixel, then on top.
+    draw.set_colour(rim);
+    for (int i = -1; i <= 1; ++i)
+        for (int n = -1; n <= 1; ++n) draw.text(20 + i, 20 + n, "8");
+    draw.set_colour(fill);
+    draw.text(20, 20, "8");
+    paint();
+    std::vector<Rgb> long_way;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) long_way.push_back(px(x, y));
+    SDL_SetRenderDrawColor(renderer, 40, 90, 160, 255);
+    SDL_RenderClear(renderer);
+    draw.text_outlined(20, 20, "8", rim, 1);
+    ASSERT_EQ(draw.commands().size(), 1u);
+    paint();
+    int differ = 0, inked = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const Rgb a = long_way[static_cast<std::size_t>(y * 100 + x)], b = px(x, y);
+            inked += a != Rgb{40, 90, 160} ? 1 : 0;
+            const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            differ += d > 8 ? 1 : 0; // blending rounds at each of the long way's twenty layers
+        }
+    EXPECT_GT(inked, 300);
+    EXPECT_EQ(differ, 0);
 }
 
 } // namespace

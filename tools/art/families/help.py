@@ -9,7 +9,8 @@ from ..palette import dark, INK, light
 from ..parts import face, leaf, shine, soft_shadow
 from ..registry import image
 from ..svg import circle, ellipse, f, g, path, poly, rect, Svg, tr
-from .board import img_ficha
+from .board import (img_cesta, img_ficha, img_gelatina, img_jaula1, img_muro, img_oro, img_suelo_di,
+                    img_suelo_ei)
 from .fruit import fruit
 from .menu import pill_button, trophy
 from .powerups import bolt_path, glow, img_pu_bomb, img_pu_rayo, line_orb
@@ -272,3 +273,73 @@ def img_explicacion_7(s, k, info):
             s.n = tmp.n
             s.add(g(tmp.body, transform='translate(%s 46) scale(0.85)' % f(x - 27)))
         s.add(lettering(s, lab, x, 130, 18, fill='#b05ae8', fill2='#8a3ad0', ow=2.2))
+
+
+def piece(s, draw, frame, x, y, scale=0.8):
+    """A board piece's image drawn into a panel, its top-left corner at (x, y)."""
+    tmp = Svg(64, 64)
+    tmp.defs, tmp.cache, tmp.n = s.defs, s.cache, s.n
+    draw(tmp, frame, None)
+    s.n = tmp.n
+    s.add(g(tmp.body, transform='translate(%s %s) scale(%s)' % (f(x), f(y), f(scale))))
+
+
+def arrow(s, x0, y0, x1, y1):
+    s.add(path('M%s,%s L%s,%s' % (f(x0), f(y0), f(x1), f(y1)), stroke='#ff7a3a', stroke_width=6,
+               stroke_linecap='round'))
+    a = math.atan2(y1 - y0, x1 - x0)
+    pts = [(x1, y1), (x1 - 14 * math.cos(a - 0.5), y1 - 14 * math.sin(a - 0.5)),
+           (x1 - 14 * math.cos(a + 0.5), y1 - 14 * math.sin(a + 0.5))]
+    s.add(path('M' + ' L'.join('%s,%s' % (f(px), f(py)) for px, py in pts) + ' Z', fill='#ff7a3a'))
+
+
+def caption(s, text):
+    s.add(lettering(s, text, 150, 138, 13, fill='#a06a3a', fill2='#80502a', ow=1.6, shine=False, shadow=False))
+
+
+@image('explicacion_2')
+def img_explicacion_2(s, k, info):
+    explain_panel(s, 'LEDGES PUSH FRUIT ASIDE')
+    # a ledge over its pocket, which stands on a wall; the fruit beside slides in under it
+    piece(s, img_suelo_ei, 0, 100, 38, 0.5)
+    s.add(rect(101, 71, 30, 30, fill='none', stroke='#c09060', stroke_width=2, stroke_dasharray='4 3'))
+    piece(s, img_muro, 0, 100, 102, 0.5)
+    piece(s, img_ficha, 3, 176, 62, 0.6)
+    arrow(s, 174, 86, 140, 86)
+    caption(s, 'FRUIT SLIDES INTO THE POCKET')
+
+
+@image('explicacion_3')
+def img_explicacion_3(s, k, info):
+    explain_panel(s, 'CAGES HOLD FRUIT')
+    piece(s, img_ficha, 2, 118, 48, 0.9)
+    piece(s, img_jaula1, 0, 118, 48, 0.9)
+    arrow(s, 200, 56, 200, 112)
+    caption(s, 'CLEAR BELOW TO FREE IT')
+
+
+@image('explicacion_4')
+def img_explicacion_4(s, k, info):
+    explain_panel(s, 'BREAKABLE LEDGES')
+    piece(s, img_suelo_di, 0, 60, 56)
+    s.add(g(line_orb(s, 2, False), transform='translate(176 56) scale(0.8)'))
+    arrow(s, 170, 82, 120, 82)
+    caption(s, 'A POWER-UP BREAKS THEM')
+
+
+@image('explicacion_5')
+def img_explicacion_5(s, k, info):
+    explain_panel(s, 'CLEAR ALL THE JELLY')
+    for i in range(3):
+        piece(s, img_gelatina, 0, 60 + i * 62, 56)
+        piece(s, img_ficha, 4, 66 + i * 62, 60, 0.6)
+    caption(s, 'LINK THE FRUIT OVER IT')
+
+
+@image('explicacion_6')
+def img_explicacion_6(s, k, info):
+    explain_panel(s, 'BRING GOLD DOWN')
+    piece(s, img_oro, 0, 118, 40, 0.7)
+    arrow(s, 146, 90, 146, 104)
+    piece(s, img_cesta, 0, 114, 96, 0.6)
+    caption(s, 'INTO THE BASKETS')

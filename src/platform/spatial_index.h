@@ -1,0 +1,139 @@
+#pragma once
+#include "platform/entity.h"
+#include "platform/images.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace kv {
+
+// A uniform grid of square cells over the scene, for the box queries: each entity with a
+// box is listed in every cell its box touches, with a copy of the box, so that a query
+// looks only at the few entities near it instead of at all of them.
+//
+// The grid holds what it was last told. The runtime tells it when an entity is created,
+// removed or turns into another kind, and re-reads the boxes that changed before a query
+// whenever `box_writes` says a position, image or scale was written (see `Runtime::sync`).
+// Positions outside the grid are clamped into its border cells, which keeps every answer
+// exact (an entity parked far away only costs a query near the border a look).
+class SpatialIndex {
+public:
+    static constexpr double kCellSize = 64;
+
+    struct Entry {
+        Entity* entity;
+        Box box;
+        std::uint64_t order; // the entity's id, which grows in the order of entities: the first match wins
+        int kind;
+    };
+
+    // What a box was computed from: when none of it changed, neither did the box.
+    struct Inputs {
+        double x, y, xscale, yscale;
+        int image, kind;
+        bool operator==(const Inputs&) const = default;
+    };
+    static Inputs inputs_of(const Entity& e) {
+        return {e.x.get(), e.y.get(), e.xscale.get(), e.yscale.get(), e.image.get(), e.kind};
+    }
+
+    // Empties the grid and makes it cover [left, right) x [top, bottom).
+    void reset(double left, double top, double right, double bottom);
+    // Lists e under its box `b` (a box without area lists it nowhere), replacing what the
+    // grid held for it.
+    void place(Entity& e, const Box& b, const Inputs& in);
+    void erase(Entity& e);
+    // Whether e is listed with these inputs.
+    bool current(const Entity& e, const Inputs& in) const {
+        return e.index_slot >= 0 && records_[static_cast<std::size_t>(e.index_slot)].in == in;
+    }
+
+    // A query's answer, kept with the entity that asked it: while nothing in the grid has
+    // changed since (no box came, went or moved), the same query has the same answer.
+    struct Answer {
+        int query = kNoQuery; // what was asked: a kind met, or kFree
+        double x = 0, y = 0;
+        std::uint64_t version = 0;
+        Entity* found = nullptr; // the entity met, or for kFree a non-null mark when taken
+    };
+    static constexpr int kNoQuery = -3, kFree = -2;
+    // The answer e was given to the same query, if nothing changed since.
+    const Answer* recall(const Entity& e, int query, double x, double y) const {
+        if (e.index_slot < 0) return nullptr;
+        for (const Answer& a : records_[static_cast<std::size_t>(e.index_slot)].answers)
+            if (a.query == query && a.version == version_ && a.x == x && a.y == y) return &a;
+        return nullptr;
+    }
+    void remember(const Entity& e, int query, double x, double y, Entity* found) {
+        if (e.index_slot < 0) return;
+        Record& rec = records_[static_cast<std::size_t>(e.index_slot)];
+        rec.answers[rec.next_answer] = Answer{query, x, y, version_, found};
+        rec.next_answer = (rec.next_answer + 1) % rec.answers.size();
+    }
+
+    // Calls f(entry) for every entry in the cells that `q` touches, until f returns true;
+    // an entity that spans several of those cells comes once for each. Returns whether f
+    // stopped it.
+    template <class F> bool visit(const Box& q, F&& f) const {
+        if (!(q.left < q.right && q.top < q.bottom)) return false;
+        const Span s = span(q);
+        for (int r = s.r0; r <= s.r1; ++r)
+            for (int c = s.c0; c <= s.c1; ++c)
+                for (const Entry& en : cells_[cell(c, r)])
+                    if (f(en)) return true;
+        return false;
+    }
+    // The entries of the cell that holds the point.
+    const std::vector<Entry>& at(double px, double py) const {
+        return cells_[cell(column(px), row(py))];
+    }
+
+private:
+    struct Span {
+        int c0, r0, c1, r1;
+    };
+    struct Record {
+        Entity* entity = nullptr;
+        Inputs in{};
+        bool listed = false;
+        Span span{};
+        std::array<Answer, 8> answers{}; // its last queries
+        std::size_t next_answer = 0;
+    };
+
+    // The cell of a coordinate (divided by the cell size, `first` the grid's first cell),
+    // clamped into the grid; `upper` takes an exclusive edge, which stays out of the cell
+    // it lies on the edge of. Exact: no rounding can put a box in the wrong cell.
+    static int cell_of(double v, int first, int n, bool upper) {
+        if (!(v > first - 1)) return 0; // also a coordinate that is not a number
+        if (v > first + n) return n - 1;
+        auto t = static_cast<long long>(v); // within the grid: no overflow
+        if (upper) t -= static_cast<double>(t) < v ? 0 : 1; // ceil(v) - 1
+        else t -= static_cast<double>(t) > v ? 1 : 0;     // floor(v)
+        t -= first;
+        return t < 0 ? 0 : t >= n ? n - 1 : static_cast<int>(t);
+    }
+    int column(double x) const { return cell_of(x * kInverse, first_column_, columns_, false); }
+    int row(double y) const { return cell_of(y * kInverse, first_row_, rows_, false); }
+    Span span(const Box& b) const {
+        return {column(b.left), row(b.top), cell_of(b.right * kInverse, first_column_, columns_, true),
+                cell_of(b.bottom * kInverse, first_row_, rows_, true)};
+    }
+    std::size_t cell(int c, int r) const {
+        return static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(c);
+    }
+    void unlist(Record& rec);
+
+    // Cells are counted from the origin of the scene, so that every cell's edges are exact
+    // multiples of the cell size and no rounding can put a box in the wrong cell.
+    static constexpr double kInverse = 1 / kCellSize; // exact: the size is a power of two
+    int first_column_ = 0, first_row_ = 0;
+    int columns_ = 1, rows_ = 1;
+    std::vector<std::vector<Entry>> cells_{1};
+    std::vector<Record> records_;
+    std::uint64_t version_ = 1; // grows with every change of what the cells hold
+    std::vector<int> free_slots_;
+};
+
+} // namespace kv

@@ -1,0 +1,126 @@
+// A window drawn by the software renderer keeps its pixels, and each frame redraws only
+// what changed: the screen must always be the one a whole redraw gives.
+#include "app/run.h"
+#include "frame/session.h"
+#include "platform/sdl/canvas.h"
+#include "platform/sdl/fonts.h"
+#include "platform/sdl/letterbox.h"
+#include "platform/sdl/libraries.h"
+#include "platform/sdl/offscreen.h"
+#include "platform/sdl/textures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+namespace kv::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where two frames first differ, or -1.
+long first_difference(SDL_Surface* a, SDL_Surface* b) {
+    for (int y = 0; y < a->h; ++y) {
+        const auto* ra = static_cast<const Uint8*>(a->pixels) + y * a->pitch;
+        const auto* rb = static_cast<const Uint8*>(b->pixels) + y * b->pitch;
+        if (std::memcmp(ra, rb, static_cast<std::size_t>(a->w) * 4) == 0) continue;
+        for (int x = 0; x < a->w; ++x)
+            if (std::memcmp(ra + 4 * x, rb + 4 * x, 4) != 0) return static_cast<long>(y) * a->w + x;
+    }
+    return -1;
+}
+
+// A software renderer drawing into a surface of w x h, and the canvas on it.
+struct Target {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<sdl::Canvas> canvas;
+    Target(int w, int h, const ImageBank& bank, const std::string& images, double scale) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        canvas = std::make_unique<sdl::Canvas>(renderer, bank, images, scale, sdl::Typefaces::find());
+    }
+    ~Target() {
+        canvas.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+};
+
+TEST(PartialRedraw, EveryFrameIsTheOneAWholeRedrawGives) {
+    const fs::path save = fs::temp_directory_path() / ("kivaro-partial-" + std::to_string(getpid()));
+    fs::create_directories(save);
+    Options o;
+    o.seed = 1;
+    o.scene = "room1";
+    o.autoplay = true;
+    const std::string data = find_data_dir(o);
+    sdl::Libraries libs(0);
+    // The logical size, a window smaller than it and a larger one with bars at the sides:
+    // images made for a scale other than 1 must still be copied pixel for pixel.
+    struct Size {
+        int w, h;
+    };
+    for (const Size size : {Size{512, 910}, Size{409, 727}, Size{700, 1182}}) {
+        SCOPED_TRACE(std::to_string(size.w) + " x " + std::to_string(size.h));
+        Session s(o, data, save.string());
+        const sdl::Viewport vp = sdl::fit_viewport(size.w, size.h, Runtime::kViewWidth, Runtime::kViewHeight);
+        Target kept(size.w, size.h, s.rt.images(), data + "/images", vp.scale);
+        Target whole(size.w, size.h, s.rt.images(), data + "/images", vp.scale);
+        s.start();
+        int partial = 0;
+        // Chains, falls and refills, line power-ups and a lightning strike.
+        for (int f = 1; f <= 1200; ++f) {
+            s.step();
+            const sdl::Damage::Change c = kept.canvas->frame_changes(s.rt, vp, nullptr, true);
+            partial += !c.none && !c.full ? 1 : 0;
+            if (f % 12 != 0) continue;
+            SDL_RenderFlush(kept.renderer);
+            whole.canvas->frame(s.rt, vp, nullptr);
+            SDL_RenderFlush(whole.renderer);
+            const long at = first_difference(kept.surface, whole.surface);
+            ASSERT_EQ(at, -1) << "frame " << f << ", pixel " << at % size.w << "," << at / size.w;
+        }
+        // The test is only worth its time if most frames were drawn in part.
+        EXPECT_GT(partial, 100);
+        // The same drawing again draws nothing.
+        EXPECT_TRUE(kept.canvas->frame_changes(s.rt, vp, nullptr, true).none);
+    }
+    fs::remove_all(save);
+}
+
+TEST(SceneImages, ASceneMakesWhatItDrawsAndLetsGoOfTheRest) {
+    const fs::path save = fs::temp_directory_path() / ("kivaro-images-" + std::to_string(getpid()));
+    fs::create_directories(save);
+    Options o;
+    o.seed = 1;
+    o.scene = "menu";
+    const std::string data = find_data_dir(o);
+    {
+        sdl::Libraries libs(0);
+        Session s(o, data, save.string());
+        sdl::Offscreen screen(s.rt.images(), data + "/images");
+        sdl::ImageTextures& tex = screen.canvas().textures();
+        const int title = s.rt.images().id("fondo_menu"), level = s.rt.images().id("fondo_nivel");
+        s.start();
+        while (s.rt.scene() != "menu") s.step(), screen.render(s.rt);
+        s.step();
+        screen.render(s.rt);
+        EXPECT_NE(tex.find(title), nullptr);
+        EXPECT_EQ(tex.find(level), nullptr);
+        EXPECT_LT(tex.made(), s.rt.images().size() / 2) << "only what the title draws";
+        s.rt.goto_scene("room1");
+        s.step();
+        s.step();
+        screen.render(s.rt);
+        EXPECT_EQ(tex.find(title), nullptr) << "the title's backdrop goes with it";
+        EXPECT_NE(tex.find(level), nullptr);
+    }
+    fs::remove_all(save);
+}
+
+} // namespace
+} // namespace kv::app

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The browser test: builds the web site (scripts/web) and plays it in Debian's Chromium on a
+# phone-sized touch screen. Exits 77, which CTest reports as skipped, where emscripten,
+# Chromium or Node is missing (scripts/deps.sh --web installs them).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+chrome=${KIVARO_CHROMIUM:-/usr/bin/chromium}
+missing=()
+command -v emcc >/dev/null || missing+=(emscripten)
+[ -x "$chrome" ] || missing+=("Chromium ($chrome)")
+command -v node >/dev/null && command -v npm >/dev/null || missing+=("Node and npm")
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "SKIPPED: the browser test needs ${missing[*]}; scripts/deps.sh --web installs them"
+  exit 77
+fi
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! scripts/web >"$log" 2>&1; then
+  tail -40 "$log"
+  echo "the web build failed"
+  exit 1
+fi
+grep -A6 '^file ' "$log" || true
+cd tests/web
+# playwright-core as the lock file pins it; it drives the installed Chromium, and
+# downloads no browser.
+want=$(node -p "require('./package.json').dependencies['playwright-core']")
+have=$(node -p "require('./node_modules/playwright-core/package.json').version" 2>/dev/null || true)
+[ "$want" = "$have" ] || PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
+KIVARO_CHROMIUM="$chrome" exec node --test --test-reporter=spec phone.test.mjs

@@ -1,0 +1,1 @@
+"""The level generator: the hundred level scenes from a compact description of each."""
