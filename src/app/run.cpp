@@ -97,7 +97,6 @@ int run_screenshot(const Options& opts) {
     {
         sdl::Libraries libs(0);
         sdl::Offscreen screen(session.rt.images(), data_dir + "/images");
-        for (const std::string& f : screen.canvas().textures().faults()) std::cerr << "kivaro: cannot load " << f << "\n";
         auto shoot = [&]() {
             screen.render(session.rt);
             std::string err = screen.save(o.screenshot);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <thread>
 
 namespace kv::sdl {
@@ -253,8 +254,15 @@ void ImageTextures::finish(int id, Prepared& p) {
     const ImageInfo& info = bank_.get(id);
     ImageTexture& out = images_[static_cast<std::size_t>(id)];
     tried_[static_cast<std::size_t>(id)] = true;
-    if (!p.fault.empty() && std::find(faults_.begin(), faults_.end(), p.fault) == faults_.end())
+    if (!p.fault.empty() && std::find(faults_.begin(), faults_.end(), p.fault) == faults_.end()) {
         faults_.push_back(p.fault);
+        // Said when found, as a scene's art is made: once a run, however often it is remade.
+        static std::vector<std::string> said;
+        if (std::find(said.begin(), said.end(), p.fault) == said.end()) {
+            said.push_back(p.fault);
+            std::cerr << "kivaro: cannot load " << p.fault << "\n";
+        }
+    }
     if (!p.atlas) return;
     for (int i : p.missing) {
         SDL_Surface* f = make_placeholder(info.name, i, info.frames, p.fw, p.fh, scale_, labels_);
