@@ -148,7 +148,6 @@ App::Impl::Impl(const Options& o) : opts(o) {
     canvas = std::make_unique<Canvas>(renderer, session->rt.images(), data_dir + "/images", pixel_viewport().scale, faces);
     if (verbose())
         for (const std::string& name : canvas->textures().missing()) std::cerr << "kivaro: no art yet: " << name << "\n";
-    for (const std::string& f : canvas->textures().faults()) std::cerr << "kivaro: cannot load " << f << "\n";
 
     audio = std::make_unique<MixerAudio>(session->rt.sound(), data_dir);
     if (audio->ok()) session->rt.sound().set_output(audio.get());

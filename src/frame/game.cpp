@@ -1,12 +1,18 @@
 #include "frame/game.h"
 
+#include "platform/sound_bank.h"
+
 namespace kv {
 
 Game::Game(Runtime& runtime, std::string data, std::string save, bool with_scenes)
     : rt(runtime), data_dir(std::move(data)), save_dir(std::move(save)) {
     settings = Settings::load(data_dir + "/settings.ini");
     rt.images().load(data_dir + "/images/images.txt");
+    // A listed image whose file is gone is a fault of the data, found before anything draws.
+    rt.images().check_files(data_dir + "/images", {"font", "font_peq", "font1"});
     rt.sound().load(data_dir + "/sounds/sounds.txt");
+    // Rendering waits for an audio device; a fault in a recipe is found now, with or without one.
+    SoundBank::checked_recipes(rt.sound(), data_dir + "/sounds");
     sounds = GameSounds::of(rt.sound());
     define_frame_kinds(rt);
     define_board_kinds(rt);

@@ -66,10 +66,21 @@ std::optional<long long> parse_whole(std::string_view w) {
     return v;
 }
 
+std::string excerpt(std::string_view word) {
+    constexpr std::size_t kLongest = 60;
+    const std::string shown = DataError::printable(std::string(word));
+    if (shown.size() <= kLongest) return "'" + shown + "'";
+    std::size_t cut = kLongest;
+    // Never cut an escape in two.
+    const std::size_t esc = shown.rfind("\\x", cut);
+    if (esc != std::string::npos && esc + 4 > cut) cut = esc;
+    return "'" + shown.substr(0, cut) + "...'";
+}
+
 double DataLine::number_at(std::size_t i) const {
     const std::string& w = words.at(i);
     if (auto v = parse_number(w)) return *v;
-    throw error("'" + w + "' is not a number");
+    throw error(excerpt(w) + " is not a number");
 }
 
 namespace {
@@ -91,7 +102,7 @@ long long DataLine::whole_in(std::size_t i, long long lo, long long hi, const st
     const auto v = parse_whole(w);
     if (!v || *v < lo || *v > hi)
         throw error(what + " is a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
-                    ", not '" + w + "'");
+                    ", not " + excerpt(w));
     return *v;
 }
 

@@ -21,6 +21,10 @@ std::optional<double> parse_number(std::string_view word);
 // A whole word as a whole number (no fraction, no exponent), or nothing.
 std::optional<long long> parse_whole(std::string_view word);
 
+// A word of a data file as a message shows it: quoted, non-printable bytes as \xNN and cut
+// to about 60 characters, so that a binary file gives a readable message.
+std::string excerpt(std::string_view word);
+
 // One line of words, where it stands, and its own way of naming a fault.
 struct DataLine {
     std::string file;

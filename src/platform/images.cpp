@@ -3,9 +3,13 @@
 #include "platform/data_reader.h"
 #include "platform/entity.h"
 
+#include <algorithm>
+#include <filesystem>
+
 namespace kv {
 
 void ImageBank::load(const std::string& path) {
+    list_ = path;
     DataReader in = DataReader::open(path, "the image list");
     DataLine w;
     while (in.next(w)) {
@@ -22,6 +26,7 @@ void ImageBank::load(const std::string& path) {
         info.origin_y = w.number_in(5, -kMaxOffset, kMaxOffset, "an image's origin");
         info.box = {0, 0, double(info.width), double(info.height)};
         info.file = info.name;
+        info.line = w.number;
         for (std::size_t i = 6; i < w.size(); ++i) {
             if (w[i] == "box") {
                 if (i + 4 >= w.size()) throw w.error("box needs L T R B");
@@ -40,11 +45,22 @@ void ImageBank::load(const std::string& path) {
             } else if (w[i] == "sheet") {
                 info.sheet = true;
             } else {
-                throw w.error("unknown word '" + w[i] + "'");
+                throw w.error("unknown word " + excerpt(w[i]));
             }
         }
         if (has(info.name)) throw w.error("image '" + info.name + "' is listed twice");
         add(std::move(info));
+    }
+}
+
+void ImageBank::check_files(const std::string& dir, const std::vector<std::string>& made) const {
+    std::error_code ec; // a path that cannot be looked at counts as missing
+    for (const ImageInfo& info : images_) {
+        if (std::find(made.begin(), made.end(), info.name) != made.end()) continue;
+        const std::string base = dir + "/" + info.file + (info.frames > 1 && !info.sheet ? "_0" : "");
+        if (std::filesystem::is_regular_file(base + ".svg", ec) || std::filesystem::is_regular_file(base + ".png", ec))
+            continue;
+        throw DataError(list_, info.line, "image '" + info.name + "' has no file " + base + ".svg (or .png)");
     }
 }
 
@@ -58,7 +74,8 @@ int ImageBank::add(ImageInfo info) {
 
 int ImageBank::id(std::string_view name) const {
     auto it = by_name_.find(std::string(name));
-    if (it == by_name_.end()) throw NameError("unknown image '" + std::string(name) + "'");
+    if (it == by_name_.end()) throw NameError("unknown image '" + std::string(name) + "'" +
+                                               (list_.empty() ? "" : " (it is not in " + list_ + ")"));
     return it->second;
 }
 

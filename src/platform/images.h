@@ -24,6 +24,7 @@ struct ImageInfo {
     Box box{0, 0, 64, 64};             // relative to the image's top-left corner
     std::string file;                  // relative to data/images, without the frame suffix
     bool sheet = false;                // frames side by side in one file
+    int line = 0;                      // of the image list, for messages
 };
 
 class ImageBank {
@@ -32,6 +33,10 @@ public:
     //   NAME FRAMES WIDTH HEIGHT ORIGIN_X ORIGIN_Y [box L T R B] [file PATH] [sheet]
     // Throws DataError naming the line of any fault.
     void load(const std::string& path);
+    // Throws DataError, with the line of the image, for a listed image none of whose files
+    // (FILE.svg or .png, FILE_0.svg for frames) is under `dir`; the images in `made` are
+    // made by the game (the image fonts) and have none.
+    void check_files(const std::string& dir, const std::vector<std::string>& made) const;
     int add(ImageInfo info);
     int id(std::string_view name) const; // NameError when there is none
     bool has(std::string_view name) const;
@@ -41,6 +46,7 @@ public:
 private:
     std::vector<ImageInfo> images_;
     std::unordered_map<std::string, int> by_name_;
+    std::string list_; // the file the images were listed in
 };
 
 } // namespace kv

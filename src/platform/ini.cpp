@@ -41,22 +41,35 @@ std::string one_line(std::string_view v) {
 
 std::string reason() { return std::strerror(errno); }
 
-// Drops the lines the parser cannot take whole: a NUL byte would end the text there, and
-// a section line without its ']' would give the keys after it a name made of both lines.
-// A line that cannot be read whole is skipped whole, and the lines after it stay.
+// Drops the lines the parser cannot take whole. A run of NUL bytes is what a crash or a
+// power cut leaves where the disk had not yet been written: it ends a line, and the text
+// after it starts a new one, but the text in front of it was cut (a key's value may have
+// lost its end) and is skipped, unless it is a whole section line. A section line without
+// its ']' would give the keys after it a name made of both lines. A line that cannot be
+// read whole is skipped whole, and the lines after it stay.
 std::string readable_lines(std::string_view text) {
+    static constexpr std::string_view ends("\r\n\0", 3);
     std::string out;
     out.reserve(text.size());
     std::size_t at = 0;
     while (at < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", at);
+        std::size_t end = text.find_first_of(ends, at);
+        const bool cut = end != std::string_view::npos && text[end] == '\0';
         end = end == std::string_view::npos ? text.size() : end + 1;
         const std::string_view line = text.substr(at, end - at);
         const std::size_t first = line.find_first_not_of(" \t");
-        const bool open_section = first != std::string_view::npos && line[first] == '[' &&
-                                  line.find(']', first) == std::string_view::npos;
-        if (line.find('\0') == std::string_view::npos && !open_section) out += line;
-        else out += '\n';
+        const bool section = first != std::string_view::npos && line[first] == '[';
+        const bool closed = line.find(']', first) != std::string_view::npos;
+        if (cut) {
+            if (section && closed) out.append(line.substr(0, line.size() - 1));
+            out += '\n';
+            end = text.find_first_not_of('\0', end);
+            if (end == std::string_view::npos) end = text.size();
+        } else if (section && !closed) {
+            out += '\n';
+        } else {
+            out += line;
+        }
         at = end;
     }
     return out;

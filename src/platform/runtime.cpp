@@ -382,13 +382,16 @@ void Runtime::set_scene_code(std::string_view name, std::function<void()> code) 
 }
 
 void Runtime::load_scenes(const std::string& dir) {
-    DataReader in = DataReader::open(dir + "/scenes.txt", "the scene order");
+    order_file_ = dir + "/scenes.txt";
+    DataReader in = DataReader::open(order_file_, "the scene order");
     DataLine w;
     while (in.next(w)) {
         if (w.size() != 1) throw w.error("one scene name a line");
         const std::string& name = w[0];
         if (name.find('/') != std::string::npos || name.find("..") != std::string::npos)
             throw w.error("a scene name is a plain name");
+        if (std::find(order_.begin(), order_.end(), name) != order_.end())
+            throw w.error("scene '" + name + "' is listed twice");
         add_scene(name, load_scene_file(name, dir + "/" + name + ".scene"));
     }
 }
@@ -468,7 +471,8 @@ void Runtime::validate_scenes() const {
     for (const auto& s : scenes_) {
         // Code for a scene that no scene data ever placed in the order: a misspelt scene name.
         if (std::find(order_.begin(), order_.end(), s.name) == order_.end())
-            throw NameError("scene code for '" + s.name + "', which is not in the order of scenes");
+            throw NameError("scene code for '" + s.name + "', which is not in the order of scenes" +
+                            (order_file_.empty() ? "" : " (" + order_file_ + ")"));
         check_scene(s);
     }
 }

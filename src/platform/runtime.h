@@ -305,6 +305,7 @@ private:
 
     std::vector<SceneDef> scenes_;
     std::vector<std::string> order_;
+    std::string order_file_; // scenes.txt, where the order was read
     std::string scene_, pending_;
     std::uint64_t scenes_begun_ = 0;
     int width_ = kViewWidth, height_ = kViewHeight;

@@ -41,10 +41,10 @@ void options(const DataLine& line, std::size_t from, Placement& p) {
     for (std::size_t i = from; i < line.size(); ++i) {
         const std::string& w = line[i];
         auto eq = w.find('=');
-        if (eq == std::string::npos) throw line.error("expected NAME=VALUE, found '" + w + "'");
+        if (eq == std::string::npos) throw line.error("expected NAME=VALUE, found " + excerpt(w));
         std::string key = w.substr(0, eq), val = w.substr(eq + 1);
         const auto parsed = parse_number(val);
-        if (!parsed) throw line.error("'" + val + "' is not a number");
+        if (!parsed) throw line.error(excerpt(val) + " is not a number");
         const double v = *parsed;
         auto within = [&](double lo, double hi) {
             if (v < lo || v > hi)
@@ -64,7 +64,7 @@ void options(const DataLine& line, std::size_t from, Placement& p) {
             if (v != 0 && v != 1) throw line.error("visible is 0 or 1");
             p.has_visible = true, p.visible = v == 1;
         }
-        else throw line.error("unknown setting '" + key + "'");
+        else throw line.error("unknown setting " + excerpt(key));
     }
 }
 

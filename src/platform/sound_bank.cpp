@@ -18,11 +18,20 @@ namespace {
 bool is_music(const std::string& name) { return name.rfind("music_", 0) == 0; }
 } // namespace
 
-void SoundBank::load(const Sound& list, const std::string& sounds_dir, const std::vector<std::string>& dirs) {
+std::unordered_map<std::string, Recipe> SoundBank::checked_recipes(const Sound& list, const std::string& sounds_dir) {
     const std::string recipes_path = sounds_dir + "/effects.txt";
-    const auto recipes = read_recipes(recipes_path);
+    auto recipes = read_recipes(recipes_path);
     for (const auto& [name, r] : recipes)
         if (!list.known(name)) throw DataError(r.file, r.line, "sound '" + name + "' is not in the sound list");
+    for (const SoundInfo& s : list.list())
+        if (s.file.empty() && !is_music(s.name) && recipes.find(s.name) == recipes.end())
+            throw DataError(recipes_path, 0, "no recipe for the sound '" + s.name + "'");
+    return recipes;
+}
+
+void SoundBank::load(const Sound& list, const std::string& sounds_dir, const std::vector<std::string>& dirs) {
+    const std::string recipes_path = sounds_dir + "/effects.txt";
+    const auto recipes = checked_recipes(list, sounds_dir);
     const auto t0 = std::chrono::steady_clock::now();
     std::error_code ec; // a path that cannot be looked at counts as missing, never aborts
     for (const SoundInfo& s : list.list()) {

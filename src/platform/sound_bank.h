@@ -19,6 +19,9 @@ public:
     // and for a recipe of a sound that is not listed. Music that cannot be found is a fault,
     // not an error: the game plays on without it.
     void load(const Sound& list, const std::string& sounds_dir, const std::vector<std::string>& music_dirs);
+    // The recipes read and checked against the list as load does, without rendering: the
+    // game checks them at start-up, with an audio device or without.
+    static std::unordered_map<std::string, Recipe> checked_recipes(const Sound& list, const std::string& sounds_dir);
 
     // A new stream of the sound, or null when there is nothing to play.
     std::unique_ptr<Stream> open(const std::string& name) const;

@@ -17,7 +17,7 @@ constexpr double kPi = std::numbers::pi;
 
 double number(const DataLine& line, const std::string& key, const std::string& word) {
     const auto v = kv::parse_number(word);
-    if (!v) throw line.error("'" + word + "' is not a number (for " + key + ")");
+    if (!v) throw line.error(excerpt(word) + " is not a number (for " + key + ")");
     return *v;
 }
 

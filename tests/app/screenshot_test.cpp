@@ -81,5 +81,21 @@ TEST_F(ScreenshotTest, AtAloneSetsHowLongTheRunIs) {
     EXPECT_NE(text.find("\"frame\": 12"), std::string::npos);
 }
 
+TEST_F(ScreenshotTest, AnImageThatIsNoSvgIsNamedOnceAndDrawnAsAPlaceholder) {
+    const fs::path data = root / "data";
+    ASSERT_EQ(std::system(("cp -rL " + std::string(KIVARO_SOURCE_DATA_DIR) + " " + data.string()).c_str()), 0);
+    std::ofstream(data / "images" / "btnplay.svg", std::ios::binary) << "a torn file: no image in it\n" << std::string(500, '\x7f');
+    o.data_dir = data.string();
+    ::testing::internal::CaptureStderr();
+    const int rc = run_screenshot(o);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rc, 0);
+    const std::string file = (data / "images" / "btnplay.svg").string();
+    const std::size_t at = said.find(file);
+    ASSERT_NE(at, std::string::npos) << said;
+    EXPECT_EQ(said.find(file, at + 1), std::string::npos) << said;
+    EXPECT_TRUE(fs::exists(o.screenshot));
+}
+
 } // namespace
 } // namespace kv::app

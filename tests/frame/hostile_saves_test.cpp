@@ -71,6 +71,8 @@ TEST_F(HostileSaves, AReadableFileIsKeptAndWrittenWhole) {
          {{"score_nivel_4", "900"}}},
         {"keys repeated", "[data1]\nscore_nivel_2=5\nscore_nivel_2=700\n", {{"score_nivel_2", "700"}}},
         {"a NUL byte", "[data1]\nscore_nivel_1=1\x00x=1\nscore_nivel_3=300\n"s, {{"score_nivel_3", "300"}}},
+        {"crash padding in front", std::string(64, '\0') + "[data1]\nnivel=7\nscore_nivel_3=500\n",
+         {{"nivel", "7"}, {"score_nivel_3", "500"}}},
         {"a line longer than a buffer", "[data1]\njunk=" + std::string(194, 'x') + "nivel=42\nscore_nivel_5=50\n",
          {{"score_nivel_5", "50"}, {"nivel", "2"}}},
         {"a very long line", "[data1]\nname=\"" + std::string(kv::IniFile::kMaxBytes / 2, 'y') + "\"\n", {}},

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <unistd.h>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -280,4 +281,42 @@ TEST_F(Program, ExportSoundsWritesEverySoundAsSixteenBitWav) {
         EXPECT_EQ(fs::file_size(dir + "/wav/" + s.name + ".wav"), 44 + u32(40));
     }
     EXPECT_NE(run("--export-sounds /proc/no/such/place"), 0) << "a folder it cannot write is a failure";
+}
+
+TEST_F(Program, BrokenDataFilesAreNamedAndExitWithOne) {
+    const std::string data = dir + "/data";
+    std::string binary = "muro ";
+    for (int i = 0; i < 300; ++i) binary += static_cast<char>(0x80 + i % 128);
+    binary += " 0\n";
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        std::vector<std::string> says;
+    };
+    auto write = [&](const std::string& file, const std::string& text) { std::ofstream(data + "/" + file, std::ios::binary) << text; };
+    auto append = [&](const std::string& file, const std::string& text) { std::ofstream(data + "/" + file, std::ios::app) << text; };
+    const std::vector<Case> cases = {
+        {"a scene listed twice", [&] { append("scenes/scenes.txt", "menu\n"); }, {"scenes.txt:", "'menu' is listed twice"}},
+        {"an emptied scene order", [&] { write("scenes/scenes.txt", ""); }, {"scenes/scenes.txt"}},
+        {"a listed image's file gone", [&] { fs::remove(data + "/images/btnplay.svg"); }, {"images/images.txt:", "btnplay.svg"}},
+        {"a scene that is a folder", [&] { fs::remove(data + "/scenes/menu.scene"); fs::create_directory(data + "/scenes/menu.scene"); },
+         {"menu.scene", "folder"}},
+        {"an emptied image list", [&] { write("images/images.txt", ""); }, {"images/images.txt", "unknown image"}},
+        // Found at start-up, with no audio device to render it.
+        {"a broken recipe", [&] { append("sounds/effects.txt", "sound snd_cry\nlayer sine gain loud\n"); }, {"effects.txt:"}},
+        {"a binary scene", [&] { write("scenes/menu.scene", binary); }, {"menu.scene:1:", "\\x"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(data);
+        ASSERT_EQ(std::system(("cp -rL " + std::string(KIVARO_SOURCE_DATA_DIR) + " " + data).c_str()), 0);
+        c.damage();
+        EXPECT_EQ(run("--headless --frames 3 --data-dir " + data + " --save-dir " + dir), 1) << output();
+        const std::string said = output();
+        for (const std::string& s : c.says) EXPECT_NE(said.find(s), std::string::npos) << said;
+        // One readable line: no raw bytes of a damaged file, no page of them.
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_LT(said.size(), 220u) << said;
+        EXPECT_TRUE(std::all_of(said.begin(), said.end(), [](char ch) { return ch == '\n' || (ch >= 0x20 && ch < 0x7F); })) << said;
+    }
 }

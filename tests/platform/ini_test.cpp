@@ -222,6 +222,10 @@ TEST_F(IniTest, ReadingThenWritingKeepsEveryKeyAsItWas) {
         // A NUL byte loses its own line, not the rest of the file.
         {"[data1]\nnivel=5\nbad\0line=1\nhay_musica=0\n"s, {{"nivel", "5"}, {"hay_musica", "0"}, {"bad", "<none>"}}},
         {"[data1]\nmd5=ab\0cd\r\neula=1\n"s, {{"md5", "<none>"}, {"eula", "1"}}},
+        // A run of NULs (what a crash leaves) ends a line; the text cut in front of it is lost.
+        {std::string(64, '\0') + "[data1]\nnivel=7\nscore_nivel_1=500\n", {{"nivel", "7"}, {"score_nivel_1", "500"}}},
+        {"[data1]\nni\0vel=5\nnivel=5\n"s, {{"nivel", "5"}, {"ni", "<none>"}}},
+        {"[data1]\0\0\0\0nivel=7\nscore_nivel_1=5\0\0\0\0"s, {{"nivel", "7"}, {"score_nivel_1", "<none>"}}},
         {"[data1]\nmd5=\"\"\n", {{"md5", ""}}},
         {"[data1]\nname=\"a ;b # c\"\nother=x ; y\n", {{"name", "a ;b # c"}, {"other", "x ; y"}}},
         {"[data1]\nname=\"  two spaces  \"\nq=\"\"x\"\"\n", {{"name", "  two spaces  "}, {"q", "\"x\""}}},

@@ -1,6 +1,7 @@
 #include "platform/sdl/textures.h"
 
 #include "platform/sdl/parallel.h"
+#include "platform/small_file.h"
 
 #include <SDL_image.h>
 
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <thread>
 
 namespace kv::sdl {
@@ -49,7 +51,14 @@ SDL_Surface* load_art(const std::string& base, int w, int h, std::string& fault)
     std::error_code ec;
     const std::string svg = base + ".svg", png = base + ".png";
     if (std::filesystem::is_regular_file(svg, ec)) {
-        SDL_RWops* rw = SDL_RWFromFile(svg.c_str(), "rb");
+        // The SVG reader draws nothing, without a word, from a file that holds no <svg>.
+        std::string text;
+        const std::string why = read_small_file(svg, 16u << 20, text);
+        if (!why.empty() || text.find("<svg") == std::string::npos) {
+            fault = svg + ": " + (why.empty() ? "not an SVG image" : why);
+            return nullptr;
+        }
+        SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
         SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
         if (rw) SDL_RWclose(rw);
         if (!s) fault = svg + ": " + IMG_GetError();
@@ -245,8 +254,15 @@ void ImageTextures::finish(int id, Prepared& p) {
     const ImageInfo& info = bank_.get(id);
     ImageTexture& out = images_[static_cast<std::size_t>(id)];
     tried_[static_cast<std::size_t>(id)] = true;
-    if (!p.fault.empty() && std::find(faults_.begin(), faults_.end(), p.fault) == faults_.end())
+    if (!p.fault.empty() && std::find(faults_.begin(), faults_.end(), p.fault) == faults_.end()) {
         faults_.push_back(p.fault);
+        // Said when found, as a scene's art is made: once a run, however often it is remade.
+        static std::vector<std::string> said;
+        if (std::find(said.begin(), said.end(), p.fault) == said.end()) {
+            said.push_back(p.fault);
+            std::cerr << "kivaro: cannot load " << p.fault << "\n";
+        }
+    }
     if (!p.atlas) return;
     for (int i : p.missing) {
         SDL_Surface* f = make_placeholder(info.name, i, info.frames, p.fw, p.fh, scale_, labels_);
