@@ -74,9 +74,10 @@ void award(Game& game, double points, double x, double y);
 // The level's goals are met: the points goal reached, no jelly, no gold owed or on the
 // board, and play still on.
 bool goals_met(Game& game);
-// Text with a dark outline of width w, in font1 (the floating numbers' look).
+// Text with a dark outline of width w, in font1 (the floating numbers' look); with
+// keep_in_view, drawn shifted inward where it would pass a side of the view.
 void draw_outlined_text(Game& game, double x, double y, double w, const std::string& text,
-                          Colour colour, double alpha);
+                          Colour colour, double alpha, bool keep_in_view = false);
 
 // Tiles off the cell lattice: the board is not still.
 bool board_moving(Game& game);

@@ -42,14 +42,14 @@ void award(Game& game, double points, double x, double y) {
 }
 
 void draw_outlined_text(Game& game, double x, double y, double w, const std::string& text,
-                          Colour colour, double alpha) {
+                          Colour colour, double alpha, bool keep_in_view) {
     // The text at every whole offset up to w in #333333, then in its colour on top: one
     // call that draws it so.
     Draw& d = game.rt.draw();
     d.set_font(game.g.font1);
     d.set_alpha(alpha);
     d.set_colour(colour);
-    d.text_outlined(x, y, text, Colour::hex(0x333333), static_cast<int>(std::floor(w)));
+    d.text_outlined(x, y, text, Colour::hex(0x333333), static_cast<int>(std::floor(w)), keep_in_view);
     d.set_alpha(1);
 }
 
@@ -67,7 +67,8 @@ void register_puntos_subiendo(Game& game) {
         const Colour colour = game.g.colores[static_cast<std::size_t>(c >= 0 && c < 8 ? c : 0)];
         char buf[32];
         std::snprintf(buf, sizeof buf, "%.0f", e.v.get("amount"));
-        draw_outlined_text(game, e.x, e.y, 1, buf, colour, 1);
+        // The number of a chain ending at the right column would run off the view.
+        draw_outlined_text(game, e.x, e.y, 1, buf, colour, 1, true);
     };
     k.on_timer(FloatingNumberTimer::win_test, [&game](Entity& e) {
         if (goals_met(game)) start_win(game);

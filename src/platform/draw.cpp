@@ -46,9 +46,11 @@ void Draw::text(double x, double y, std::string_view s) {
     cmds_.push_back(std::move(c));
 }
 
-void Draw::text_outlined(double x, double y, std::string_view s, Colour rim, int width) {
+void Draw::text_outlined(double x, double y, std::string_view s, Colour rim, int width, bool keep_in_view) {
     text(x, y, s);
-    if (!recording_ || width <= 0) return;
+    if (!recording_) return;
+    cmds_.back().keep_in_view = keep_in_view;
+    if (width <= 0) return;
     cmds_.back().rim = rim;
     cmds_.back().outline = width;
 }

@@ -49,6 +49,7 @@ struct DrawCmd {
     double radius = 0;
     Colour rim;
     int outline = 0; // outlined text: the rim's reach
+    bool keep_in_view = false; // text: drawn shifted inward by what would pass the view's sides
 
     // The same call draws the same pixels: a backend redraws only what changed.
     friend bool operator==(const DrawCmd&, const DrawCmd&) = default;
@@ -85,8 +86,9 @@ public:
     void text(double x, double y, std::string_view s); // current font, colour, opacity, alignment
     // The same text inside a rim of `rim` colour reaching `width` pixels around it: what
     // drawing it in the rim colour at every whole offset up to `width` and then once in the
-    // current colour on top would show, in one call.
-    void text_outlined(double x, double y, std::string_view s, Colour rim, int width);
+    // current colour on top would show, in one call. `keep_in_view`: a text that would pass a
+    // side of the view is drawn shifted inward by as much (its position stays).
+    void text_outlined(double x, double y, std::string_view s, Colour rim, int width, bool keep_in_view = false);
     void strip_begin();
     void strip_vertex(double x, double y, Colour c, double alpha);
     void strip_vertex(double x, double y, double alpha) { strip_vertex(x, y, colour_, alpha); }

@@ -1,6 +1,7 @@
 // The curtains: where each operation puts them, how long it takes, and the level dispatch
 // that closes on a level.
 #include "frame/curtains.h"
+#include "platform/images.h"
 #include "support/game_fixture.h"
 
 using namespace kv;
@@ -104,4 +105,23 @@ TEST(MapScene, EachLevelGoesToTheMapThatShowsIt) {
         {46, "room_mapa3"}, {70, "room_mapa3"},  {71, "room_mapa4"},  {100, "room_mapa4"},
         {101, "room_mapa4"}};
     for (const auto& [level, scene] : cases) EXPECT_EQ(map_scene_of(level), scene) << level;
+}
+
+// The drawn halves: closed they meet at the middle and hide the whole 512-px view; open, 540 px
+// aside, neither shows any of it.
+TEST(CurtainImages, ClosedTheyMeetAtTheMiddleAndOpenTheyAreOutOfView) {
+    ImageBank bank;
+    bank.load(std::string(KIVARO_SOURCE_DATA_DIR) + "/images/images.txt");
+    const auto span = [&](const char* name, double x) {
+        const ImageInfo& im = bank.get(bank.id(name));
+        return std::pair{x - im.origin_x, x - im.origin_x + im.width};
+    };
+    const auto [r0, r1] = span("cortina1", 0);
+    const auto [l0, l1] = span("cortina2", 0);
+    EXPECT_EQ(r0, 256);
+    EXPECT_EQ(l1, 256);
+    EXPECT_LE(l0, 0);
+    EXPECT_GE(r1, 512);
+    EXPECT_GE(span("cortina1", kCurtainOpen).first, 512);
+    EXPECT_LE(span("cortina2", -kCurtainOpen).second, 0);
 }

@@ -197,8 +197,11 @@ void OverlayView::screen(const Overlays::Screen& s, const Viewport& vp) {
 
 void OverlayView::notice(const Overlays& o, const Viewport& vp) {
     const double a = o.notice_alpha();
-    const Text& t = text(o.notice(), 19, false, 420, SDL_Color{255, 255, 255, 255});
-    const double w = t.w + 36, h = t.h + 22, x = 256 - w / 2, y = 820 - h;
+    // Just under the maps' banner, above their first row of level buttons: a notice lasts about
+    // three seconds and must never hide a button, least of all the one it announces.
+    constexpr double kTop = 134;
+    const Text& t = text(o.notice(), 16, false, 420, SDL_Color{255, 255, 255, 255});
+    const double w = t.w + 28, h = t.h + 12, x = 256 - w / 2, y = kTop;
     const auto box = [&](double bx, double by, double bw, double bh, double r, SDL_Color c) {
         fill_rounded(r_, SDL_FRect{float(vp.x + bx * vp.scale), float(vp.y + by * vp.scale), float(bw * vp.scale),
                                    float(bh * vp.scale)},
@@ -206,7 +209,7 @@ void OverlayView::notice(const Overlays& o, const Viewport& vp) {
     };
     box(x - 3, y - 3, w + 6, h + 6, 19, SDL_Color{255, 208, 74, alpha_byte(0.95 * a)});
     box(x, y, w, h, 16, SDL_Color{58, 33, 64, alpha_byte(0.92 * a)});
-    put(t, vp, 256, y + 11, a);
+    put(t, vp, 256, y + 6, a);
 }
 
 } // namespace kv::sdl

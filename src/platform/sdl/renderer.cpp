@@ -46,6 +46,18 @@ SDL_Rect around(double left, double top, double right, double bottom) {
     return {clampi(l), clampi(t), clampi(r - l), clampi(b - t)};
 }
 
+// `camera_x`: the view's left edge in scene coordinates.
+std::vector<PlacedGlyph> placed_text(const FontShape& f, const DrawCmd& c, double camera_x, const Viewport& vp) {
+    std::vector<PlacedGlyph> glyphs =
+        layout_text(f, c.text, c.x, c.y, c.halign, c.valign, std::fabs(c.xscale), std::fabs(c.yscale));
+    if (c.keep_in_view && vp.scale > 0) {
+        // The rim reaches `outline` pixels past the glyphs: it stays in view too.
+        const double view_w = vp.w / vp.scale;
+        keep_between(glyphs, std::fabs(c.xscale), camera_x + c.outline, camera_x + view_w - c.outline);
+    }
+    return glyphs;
+}
+
 } // namespace
 
 SDL_Rect Painter::bounds(const DrawCmd& c, const Draw& fonts, double camera_x, double camera_y, const Viewport& vp) {
@@ -70,8 +82,7 @@ SDL_Rect Painter::bounds(const DrawCmd& c, const Draw& fonts, double camera_x, d
         if (!fi || c.text.empty() || c.alpha <= 0) return {};
         const FontShape& f = shape(*fi);
         double l = 1e18, t = 1e18, r = -1e18, b = -1e18;
-        for (const PlacedGlyph& g :
-             layout_text(f, c.text, c.x, c.y, c.halign, c.valign, std::fabs(c.xscale), std::fabs(c.yscale))) {
+        for (const PlacedGlyph& g : placed_text(f, c, v.cx, v.vp)) {
             const SDL_FPoint p = v.at(g.x, g.y);
             // The glyph's whole cell: its rim and shadow reach past the visible part.
             l = std::min(l, double(p.x) - f.cell_width * s);
@@ -206,8 +217,7 @@ void Painter::text(const DrawCmd& c, const Draw& fonts, const View& v) {
     const ImageTexture* t = tex_.get(fi->image);
     if (!t || t->frames.empty()) return;
     const FontShape& f = shape(*fi);
-    const std::vector<PlacedGlyph> glyphs =
-        layout_text(f, c.text, c.x, c.y, c.halign, c.valign, std::fabs(c.xscale), std::fabs(c.yscale));
+    const std::vector<PlacedGlyph> glyphs = placed_text(f, c, v.cx, v.vp);
     const double s = v.vp.scale;
     // `grow`: pixels of the cell taken in on each side of the glyph's visible part.
     auto pass = [&](SDL_Texture* tex, int grow = 0) {

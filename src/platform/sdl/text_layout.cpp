@@ -77,4 +77,15 @@ std::vector<PlacedGlyph> layout_text(const FontShape& f, std::string_view text, 
     return out;
 }
 
+void keep_between(std::vector<PlacedGlyph>& glyphs, double xscale, double left, double right) {
+    if (glyphs.empty()) return;
+    double l = glyphs.front().x, r = l;
+    for (const PlacedGlyph& g : glyphs) {
+        l = std::min(l, g.x);
+        r = std::max(r, g.x + g.width * xscale);
+    }
+    const double shift = r > right ? right - r : (l < left ? left - l : 0);
+    for (PlacedGlyph& g : glyphs) g.x += shift;
+}
+
 } // namespace kv::sdl

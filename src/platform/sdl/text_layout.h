@@ -41,4 +41,8 @@ double text_width(const FontShape& f, std::string_view line);
 std::vector<PlacedGlyph> layout_text(const FontShape& f, std::string_view text, double x, double y,
                                      HAlign h, VAlign v, double xscale = 1, double yscale = 1);
 
+// Shifts laid-out glyphs (drawn `xscale` wide) sideways by as much as they pass `right`, or
+// else `left`, so that they stand between the two when they fit.
+void keep_between(std::vector<PlacedGlyph>& glyphs, double xscale, double left, double right);
+
 } // namespace kv::sdl

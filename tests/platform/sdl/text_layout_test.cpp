@@ -83,5 +83,21 @@ TEST(TextLayout, MonospacedFontsAdvanceByTheFrame) {
     EXPECT_DOUBLE_EQ(g[1].width, 40);
 }
 
+TEST(TextLayout, KeptBetweenTheSidesShiftsOnlyWhatPassesThem) {
+    const FontShape f = small_font(); // "AB": 22 wide
+    struct Case { double x, xscale, want_left; } cases[] = {
+        {100, 1, 100}, // inside: left alone
+        {490, 1, 478}, // passes the right side by 12
+        {-5, 1, 0},    // passes the left side
+        {480, 2, 456}, // drawn twice as wide: 44
+    };
+    for (const Case& k : cases) {
+        auto glyphs = layout_text(f, "AB", k.x, 0, HAlign::left, VAlign::top, k.xscale);
+        keep_between(glyphs, k.xscale, 0, 500);
+        EXPECT_DOUBLE_EQ(glyphs.front().x, k.want_left) << k.x;
+        EXPECT_LE(glyphs.back().x + glyphs.back().width * k.xscale, 500) << k.x;
+    }
+}
+
 } // namespace
 } // namespace kv::sdl

@@ -146,8 +146,9 @@ def img_brillito(s, k, info):
 
 @image('fruta1_juego')
 def img_fruta1(s, k, info):
-    # a cheerful peach waving, kept to the right part of its box
-    s.body.append('<g transform="translate(14 4) scale(0.86)">')
+    # a cheerful peach waving, kept to the top right of its box: the figure stands at the clock's
+    # upper right, so anything lower or further left would cover the clock's face and hands
+    s.body.append('<g transform="translate(36 2) scale(0.64)">')
     s.add(soft_shadow(52, 90, 24, 4))
     body = 'M52,28 C64,20 84,30 83,54 C82,76 68,88 52,88 C36,88 22,76 22,56 C21,31 40,20 52,28 Z'
     s.add(path('M27,62 Q14,58 16,46', fill='none', stroke=INK, stroke_width=7, stroke_linecap='round'))

@@ -2,7 +2,7 @@
 import math
 import random
 
-from ..geometry import rounded_poly_path, rrect_path
+from ..geometry import rounded_poly_path, rrect_path, star_path
 from ..lettering import lettering
 from ..palette import dark, INK, light
 from ..parts import face, soft_shadow
@@ -327,7 +327,17 @@ def img_estrellas(s, k, info):
     got = k + 1
     s.add(path(rrect_path(4, 8, 64, 22, 11), fill='#000000', fill_opacity=0.25))
     for i, (x, y, r) in enumerate(((15, 18, 11), (36, 14, 13), (57, 18, 11))):
-        s.add(big_star(s, x, y, r, 0, 2.0, empty=(i >= got)))
+        if i < got:
+            s.add(big_star(s, x, y, r, 0, 2.0))
+        else:
+            s.add(empty_marker_star(x, y, r))
+
+
+def empty_marker_star(x, y, r):
+    # a star still to earn: a pale fill inside a cream rim, so it reads on the darkest map (the forest)
+    d = star_path(x, y, r, r * 0.52, 5, -90, r * 0.12)
+    return [path(d, fill='none', stroke=INK, stroke_width=3.6, stroke_opacity=0.7, stroke_linejoin='round'),
+            path(d, fill='#fff6d8', fill_opacity=0.45, stroke='#fff3c0', stroke_width=1.6, stroke_linejoin='round')]
 
 
 @image('flecha_mapa')
