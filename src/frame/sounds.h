@@ -22,6 +22,7 @@ struct GameSounds {
     int close = -1;               // snd_cierra: the curtains close
     int cry = -1;                 // snd_cry: the level-failed sign
     int fireworks = -1;           // snd_fuegos_artificiales: over the level-passed sign
+    int go = -1;                  // snd_botongo: the help's go button comes in
 
     static GameSounds of(const Sound& s) {
         GameSounds g;
@@ -39,6 +40,7 @@ struct GameSounds {
         g.close = s.id("snd_cierra");
         g.cry = s.id("snd_cry");
         g.fireworks = s.id("snd_fuegos_artificiales");
+        g.go = s.id("snd_botongo");
         return g;
     }
 };

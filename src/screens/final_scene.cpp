@@ -28,14 +28,14 @@ void register_final_scene(Game& game) {
     back.press = [&game](Entity&) {
         reset_highest_level(game);
         // The closing tune and the last level's fanfare do not follow into the new start.
-        game.rt.sound().stop(screen_sounds(game).menu_music);
-        game.rt.sound().stop(screen_sounds(game).fanfare);
+        game.rt.sound().stop(game.sounds.menu_music);
+        game.rt.sound().stop(game.sounds.level_done);
         game.rt.goto_scene("init");
     };
 
     rt.set_scene_code("room_pantalla_final", [&game] {
         game.rt.create(screen_kinds(game).back_key, -10000, -10000);
-        if (game.g.hay_musica == 1) game.rt.sound().loop(screen_sounds(game).menu_music);
+        if (game.g.hay_musica == 1) game.rt.sound().loop(game.sounds.menu_music);
         open_curtains(game);
     });
 }

@@ -37,7 +37,7 @@ void register_help(Game& game) {
     help.on_timer(HelpTimer::bring_go_button, [&game](Entity&) {
         game.rt.each(screen_kinds(game).go, [&](Entity& go) {
             game.rt.ease_to(go, 256, go.y, kGoSlideFrames, kEaseBounce);
-            game.rt.sound().play(screen_sounds(game).go);
+            game.rt.sound().play(game.sounds.go);
         });
     });
 

@@ -33,7 +33,7 @@ void map_start(Game& game, const MapRange& range) {
     Runtime& rt = game.rt;
     const ScreenKinds& k = screen_kinds(game);
     Sound& s = rt.sound();
-    const ScreenSounds& sounds = screen_sounds(game);
+    const GameSounds& sounds = game.sounds;
     // 1. The fireworks of a level just passed do not follow onto the map.
     if (s.is_playing(sounds.fireworks)) s.stop(sounds.fireworks);
     // 2. The music goes on from the menu, or starts.
@@ -70,10 +70,10 @@ void register_level_button(Game& game, int n) {
     };
     k.press = [&game, n](Entity& self) {
         Runtime& rt = game.rt;
-        rt.sound().play(screen_sounds(game).button);
+        rt.sound().play(game.sounds.button);
         if (!map_open_to_input(game)) return;
         game.g.nivel = n;
-        rt.sound().play(screen_sounds(game).close);
+        rt.sound().play(game.sounds.close);
         close_curtains_from_sides(game);
         rt.set_timer(self, LevelButtonTimer::to_objectives, kCurtainFrames);
     };

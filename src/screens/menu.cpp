@@ -31,8 +31,8 @@ void play_pressed(Game& game, Entity& self) {
     save_eula(game);
     close_curtains(game);
     rt.set_timer(self, PlayTimer::leave, kCurtainFrames);
-    rt.sound().play(screen_sounds(game).close);
-    rt.sound().play(screen_sounds(game).button);
+    rt.sound().play(game.sounds.close);
+    rt.sound().play(game.sounds.button);
 }
 
 void play_leaves(Game& game) {
@@ -48,7 +48,7 @@ void service_button(Game& game, const char* name, const Breath* breath, void (*a
         k.step = [breath](Entity& e) { breathe(e, *breath); };
     }
     k.press = [&game, act](Entity&) {
-        game.rt.sound().play(screen_sounds(game).button);
+        game.rt.sound().play(game.sounds.button);
         if (menu_blocked(game)) return;
         act(game);
     };
@@ -69,7 +69,7 @@ void register_menu(Game& game) {
     Kind& play = button(game, "btnplay");
     play.create = [&game](Entity& e) {
         start_breathing(e);
-        if (game.g.hay_musica == 1) game.rt.sound().loop(screen_sounds(game).menu_music);
+        if (game.g.hay_musica == 1) game.rt.sound().loop(game.sounds.menu_music);
         open_curtains(game);
     };
     play.step = [](Entity& e) { breathe(e, kPlayBreath); };
@@ -93,7 +93,7 @@ void register_menu(Game& game) {
     credits.image = game.rt.images().id("cartel_creditos");
     credits.depth = kCreditsDepth;
     credits.press = [&game](Entity& self) {
-        game.rt.sound().play(screen_sounds(game).button);
+        game.rt.sound().play(game.sounds.button);
         game.rt.remove(self);
     };
 

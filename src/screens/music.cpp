@@ -10,7 +10,7 @@ namespace kv {
 namespace {
 
 int scene_music(const Game& game) {
-    const ScreenSounds& s = screen_sounds(game);
+    const GameSounds& s = game.sounds;
     return in_level(game) ? s.level_music : s.menu_music;
 }
 

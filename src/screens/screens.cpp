@@ -56,21 +56,8 @@ ScreenKinds ScreenKinds::of(const Runtime& rt) {
     return k;
 }
 
-ScreenSounds ScreenSounds::of(const Sound& s) {
-    ScreenSounds k;
-    k.button = s.id("pop_botones");
-    k.close = s.id("snd_cierra");
-    k.go = s.id("snd_botongo");
-    k.fireworks = s.id("snd_fuegos_artificiales");
-    k.fanfare = s.id("music_level_completed");
-    k.menu_music = s.id("music_menu_y_mapa");
-    k.level_music = s.id("music_loop");
-    return k;
-}
-
 void register_screens(Game& game) {
     game.keep(ScreenKinds::of(game.rt));
-    game.keep(ScreenSounds::of(game.rt.sound()));
     register_maps(game);
     register_markers(game);
     register_menu(game);

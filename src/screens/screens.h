@@ -28,18 +28,6 @@ struct ScreenKinds {
 };
 inline const ScreenKinds& screen_kinds(const Game& game) { return game.kept<ScreenKinds>(); }
 
-// The sounds the screens play, resolved once (game.kept<ScreenSounds>()).
-struct ScreenSounds {
-    int button = -1;     // pop_botones
-    int close = -1;      // snd_cierra: the curtains close
-    int go = -1;         // snd_botongo: the help's go button comes in
-    int fireworks = -1;  // snd_fuegos_artificiales
-    int fanfare = -1;    // music_level_completed
-    int menu_music = -1; // music_menu_y_mapa
-    int level_music = -1; // music_loop
-    static ScreenSounds of(const Sound& s);
-};
-inline const ScreenSounds& screen_sounds(const Game& game) { return game.kept<ScreenSounds>(); }
 
 // A map scene takes presses (on its level buttons, the back key) only while the face marker
 // stands on the map arrow: it shares its x or its y. A scene without both markers takes them.
