@@ -92,6 +92,7 @@ struct App::Impl {
     SDL_Renderer* renderer = nullptr;
     bool vsync = false;
     bool software = false; // SDL's software renderer, straight into the window
+    bool pixels = false;   // and the frames painted into the window's pixels by the game
     std::string data_dir, save_dir;
     std::unique_ptr<Session> session;
     Overlays overlays;
@@ -118,6 +119,8 @@ struct App::Impl {
     ~Impl();
     void open_window();
     Viewport pixel_viewport() const;
+    SDL_Surface* pixel_target() const { return pixels ? SDL_GetWindowSurface(window) : nullptr; }
+    Keep keep() const { return pixels ? Keep::pixels : Keep::textures; }
     InputGeometry input_geometry() const;
     void event(const SDL_Event& e);
     void hold(); // pauses or resumes after a change of `background` or `hidden`
@@ -145,7 +148,8 @@ App::Impl::Impl(const Options& o) : opts(o) {
     sink = std::make_unique<GameInput>(session->rt, overlays);
 
     faces = Typefaces::find();
-    canvas = std::make_unique<Canvas>(renderer, session->rt.images(), data_dir + "/images", pixel_viewport().scale, faces);
+    canvas = std::make_unique<Canvas>(renderer, session->rt.images(), data_dir + "/images", pixel_viewport().scale, faces,
+                                      keep());
     if (verbose())
         for (const std::string& name : canvas->textures().missing()) std::cerr << "kivaro: no art yet: " << name << "\n";
 
@@ -196,6 +200,11 @@ void App::Impl::open_window() {
     renderer_owner.reset(renderer);
     vsync = made.vsync;
     software = made.software;
+#if KIVARO_PIXELS
+    // On the software renderer the game paints the window's pixels itself, which costs a
+    // fraction of what SDL's own blits and triangles do.
+    pixels = software && PixelPainter::can_draw_into(SDL_GetWindowSurface(window));
+#endif
     if (verbose()) std::cerr << "kivaro: drawing with " << made.name << (vsync ? ", vsync" : "") << "\n";
 }
 
@@ -275,7 +284,7 @@ void App::Impl::hold() {
 void App::Impl::render() {
     // Only what changed since the last frame is drawn and sent to the screen; a frame like
     // the last one costs nothing.
-    const Damage::Change change = canvas->frame_changes(session->rt, pixel_viewport(), &overlays, software);
+    const Damage::Change change = canvas->frame_changes(session->rt, pixel_viewport(), &overlays, software, pixel_target());
     presented = !change.none;
     if (change.none) return;
     if (change.full) {
@@ -288,6 +297,22 @@ void App::Impl::render() {
 
 void App::Impl::capture() {
     // The screenshot is the logical screen at its own size, whatever the window's.
+    shot = true;
+    if (pixels) {
+        // What the window shows: the frame drawn whole into it, then read back. The next
+        // turn draws and presents it whole again.
+        const Viewport vp = pixel_viewport();
+        SDL_Surface* into = pixel_target();
+        canvas->forget_frame();
+        canvas->frame_changes(session->rt, vp, &overlays, false, into);
+        SDL_RenderFlush(renderer);
+        canvas->forget_frame();
+        const SDL_Rect area{int(vp.x), int(vp.y), int(std::ceil(vp.w)), int(std::ceil(vp.h))};
+        const std::string err =
+            into ? save_png(into, area, Runtime::kViewWidth, Runtime::kViewHeight, opts.screenshot) : "no window surface";
+        if (!err.empty()) std::cerr << "kivaro: " << err << "\n";
+        return;
+    }
     SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                             Runtime::kViewWidth, Runtime::kViewHeight);
     std::string err;
@@ -302,7 +327,6 @@ void App::Impl::capture() {
     }
     if (target) SDL_DestroyTexture(target);
     if (!err.empty()) std::cerr << "kivaro: " << err << "\n";
-    shot = true;
 }
 
 void App::Impl::rescale_if_settled() {
@@ -313,7 +337,7 @@ void App::Impl::rescale_if_settled() {
     const double now = pixel_viewport().scale, made = canvas->scale();
     if (now <= 0 || (now / made < 1.25 && now / made > 0.8)) return;
     canvas.reset();
-    canvas = std::make_unique<Canvas>(renderer, session->rt.images(), data_dir + "/images", now, faces);
+    canvas = std::make_unique<Canvas>(renderer, session->rt.images(), data_dir + "/images", now, faces, keep());
     dirty = true;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/overlay_view.h"
 #include "platform/sdl/overlays.h"
+#include "platform/sdl/pixel_painter.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/textures.h"
 
@@ -18,21 +19,27 @@ namespace kv::sdl {
 // Everything that draws the game into one SDL renderer: the images, the painter of the
 // drawing list and the overlays. Made once at start for a target of `scale` pixels per
 // logical pixel.
+//
+// With Keep::pixels, the renderer is SDL's software renderer on a surface (a window's, or
+// one of memory), the drawing list is painted straight into that surface's pixels, and
+// only the overlays go through the renderer.
 class Canvas {
 public:
     Canvas(SDL_Renderer* renderer, const ImageBank& bank, const std::string& images_dir, double scale,
-           const Typefaces& faces);
+           const Typefaces& faces, Keep keep = Keep::textures);
 
     // Draws the runtime's last frame into the renderer's current target: black bars, the
     // logical screen in the scene's background colour, the frame's drawing list through
-    // the camera, and the overlays (when given) on top.
-    void frame(Runtime& rt, const Viewport& vp, const Overlays* overlays = nullptr);
+    // the camera, and the overlays (when given) on top. With Keep::pixels, `into` is the
+    // surface the renderer draws on.
+    void frame(Runtime& rt, const Viewport& vp, const Overlays* overlays = nullptr, SDL_Surface* into = nullptr);
 
     // The same for a target that keeps its pixels from one frame to the next (a window
     // drawn by the software renderer, `partial`): draws only what differs from the last
     // frame drawn this way, and nothing when nothing does. Without `partial` any change
     // draws everything. Returns what it drew, for the present.
-    Damage::Change frame_changes(Runtime& rt, const Viewport& vp, const Overlays* overlays, bool partial);
+    Damage::Change frame_changes(Runtime& rt, const Viewport& vp, const Overlays* overlays, bool partial,
+                                 SDL_Surface* into = nullptr);
     // The target no longer shows the last frame (exposed, resized, drawn over).
     void forget_frame() { damage_.forget(); }
 
@@ -42,13 +49,16 @@ public:
 private:
     SDL_Renderer* r_;
     ImageTextures textures_;
-    Painter painter_;
+    Painter painter_; // with Keep::pixels, only for where calls land
+    PixelPainter pixels_;
     Typefaces faces_;
     std::unique_ptr<OverlayView> overlay_view_; // made at first use
     Damage damage_;
     std::vector<Damage::Extent> extents_;
     std::vector<SDL_Rect> bounds_;
-    void clear(Runtime& rt, const Viewport& vp, const SDL_Rect& screen, const SDL_Rect* area);
+    void clear(Runtime& rt, const Viewport& vp, const SDL_Rect& screen, const SDL_Rect* area, SDL_Surface* into);
+    void draw_overlays(const Overlays* overlays, const Viewport& vp);
+    bool by_pixels() const { return textures_.keep() == Keep::pixels; }
     void make_images(const Draw& d); // at a scene's first frame: what it draws, and no more
     std::uint64_t scene_ = ~std::uint64_t{0};
     std::vector<int> wanted_;
@@ -57,5 +67,7 @@ private:
 // Reads `area` of the renderer's current target (before it is presented) and writes it
 // as an opaque PNG. Returns an empty text, or what went wrong.
 std::string save_png(SDL_Renderer* renderer, const SDL_Rect& area, const std::string& path);
+// The same for `area` of a surface, scaled smoothly to w x h.
+std::string save_png(SDL_Surface* surface, const SDL_Rect& area, int w, int h, const std::string& path);
 
 } // namespace kv::sdl

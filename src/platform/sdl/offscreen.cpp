@@ -13,7 +13,11 @@ Offscreen::Offscreen(const ImageBank& bank, const std::string& images_dir) {
         if (surface_) SDL_FreeSurface(surface_);
         throw std::runtime_error(std::string("cannot make the software renderer: ") + SDL_GetError());
     }
+#if KIVARO_PIXELS
+    canvas_ = std::make_unique<Canvas>(renderer_, bank, images_dir, 1.0, Typefaces::find(), Keep::pixels);
+#else
     canvas_ = std::make_unique<Canvas>(renderer_, bank, images_dir, 1.0, Typefaces::find());
+#endif
 }
 
 Offscreen::~Offscreen() {
@@ -24,7 +28,7 @@ Offscreen::~Offscreen() {
 
 void Offscreen::render(Runtime& rt, const Overlays* overlays) {
     canvas_->frame(rt, fit_viewport(Runtime::kViewWidth, Runtime::kViewHeight, Runtime::kViewWidth, Runtime::kViewHeight),
-                   overlays);
+                   overlays, surface_);
 }
 
 std::string Offscreen::save(const std::string& path) {

@@ -9,8 +9,8 @@
 
 namespace kv::sdl {
 
-// Drawing without a display: SDL's software renderer on a surface of exactly the logical
-// screen, 512 x 910, so that no window is ever opened. Throws FontError when there is no
+// Drawing without a display: a surface of exactly the logical screen, 512 x 910, painted
+// as a window on SDL's software renderer is, so that no window is ever opened. Throws FontError when there is no
 // TrueType font, std::runtime_error when SDL cannot draw.
 class Offscreen {
 public:

@@ -1,5 +1,6 @@
 #include "platform/sdl/renderer.h"
 
+#include "platform/sdl/draw_geometry.h"
 #include "platform/sdl/text_layout.h"
 
 #include <algorithm>
@@ -28,37 +29,6 @@ void Painter::draw(const std::vector<DrawCmd>& cmds, const Draw& fonts, double c
     }
 }
 
-namespace {
-
-// The size an image is drawn at: at its own scale, the pixels it was made with, so that it
-// is copied pixel for pixel (they differ from the logical size times the scale by less
-// than a pixel of rounding); otherwise stretched.
-float drawn_size(double logical, double scale, double view_scale, int pixels) {
-    const double want = logical * scale * view_scale;
-    return scale == 1 && std::fabs(want - pixels) < 1 ? float(pixels) : float(want);
-}
-
-SDL_Rect around(double left, double top, double right, double bottom) {
-    if (!(left < right && top < bottom)) return {0, 0, 0, 0};
-    // A pixel to spare on every side: smooth scaling and fractional positions bleed.
-    const double l = std::floor(left) - 1, t = std::floor(top) - 1, r = std::ceil(right) + 1, b = std::ceil(bottom) + 1;
-    auto clampi = [](double d) { return static_cast<int>(std::clamp(d, -1e8, 1e8)); };
-    return {clampi(l), clampi(t), clampi(r - l), clampi(b - t)};
-}
-
-// `camera_x`: the view's left edge in scene coordinates.
-std::vector<PlacedGlyph> placed_text(const FontShape& f, const DrawCmd& c, double camera_x, const Viewport& vp) {
-    std::vector<PlacedGlyph> glyphs =
-        layout_text(f, c.text, c.x, c.y, c.halign, c.valign, std::fabs(c.xscale), std::fabs(c.yscale));
-    if (c.keep_in_view && vp.scale > 0) {
-        // The rim reaches `outline` pixels past the glyphs: it stays in view too.
-        const double view_w = vp.w / vp.scale;
-        keep_between(glyphs, std::fabs(c.xscale), camera_x + c.outline, camera_x + view_w - c.outline);
-    }
-    return glyphs;
-}
-
-} // namespace
 
 SDL_Rect Painter::bounds(const DrawCmd& c, const Draw& fonts, double camera_x, double camera_y, const Viewport& vp) {
     const View v{vp, camera_x, camera_y};
@@ -218,21 +188,8 @@ void Painter::text(const DrawCmd& c, const Draw& fonts, const View& v) {
     if (!t || t->frames.empty()) return;
     const FontShape& f = shape(*fi);
     const std::vector<PlacedGlyph> glyphs = placed_text(f, c, v.cx, v.vp);
-    const double s = v.vp.scale;
-    // `grow`: pixels of the cell taken in on each side of the glyph's visible part.
     auto pass = [&](SDL_Texture* tex, int grow = 0) {
-        for (const PlacedGlyph& g : glyphs) {
-            if (g.frame < 0 || g.frame >= static_cast<int>(t->frames.size())) continue;
-            const SDL_Rect& cell = t->frames[static_cast<std::size_t>(g.frame)];
-            const int left = int(std::lround(g.src_left * t->pixel_scale));
-            const int sx = std::max(0, left - grow);
-            const int sw = std::min(cell.w - sx, std::max(1, int(std::lround(g.width * t->pixel_scale))) + (left - sx) + grow);
-            const SDL_Rect src{cell.x + sx, cell.y, sw, cell.h};
-            const double k = std::fabs(c.xscale) * s / t->pixel_scale; // target pixels per texture pixel
-            const SDL_FPoint p = v.at(g.x, g.y);
-            const SDL_FRect dst{float(p.x - (left - sx) * k), p.y, float(sw * k), float(f.height * std::fabs(c.yscale) * s)};
-            SDL_RenderCopyF(r_, tex, &src, &dst);
-        }
+        for (const GlyphQuad& q : glyph_quads(*t, f, glyphs, c, v, grow)) SDL_RenderCopyF(r_, tex, &q.src, &q.dst);
     };
     const Uint8 a = alpha_byte(c.alpha);
     if (c.outline > 0) {

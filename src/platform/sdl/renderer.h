@@ -2,6 +2,7 @@
 #include "platform/draw.h"
 #include "platform/images.h"
 #include "platform/sdl/damage.h"
+#include "platform/sdl/draw_geometry.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/textures.h"
 
@@ -38,13 +39,6 @@ public:
     bool covers(const DrawCmd& c, double camera_x, double camera_y, const Viewport& vp);
 
 private:
-    struct View {
-        Viewport vp;
-        double cx, cy; // camera
-        SDL_FPoint at(double x, double y) const {
-            return {float(vp.x + (x - cx) * vp.scale), float(vp.y + (y - cy) * vp.scale)};
-        }
-    };
     void image(const DrawCmd& c, const View& v);
     void text(const DrawCmd& c, const Draw& fonts, const View& v);
     void strip(const DrawCmd& c, const View& v);

@@ -93,13 +93,52 @@ SDL_Texture* to_texture(SDL_Renderer* r, SDL_Surface* s) {
     return t;
 }
 
+// A premultiplied copy of an ARGB8888 surface, as a painter that blends pixels wants it.
+SDL_Surface* premultiplied(SDL_Surface* s) {
+    SDL_Surface* out = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!out) return nullptr;
+    for (int y = 0; y < out->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+        for (int x = 0; x < out->w; ++x) {
+            const Uint32 v = row[x], a = v >> 24;
+            if (a == 255) continue;
+            auto ch = [&](int shift) { return ((v >> shift & 0xFF) * a + 127) / 255 << shift; };
+            row[x] = a << 24 | ch(16) | ch(8) | ch(0);
+        }
+    }
+    return out;
+}
+
+// Of each frame, each row: where its pixels that are not wholly clear begin and end.
+std::vector<std::vector<ImageTexture::RowSpan>> row_spans(const SDL_Surface* s, const std::vector<SDL_Rect>& frames) {
+    std::vector<std::vector<ImageTexture::RowSpan>> out;
+    for (const SDL_Rect& f : frames) {
+        std::vector<ImageTexture::RowSpan>& rows = out.emplace_back(static_cast<std::size_t>(f.h));
+        for (int y = 0; y < f.h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + (f.y + y) * s->pitch) + f.x;
+            int a = 0, b = f.w;
+            while (a < b && !(row[a] >> 24)) ++a;
+            while (b > a && !(row[b - 1] >> 24)) --b;
+            rows[static_cast<std::size_t>(y)] = {a, b};
+        }
+    }
+    return out;
+}
+
+bool is_made(const ImageTexture& t) { return t.texture || t.pixels; }
+
 } // namespace
 
+void ImageTextures::store(SDL_Surface* s, SDL_Texture*& texture, SDL_Surface*& pixels) {
+    if (keep_ == Keep::pixels) pixels = premultiplied(s);
+    else texture = to_texture(renderer_, s);
+}
+
 ImageTextures::ImageTextures(SDL_Renderer* renderer, const ImageBank& bank, std::string dir, double scale,
-                             const Typefaces& faces)
-    : renderer_(renderer), bank_(bank), dir_(std::move(dir)), scale_(scale), faces_(faces), labels_(faces.regular) {
+                             const Typefaces& faces, Keep keep)
+    : renderer_(renderer), keep_(keep), bank_(bank), dir_(std::move(dir)), scale_(scale), faces_(faces), labels_(faces.regular) {
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_, &info) == 0) max_w_ = info.max_texture_width, max_h_ = info.max_texture_height;
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) max_w_ = info.max_texture_width, max_h_ = info.max_texture_height;
     if (max_w_ <= 0) max_w_ = 16384;
     if (max_h_ <= 0) max_h_ = 16384;
     images_.resize(static_cast<std::size_t>(bank.size()));
@@ -169,18 +208,18 @@ const ImageTexture* ImageTextures::get(int image) {
     if (image < 0 || image >= static_cast<int>(images_.size())) return nullptr;
     if (!tried_[static_cast<std::size_t>(image)]) make({image}, false);
     const ImageTexture& t = images_[static_cast<std::size_t>(image)];
-    return t.texture ? &t : nullptr;
+    return is_made(t) ? &t : nullptr;
 }
 
 const ImageTexture* ImageTextures::find(int image) const {
     if (image < 0 || image >= static_cast<int>(images_.size())) return nullptr;
     const ImageTexture& t = images_[static_cast<std::size_t>(image)];
-    return t.texture ? &t : nullptr;
+    return is_made(t) ? &t : nullptr;
 }
 
 int ImageTextures::made() const {
     int n = 0;
-    for (const ImageTexture& t : images_) n += t.texture ? 1 : 0;
+    for (const ImageTexture& t : images_) n += is_made(t) ? 1 : 0;
     return n;
 }
 
@@ -188,7 +227,12 @@ void ImageTextures::free_image(int id) {
     ImageTexture& t = images_[static_cast<std::size_t>(id)];
     if (t.texture) SDL_DestroyTexture(t.texture);
     if (t.outline) SDL_DestroyTexture(t.outline);
-    for (const ImageTexture::Outlined& o : t.outlined) SDL_DestroyTexture(o.texture);
+    if (t.pixels) SDL_FreeSurface(t.pixels);
+    if (t.outline_pixels) SDL_FreeSurface(t.outline_pixels);
+    for (const ImageTexture::Outlined& o : t.outlined) {
+        if (o.texture) SDL_DestroyTexture(o.texture);
+        if (o.pixels) SDL_FreeSurface(o.pixels);
+    }
     if (t.glyph_pixels) SDL_FreeSurface(t.glyph_pixels);
     if (t.rim_pixels) SDL_FreeSurface(t.rim_pixels);
     t = ImageTexture{};
@@ -273,7 +317,8 @@ void ImageTextures::finish(int id, Prepared& p) {
         SDL_FreeSurface(f);
     }
     out.opaque = all_opaque(p.atlas, p.frames);
-    out.texture = to_texture(renderer_, p.atlas);
+    store(p.atlas, out.texture, out.pixels);
+    if (out.pixels) out.spans = row_spans(out.pixels, p.frames);
     SDL_FreeSurface(p.atlas);
     p.atlas = nullptr;
     out.frames = std::move(p.frames);
@@ -297,10 +342,10 @@ void ImageTextures::load_font(int id) {
     style.shadow = f->shadow;
     style.count = bank_.get(id).frames;
     GlyphSheet sheet = make_glyph_sheet(style, scale_);
-    out.texture = to_texture(renderer_, sheet.fill);
+    store(sheet.fill, out.texture, out.pixels);
     out.glyph_pixels = SDL_ConvertSurfaceFormat(sheet.fill, SDL_PIXELFORMAT_ARGB8888, 0);
     if (sheet.outline) out.rim_pixels = SDL_ConvertSurfaceFormat(sheet.outline, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (sheet.outline) out.outline = to_texture(renderer_, sheet.outline);
+    if (sheet.outline) store(sheet.outline, out.outline, out.outline_pixels);
     out.frames = sheet.cells;
     out.glyphs = sheet.boxes;
     out.space = sheet.space;
@@ -308,10 +353,20 @@ void ImageTextures::load_font(int id) {
 }
 
 SDL_Texture* ImageTextures::outlined(int font_image, Colour fill, Colour rim, int width) {
+    const ImageTexture::Outlined* o = make_outlined(font_image, fill, rim, width);
+    return o ? o->texture : nullptr;
+}
+
+SDL_Surface* ImageTextures::outlined_pixels(int font_image, Colour fill, Colour rim, int width) {
+    const ImageTexture::Outlined* o = make_outlined(font_image, fill, rim, width);
+    return o ? o->pixels : nullptr;
+}
+
+const ImageTexture::Outlined* ImageTextures::make_outlined(int font_image, Colour fill, Colour rim, int width) {
     if (!get(font_image)) return nullptr;
     ImageTexture& t = images_[static_cast<std::size_t>(font_image)];
     for (const ImageTexture::Outlined& o : t.outlined)
-        if (o.fill == fill && o.rim == rim && o.width == width) return o.texture;
+        if (o.fill == fill && o.rim == rim && o.width == width) return &o;
     SDL_Surface* glyphs = t.glyph_pixels;
     if (!glyphs) return nullptr;
     auto at = [](SDL_Surface* s, int x, int y) -> Uint32 {
@@ -376,10 +431,12 @@ SDL_Texture* ImageTextures::outlined(int font_image, Colour fill, Colour rim, in
             out[x] = static_cast<Uint32>(std::lround(a * 255)) << 24 | ch(r) << 16 | ch(g) << 8 | ch(b);
         }
     }
-    SDL_Texture* tex = to_texture(renderer_, dst);
+    ImageTexture::Outlined made_now{fill, rim, width, nullptr, nullptr};
+    store(dst, made_now.texture, made_now.pixels);
     SDL_FreeSurface(dst);
-    if (tex) t.outlined.push_back({fill, rim, width, tex});
-    return tex;
+    if (!made_now.texture && !made_now.pixels) return nullptr;
+    t.outlined.push_back(made_now);
+    return &t.outlined.back();
 }
 
 FontShape ImageTextures::font_shape(const FontInfo& f) {

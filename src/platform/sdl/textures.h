@@ -11,10 +11,17 @@
 
 namespace kv::sdl {
 
-// One image on the graphics card: all its frames in one texture.
+// One image on the graphics card: all its frames in one texture. Kept for drawing straight
+// into pixels instead, the same as premultiplied ARGB8888 surfaces.
 struct ImageTexture {
     SDL_Texture* texture = nullptr;
     SDL_Texture* outline = nullptr; // image fonts made from TrueType: the rim layer
+    SDL_Surface* pixels = nullptr;
+    SDL_Surface* outline_pixels = nullptr;
+    struct RowSpan {
+        int first = 0, end = 0; // the pixels of a row that are not wholly clear: [first, end)
+    };
+    std::vector<std::vector<RowSpan>> spans; // kept as pixels: of each frame, each row
     std::vector<SDL_Rect> frames;   // each frame's pixels in the texture
     double pixel_scale = 1;         // texture pixels per logical pixel
     bool placeholder = false;       // no art: drawn as named boxes
@@ -27,6 +34,7 @@ struct ImageTexture {
         Colour fill, rim;
         int width;
         SDL_Texture* texture;
+        SDL_Surface* pixels;
     };
     std::vector<Outlined> outlined; // image fonts: glyphs made once with their rim, by colour
     struct Under {                  // what lies under the glyphs of an outlined text
@@ -43,6 +51,10 @@ struct Typefaces {
     static Typefaces find(); // throws FontError
 };
 
+// What the images are kept as: textures of an SDL renderer, or pixels for a painter that
+// draws into a surface itself.
+enum class Keep { textures, pixels };
+
 // The images of the list on the graphics card, each made when it is first needed for a
 // target of `scale` pixels per logical pixel: SVG art rasterised at the size it is drawn at,
 // PNG art scaled to it, and for what has no file yet a placeholder. The image fonts
@@ -54,7 +66,7 @@ struct Typefaces {
 class ImageTextures {
 public:
     ImageTextures(SDL_Renderer* renderer, const ImageBank& bank, std::string dir, double scale,
-                  const Typefaces& faces);
+                  const Typefaces& faces, Keep keep = Keep::textures);
     ~ImageTextures();
     ImageTextures(const ImageTextures&) = delete;
     ImageTextures& operator=(const ImageTextures&) = delete;
@@ -81,6 +93,9 @@ public:
     // `width` and then in `fill` on top would leave them: made at first use, then kept
     // with the font. Null when the font has no glyphs.
     SDL_Texture* outlined(int font_image, Colour fill, Colour rim, int width);
+    // The same, kept as pixels.
+    SDL_Surface* outlined_pixels(int font_image, Colour fill, Colour rim, int width);
+    Keep keep() const { return keep_; }
 
 private:
     // An image's frames in one surface, read from its files; safe on any thread.
@@ -97,8 +112,12 @@ private:
     void load_font(int id);
     void free_image(int id);
     void release();
+    const ImageTexture::Outlined* make_outlined(int font_image, Colour fill, Colour rim, int width);
+    // Stores a surface as this keeps images: a texture or premultiplied pixels.
+    void store(SDL_Surface* s, SDL_Texture*& texture, SDL_Surface*& pixels);
 
     SDL_Renderer* renderer_;
+    Keep keep_;
     const ImageBank& bank_;
     std::string dir_;
     double scale_;

@@ -1,0 +1,70 @@
+// What drawing a frame costs on the CPU: the game's step, then the frame drawn into a
+// 512 x 910 window-like surface that keeps its pixels (only what changed is redrawn), by
+// SDL's software renderer or painted straight into the pixels as the window does.
+//
+//   draw_bench [--benchmark_filter=menu] [other Google Benchmark options]
+//
+// "frames/s" is frames of the game stepped and drawn per second of CPU.
+#include "app/run.h"
+#include "frame/session.h"
+#include "platform/sdl/canvas.h"
+#include "platform/sdl/libraries.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using kv::sdl::Keep;
+
+void draw_scene(benchmark::State& state, const std::string& scene, bool autoplay, Keep keep) {
+    const std::string save = (fs::temp_directory_path() / ("kivaro-draw-bench-" + std::to_string(getpid()))).string();
+    fs::create_directories(save);
+    kv::Options o;
+    o.seed = 1;
+    o.scene = scene;
+    o.autoplay = autoplay;
+    const std::string data = kv::app::find_data_dir(o);
+    kv::sdl::Libraries libs(0);
+    {
+        kv::Session s(o, data, save);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kv::Runtime::kViewWidth, kv::Runtime::kViewHeight, 32,
+                                                              SDL_PIXELFORMAT_RGB888);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        auto canvas = std::make_unique<kv::sdl::Canvas>(renderer, s.rt.images(), data + "/images", 1.0,
+                                                        kv::sdl::Typefaces::find(), keep);
+        const kv::sdl::Viewport vp = kv::sdl::fit_viewport(kv::Runtime::kViewWidth, kv::Runtime::kViewHeight,
+                                                           kv::Runtime::kViewWidth, kv::Runtime::kViewHeight);
+        SDL_Surface* into = keep == Keep::pixels ? surface : nullptr;
+        s.start();
+        // Past the boot, the curtains and the first seconds of the scene.
+        while (s.rt.scene() != scene) s.step();
+        for (int i = 0; i < 300; ++i) s.step(), canvas->frame_changes(s.rt, vp, nullptr, true, into);
+        long frames = 0;
+        for (auto _ : state) {
+            s.step();
+            canvas->frame_changes(s.rt, vp, nullptr, true, into);
+            SDL_RenderFlush(renderer);
+            ++frames;
+        }
+        state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+        canvas.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    fs::remove_all(save);
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(draw_scene, menu_pixels, std::string("menu"), false, Keep::pixels)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(draw_scene, menu_sdl, std::string("menu"), false, Keep::textures)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(draw_scene, room1_pixels, std::string("room1"), true, Keep::pixels)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(draw_scene, room1_sdl, std::string("room1"), true, Keep::textures)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

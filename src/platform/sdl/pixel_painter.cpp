@@ -1,0 +1,402 @@
+#include "platform/sdl/pixel_painter.h"
+
+#include <pixman.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+namespace kv::sdl {
+
+namespace {
+
+struct ImageUnref {
+    void operator()(pixman_image_t* i) const {
+        if (i) pixman_image_unref(i);
+    }
+};
+using Image = std::unique_ptr<pixman_image_t, ImageUnref>;
+
+Uint8 alpha8(double a) { return static_cast<Uint8>(std::lround(std::clamp(a, 0.0, 1.0) * 255)); }
+
+// The pixels of `r` in a premultiplied ARGB8888 surface, as an image that shares them.
+Image sub_image(SDL_Surface* s, const SDL_Rect& r) {
+    auto* base = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(s->pixels) + r.y * s->pitch + r.x * 4);
+    return Image(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, r.w, r.h, base, s->pitch));
+}
+
+// A solid colour, premultiplied by `alpha` (0 to 255).
+Image solid(Colour c, Uint8 alpha) {
+    auto ch = [alpha](Uint8 v) { return static_cast<uint16_t>((v * alpha + 127) / 255 * 257); };
+    const pixman_color_t p{ch(c.r), ch(c.g), ch(c.b), static_cast<uint16_t>(alpha * 257)};
+    return Image(pixman_image_create_solid_fill(&p));
+}
+
+// What `alpha` below 255 leaves of a source: a solid mask; none at 255.
+Image opacity(Uint8 alpha) { return alpha == 255 ? nullptr : solid(kWhite, alpha); }
+
+pixman_op_t op_of(Blend b) { return b == Blend::additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER; }
+
+// Gives `img` the transform that takes target pixels to its pixels: the inverse of
+// `forward`. False when there is none, or it does not fit pixman's fixed point.
+bool set_inverse(pixman_image_t* img, const pixman_f_transform& forward) {
+    pixman_f_transform inverse;
+    if (!pixman_f_transform_invert(&inverse, &forward)) return false;
+    pixman_transform t;
+    if (!pixman_transform_from_pixman_f_transform(&t, &inverse)) return false;
+    pixman_image_set_transform(img, &t);
+    pixman_image_set_filter(img, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    return true;
+}
+
+// Straight colour `r, g, b` at opacity `a` (0 to 255) over, or added to, a target pixel.
+inline void blend_pixel(Uint32& d, int r, int g, int b, int a, bool add) {
+    const int dr = int(d >> 16 & 0xFF), dg = int(d >> 8 & 0xFF), db = int(d & 0xFF);
+    int nr, ng, nb;
+    if (add) {
+        nr = std::min(255, dr + (r * a + 127) / 255);
+        ng = std::min(255, dg + (g * a + 127) / 255);
+        nb = std::min(255, db + (b * a + 127) / 255);
+    } else {
+        nr = (r * a + dr * (255 - a) + 127) / 255;
+        ng = (g * a + dg * (255 - a) + 127) / 255;
+        nb = (b * a + db * (255 - a) + 127) / 255;
+    }
+    d = 0xFF000000u | Uint32(nr) << 16 | Uint32(ng) << 8 | Uint32(nb);
+}
+
+int to_byte(double v) { return static_cast<int>(std::clamp(v, 0.0, 255.0) + 0.5); }
+
+} // namespace
+
+// The surface being drawn, as pixman sees it, and the rectangles that may change.
+struct PixelPainter::Target {
+    SDL_Surface* s;
+    Image dst;
+    pixman_region32_t region;
+    std::vector<SDL_Rect> clip; // inside the surface
+    SDL_Rect all{0, 0, 0, 0};   // the clip's bounding box
+    Target(SDL_Surface* surface, const std::vector<SDL_Rect>& rects) : s(surface) {
+        const SDL_Rect whole{0, 0, s->w, s->h};
+        std::vector<pixman_box32_t> boxes;
+        for (const SDL_Rect& r : rects) {
+            SDL_Rect in;
+            if (!SDL_IntersectRect(&r, &whole, &in)) continue;
+            clip.push_back(in);
+            boxes.push_back({in.x, in.y, in.x + in.w, in.y + in.h});
+            if (all.w == 0) all = in;
+            else SDL_UnionRect(&all, &in, &all);
+        }
+        pixman_region32_init_rects(&region, boxes.data(), static_cast<int>(boxes.size()));
+        dst.reset(pixman_image_create_bits_no_clear(s->format->Amask ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8, s->w, s->h,
+                                                    static_cast<uint32_t*>(s->pixels), s->pitch));
+        pixman_image_set_clip_region32(dst.get(), &region);
+    }
+    ~Target() { pixman_region32_fini(&region); }
+    Target(const Target&) = delete;
+    Target& operator=(const Target&) = delete;
+
+    Uint32* row(int y) const { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch); }
+    // The part of `box` worth drawing; false when none is.
+    bool meets(const SDL_Rect& box, SDL_Rect& out) const { return SDL_IntersectRect(&box, &all, &out) == SDL_TRUE; }
+    // Composites `src` (through `mask`) over `box`, with both sampled at target positions.
+    void composite(pixman_op_t op, pixman_image_t* src, pixman_image_t* mask, const SDL_Rect& box) const {
+        pixman_image_composite32(op, src, mask, dst.get(), box.x, box.y, box.x, box.y, box.x, box.y, box.w, box.h);
+    }
+};
+
+bool PixelPainter::can_draw_into(const SDL_Surface* s) {
+    return s && s->pixels && s->format->BytesPerPixel == 4 && s->format->Rmask == 0xFF0000u &&
+           s->format->Gmask == 0xFF00u && s->format->Bmask == 0xFFu && (s->format->Amask == 0 || s->format->Amask == 0xFF000000u) &&
+           s->pitch % 4 == 0 && !SDL_MUSTLOCK(s);
+}
+
+void PixelPainter::fill(SDL_Surface* s, Colour c, const std::vector<SDL_Rect>& rects) {
+    const SDL_Rect whole{0, 0, s->w, s->h};
+    const Uint32 v = 0xFF000000u | Uint32(c.r) << 16 | Uint32(c.g) << 8 | Uint32(c.b);
+    for (const SDL_Rect& r : rects) {
+        SDL_Rect in;
+        if (!SDL_IntersectRect(&r, &whole, &in)) continue;
+        for (int y = in.y; y < in.y + in.h; ++y) {
+            Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+            std::fill(row + in.x, row + in.x + in.w, v);
+        }
+    }
+}
+
+void PixelPainter::draw(SDL_Surface* s, const std::vector<DrawCmd>& cmds, const Draw& fonts, double camera_x,
+                        double camera_y, const Viewport& vp, const std::vector<SDL_Rect>& clip, bool covers_screen) {
+    if (!can_draw_into(s)) return;
+    Target t(s, clip);
+    if (t.clip.empty()) return;
+    const View v{vp, camera_x, camera_y};
+    for (std::size_t i = 0; i < cmds.size(); ++i) {
+        const DrawCmd& c = cmds[i];
+        switch (c.type) {
+        case DrawCmd::Type::image: image(t, c, v, i == 0 && covers_screen); break;
+        case DrawCmd::Type::text: text(t, c, fonts, v); break;
+        case DrawCmd::Type::strip: strip(t, c, v); break;
+        case DrawCmd::Type::disc: disc(t, c, v); break;
+        }
+    }
+}
+
+void PixelPainter::image(Target& t, const DrawCmd& c, const View& v, bool copy) {
+    if (c.image < 0 || c.image >= bank_.size() || c.alpha <= 0 || c.xscale == 0 || c.yscale == 0) return;
+    const ImageTexture* tex = tex_.get(c.image);
+    if (!tex || !tex->pixels || tex->frames.empty()) return;
+    const ImageInfo& info = bank_.get(c.image);
+    const int n = static_cast<int>(tex->frames.size());
+    const SDL_Rect& src = tex->frames[static_cast<std::size_t>(((c.frame % n) + n) % n)];
+
+    const double s = v.vp.scale, ax = std::fabs(c.xscale), ay = std::fabs(c.yscale);
+    // Mirrored, the origin is measured from the other edge.
+    const double ox = c.xscale < 0 ? info.width - info.origin_x : info.origin_x;
+    const double oy = c.yscale < 0 ? info.height - info.origin_y : info.origin_y;
+    const SDL_FPoint p = v.at(c.x, c.y);
+    const float w = drawn_size(info.width, ax, s, src.w), h = drawn_size(info.height, ay, s, src.h);
+    if (!(w > 0 && h > 0)) return;
+    const double l = -ox * ax * s, tp = -oy * ay * s; // the top-left corner from p, before any turn
+
+    Image pixels = sub_image(tex->pixels, src);
+    if (!(c.colour == kWhite)) {
+        // Tinted: each channel of the image times the tint's, made once for this draw.
+        Image tinted(pixman_image_create_bits(PIXMAN_a8r8g8b8, src.w, src.h, nullptr, 0));
+        const pixman_color_t m{uint16_t(c.colour.r * 257), uint16_t(c.colour.g * 257), uint16_t(c.colour.b * 257), 0xFFFF};
+        Image tint(pixman_image_create_solid_fill(&m));
+        pixman_image_set_component_alpha(tint.get(), 1);
+        pixman_image_composite32(PIXMAN_OP_SRC, pixels.get(), tint.get(), tinted.get(), 0, 0, 0, 0, 0, 0, src.w, src.h);
+        pixels = std::move(tinted);
+    }
+    const Uint8 a = alpha8(c.alpha);
+    Image mask = opacity(a);
+    const pixman_op_t op = copy ? PIXMAN_OP_SRC : op_of(c.blend);
+
+    if (c.angle == 0 && c.xscale > 0 && c.yscale > 0 && w == float(src.w) && h == float(src.h)) {
+        // Pixel for pixel, at whole pixels (as SDL places a copy).
+        const SDL_Rect box{static_cast<int>(float(p.x + l)), static_cast<int>(float(p.y + tp)), src.w, src.h};
+        SDL_Rect in;
+        if (!t.meets(box, in)) return;
+        pixman_image_composite32(op, pixels.get(), mask.get(), t.dst.get(), in.x - box.x, in.y - box.y, 0, 0, in.x,
+                                 in.y, in.w, in.h);
+        return;
+    }
+    // Scaled, mirrored or turned: image pixel (u, v) lands at p + turn(l + u kx, tp + v ky),
+    // with u and v counted from the other edge when mirrored.
+    const double kx = double(w) / src.w, ky = double(h) / src.h;
+    const double mx = c.xscale < 0 ? -kx : kx, bx = l + (c.xscale < 0 ? src.w * kx : 0);
+    const double my = c.yscale < 0 ? -ky : ky, by = tp + (c.yscale < 0 ? src.h * ky : 0);
+    const double turn = -c.angle * std::numbers::pi / 180, cs = std::cos(turn), sn = std::sin(turn);
+    pixman_f_transform forward;
+    pixman_f_transform_init_identity(&forward);
+    forward.m[0][0] = cs * mx, forward.m[0][1] = -sn * my, forward.m[0][2] = p.x + cs * bx - sn * by;
+    forward.m[1][0] = sn * mx, forward.m[1][1] = cs * my, forward.m[1][2] = p.y + sn * bx + cs * by;
+    // The box around the four corners.
+    double left = 1e18, top = 1e18, right = -1e18, bottom = -1e18;
+    for (const double u : {0.0, double(src.w)})
+        for (const double vv : {0.0, double(src.h)}) {
+            const double x = forward.m[0][0] * u + forward.m[0][1] * vv + forward.m[0][2];
+            const double y = forward.m[1][0] * u + forward.m[1][1] * vv + forward.m[1][2];
+            left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    SDL_Rect in;
+    if (!t.meets(around(left, top, right, bottom), in)) return;
+    if (!set_inverse(pixels.get(), forward)) return;
+    t.composite(op, pixels.get(), mask.get(), in);
+}
+
+const FontShape& PixelPainter::shape(const FontInfo& f) {
+    auto key = std::make_tuple(f.image, f.first, f.proportional, f.gap);
+    auto it = shapes_.find(key);
+    if (it == shapes_.end()) it = shapes_.emplace(key, tex_.font_shape(f)).first;
+    return it->second;
+}
+
+void PixelPainter::text(Target& t, const DrawCmd& c, const Draw& fonts, const View& v) {
+    const FontInfo* fi = fonts.font_info(c.font);
+    if (!fi || c.text.empty() || c.alpha <= 0) return;
+    const ImageTexture* tex = tex_.get(fi->image);
+    if (!tex || !tex->pixels || tex->frames.empty()) return;
+    const FontShape& f = shape(*fi);
+    const std::vector<PlacedGlyph> glyphs = placed_text(f, c, v.cx, v.vp);
+    const Uint8 a = alpha8(c.alpha);
+    const pixman_op_t op = op_of(c.blend);
+    // Each glyph from `sheet`: as the source under `other` (an opacity), or as the mask of
+    // `other` (a colour).
+    auto pass = [&](SDL_Surface* sheet, pixman_image_t* other, bool as_mask, int grow) {
+        for (const GlyphQuad& q : glyph_quads(*tex, f, glyphs, c, v, grow)) {
+            Image g = sub_image(sheet, q.src);
+            pixman_image_t* src = as_mask ? other : g.get();
+            pixman_image_t* mask = as_mask ? g.get() : other;
+            SDL_Rect in;
+            if (q.dst.w == float(q.src.w) && q.dst.h == float(q.src.h)) {
+                const SDL_Rect box{static_cast<int>(q.dst.x), static_cast<int>(q.dst.y), q.src.w, q.src.h};
+                if (!t.meets(box, in)) continue;
+                const int gx = in.x - box.x, gy = in.y - box.y;
+                pixman_image_composite32(op, src, mask, t.dst.get(), as_mask ? 0 : gx, as_mask ? 0 : gy,
+                                         as_mask ? gx : 0, as_mask ? gy : 0, in.x, in.y, in.w, in.h);
+                continue;
+            }
+            if (!(q.dst.w > 0 && q.dst.h > 0) || !t.meets(around(q.dst.x, q.dst.y, q.dst.x + q.dst.w, q.dst.y + q.dst.h), in))
+                continue;
+            pixman_f_transform forward;
+            pixman_f_transform_init_scale(&forward, double(q.dst.w) / q.src.w, double(q.dst.h) / q.src.h);
+            forward.m[0][2] = q.dst.x, forward.m[1][2] = q.dst.y;
+            if (!set_inverse(g.get(), forward)) continue;
+            t.composite(op, src, mask, in);
+        }
+    };
+    if (c.outline > 0) {
+        // The glyphs made once with their rim, in this colour: one copy each.
+        if (SDL_Surface* both = tex_.outlined_pixels(fi->image, c.colour, c.rim, c.outline)) {
+            Image o = opacity(a);
+            pass(both, o.get(), false, static_cast<int>(std::ceil(c.outline * tex->pixel_scale)));
+            return;
+        }
+    }
+    if (tex->outline_pixels) {
+        Image o = opacity(a);
+        pass(tex->outline_pixels, o.get(), false, 0);
+    }
+    // The glyphs are white: their coverage paints the text's colour.
+    Image paint = solid(c.colour, a);
+    pass(tex->pixels, paint.get(), true, 0);
+}
+
+void PixelPainter::strip(Target& t, const DrawCmd& c, const View& v) {
+    const std::size_t n = c.vertices.size();
+    if (n < 3) return;
+    struct P {
+        double x, y;
+        double r, g, b, a;
+    };
+    std::vector<P> ps;
+    ps.reserve(n);
+    for (const Vertex& q : c.vertices) {
+        const SDL_FPoint at = v.at(q.x, q.y);
+        ps.push_back({at.x, at.y, double(q.colour.r), double(q.colour.g), double(q.colour.b),
+                      double(alpha8(q.alpha))});
+    }
+    const bool add = c.blend == Blend::additive;
+    // N vertices make N - 2 triangles, each from three neighbours. A pixel is inside when its
+    // centre is; one on an edge shared by two triangles belongs to one of them.
+    for (std::size_t i = 0; i + 2 < n; ++i) {
+        P v0 = ps[i], v1 = ps[i + 1], v2 = ps[i + 2];
+        double area = (v1.x - v0.x) * (v2.y - v0.y) - (v1.y - v0.y) * (v2.x - v0.x);
+        if (area == 0 || !std::isfinite(area)) continue;
+        if (area < 0) std::swap(v1, v2), area = -area;
+        SDL_Rect in;
+        const SDL_Rect box = around(std::min({v0.x, v1.x, v2.x}), std::min({v0.y, v1.y, v2.y}),
+                                    std::max({v0.x, v1.x, v2.x}), std::max({v0.y, v1.y, v2.y}));
+        if (!t.meets(box, in)) continue;
+        // The edge function of a -> b at a point: positive inside.
+        auto edge = [](const P& a, const P& b, double x, double y) { return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x); };
+        auto owns = [](const P& a, const P& b) { // ties go to one of the two directions of an edge
+            return b.y - a.y < 0 || (b.y == a.y && b.x - a.x > 0);
+        };
+        const bool own0 = owns(v1, v2), own1 = owns(v2, v0), own2 = owns(v0, v1);
+        for (const SDL_Rect& r : t.clip) {
+            SDL_Rect part;
+            if (!SDL_IntersectRect(&r, &in, &part)) continue;
+            for (int y = part.y; y < part.y + part.h; ++y) {
+                Uint32* row = t.row(y);
+                const double cy = y + 0.5;
+                // The centres this row may have inside: where every edge function is at
+                // least 0, give or take a pixel; each pixel is then judged exactly.
+                double lo = part.x, hi = part.x + part.w;
+                for (const auto& [a, b] : {std::pair{v1, v2}, std::pair{v2, v0}, std::pair{v0, v1}}) {
+                    const double slope = -(b.y - a.y), at0 = edge(a, b, 0, cy); // edge(x) = at0 + slope x
+                    if (slope > 0) lo = std::max(lo, -at0 / slope - 1);
+                    else if (slope < 0) hi = std::min(hi, -at0 / slope + 1);
+                    else if (at0 < 0) hi = lo - 1;
+                }
+                const int x0 = std::max(part.x, static_cast<int>(std::floor(lo)));
+                const int x1 = std::min(part.x + part.w, static_cast<int>(std::ceil(hi)) + 1);
+                for (int x = x0; x < x1; ++x) {
+                    const double cx = x + 0.5;
+                    const double w0 = edge(v1, v2, cx, cy), w1 = edge(v2, v0, cx, cy), w2 = edge(v0, v1, cx, cy);
+                    if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+                    if ((w0 == 0 && !own0) || (w1 == 0 && !own1) || (w2 == 0 && !own2)) continue;
+                    const double k0 = w0 / area, k1 = w1 / area, k2 = w2 / area;
+                    const int a = to_byte(k0 * v0.a + k1 * v1.a + k2 * v2.a);
+                    if (a == 0) continue;
+                    blend_pixel(row[x], to_byte(k0 * v0.r + k1 * v1.r + k2 * v2.r), to_byte(k0 * v0.g + k1 * v1.g + k2 * v2.g),
+                                to_byte(k0 * v0.b + k1 * v1.b + k2 * v2.b), a, add);
+                }
+            }
+        }
+    }
+}
+
+void PixelPainter::disc(Target& t, const DrawCmd& c, const View& v) {
+    if (c.radius <= 0 || c.alpha <= 0) return;
+    const double r = c.radius * v.vp.scale;
+    const SDL_FPoint centre = v.at(c.x, c.y);
+    SDL_Rect in;
+    if (!t.meets(around(centre.x - r, centre.y - r, centre.x + r, centre.y + r), in)) return;
+    const double a = alpha8(c.alpha);
+    const bool add = c.blend == Blend::additive;
+    const double reach = r + 0.5, inner = r - 0.5;
+    if (c.colour == c.rim) {
+        // One colour: painted by pixman through a mask of how much of each pixel the disc
+        // covers, worked out row by row: nothing beyond the rim's reach, all of it well
+        // inside, a share on the rim.
+        const int stride = (in.w + 3) / 4 * 4;
+        std::vector<uint8_t> cover(static_cast<std::size_t>(stride) * static_cast<std::size_t>(in.h), 0);
+        const auto full = static_cast<uint8_t>(to_byte(a));
+        for (int y = in.y; y < in.y + in.h; ++y) {
+            const double dy = y + 0.5 - centre.y;
+            if (std::fabs(dy) >= reach) continue;
+            uint8_t* row = &cover[static_cast<std::size_t>(y - in.y) * static_cast<std::size_t>(stride)];
+            const double half = std::sqrt(reach * reach - dy * dy);
+            const double solid_half = inner > std::fabs(dy) ? std::sqrt(inner * inner - dy * dy) : -1;
+            const int x0 = std::max(in.x, static_cast<int>(std::floor(centre.x - half - 0.5)));
+            const int x1 = std::min(in.x + in.w, static_cast<int>(std::ceil(centre.x + half + 0.5)));
+            for (int x = x0; x < x1; ++x) {
+                const double dx = x + 0.5 - centre.x;
+                if (std::fabs(dx) < solid_half) {
+                    row[x - in.x] = full;
+                    continue;
+                }
+                const double share = std::clamp(r - std::sqrt(dx * dx + dy * dy) + 0.5, 0.0, 1.0);
+                row[x - in.x] = static_cast<uint8_t>(to_byte(a * share));
+            }
+        }
+        Image mask(pixman_image_create_bits_no_clear(PIXMAN_a8, in.w, in.h, reinterpret_cast<uint32_t*>(cover.data()), stride));
+        Image paint = solid(c.colour, 255);
+        pixman_image_composite32(add ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, paint.get(), mask.get(), t.dst.get(), 0, 0, 0, 0,
+                                 in.x, in.y, in.w, in.h);
+        return;
+    }
+    // Shaded from the centre's colour to the rim's, its edge smoothed over a pixel: made
+    // here premultiplied, row by row within reach of the rim, then blended by pixman.
+    std::vector<uint32_t> tile(static_cast<std::size_t>(in.w) * static_cast<std::size_t>(in.h), 0);
+    const float fr = float(r), fa = float(a) / 255.0f;
+    const float mr = c.colour.r, mg = c.colour.g, mb = c.colour.b;
+    const float sr = float(c.rim.r) - mr, sg = float(c.rim.g) - mg, sb = float(c.rim.b) - mb;
+    for (int y = in.y; y < in.y + in.h; ++y) {
+        const double dy = y + 0.5 - centre.y;
+        if (std::fabs(dy) >= reach) continue;
+        const double half = std::sqrt(reach * reach - dy * dy);
+        const int x0 = std::max(in.x, static_cast<int>(std::floor(centre.x - half - 0.5)));
+        const int x1 = std::min(in.x + in.w, static_cast<int>(std::ceil(centre.x + half + 0.5)));
+        uint32_t* row = &tile[static_cast<std::size_t>(y - in.y) * static_cast<std::size_t>(in.w)];
+        const float fdy = float(dy), fcx = float(centre.x);
+        for (int x = x0; x < x1; ++x) {
+            const float dx = float(x) + 0.5f - fcx;
+            const float d = std::sqrt(dx * dx + fdy * fdy);
+            const float share = std::clamp(fr - d + 0.5f, 0.0f, 1.0f);
+            const float k = std::min(d / fr, 1.0f);
+            const float al = fa * share; // 0 to 1
+            auto ch = [al](float level) { return static_cast<uint32_t>(level * al + 0.5f); };
+            row[x - in.x] = static_cast<uint32_t>(al * 255.0f + 0.5f) << 24 | ch(mr + sr * k) << 16 | ch(mg + sg * k) << 8 |
+                            ch(mb + sb * k);
+        }
+    }
+    Image shade(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, in.w, in.h, tile.data(), in.w * 4));
+    pixman_image_composite32(add ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, shade.get(), nullptr, t.dst.get(), 0, 0, 0, 0, in.x,
+                             in.y, in.w, in.h);
+}
+
+} // namespace kv::sdl

@@ -1,0 +1,52 @@
+#pragma once
+#include "platform/draw.h"
+#include "platform/images.h"
+#include "platform/sdl/draw_geometry.h"
+#include "platform/sdl/letterbox.h"
+#include "platform/sdl/textures.h"
+
+#include <SDL.h>
+
+#include <map>
+#include <tuple>
+#include <vector>
+
+namespace kv::sdl {
+
+// Draws a frame's drawing list straight into the pixels of a surface, as SDL's software
+// renderer would draw it but at a fraction of the cost: images and text through pixman
+// (scaled, turned and blended with SIMD, smoothly), strips and discs rasterised here.
+// The images must be kept as pixels (Keep::pixels).
+//
+// Every pixel is worked out from its own position alone, never from where a clip starts,
+// so that a redraw clipped to a few rectangles paints exactly what a whole redraw would.
+class PixelPainter {
+public:
+    PixelPainter(ImageTextures& textures, const ImageBank& bank) : tex_(textures), bank_(bank) {}
+
+    // Whether `s` is a surface this draws into: 32-bit xRGB or ARGB, unlocked.
+    static bool can_draw_into(const SDL_Surface* s);
+
+    // Fills the rectangles of `s` with an opaque colour.
+    static void fill(SDL_Surface* s, Colour c, const std::vector<SDL_Rect>& rects);
+
+    // Draws the calls into `s` (as the SDL painter does: scene coordinates through the
+    // camera into `vp`), touching only the pixels inside `clip`. `covers_screen`: the first
+    // call is an opaque backdrop over the whole screen, copied rather than blended.
+    void draw(SDL_Surface* s, const std::vector<DrawCmd>& cmds, const Draw& fonts, double camera_x, double camera_y,
+              const Viewport& vp, const std::vector<SDL_Rect>& clip, bool covers_screen);
+
+private:
+    struct Target;
+    void image(Target& t, const DrawCmd& c, const View& v, bool copy);
+    void text(Target& t, const DrawCmd& c, const Draw& fonts, const View& v);
+    void strip(Target& t, const DrawCmd& c, const View& v);
+    void disc(Target& t, const DrawCmd& c, const View& v);
+    const FontShape& shape(const FontInfo& f);
+
+    ImageTextures& tex_;
+    const ImageBank& bank_;
+    std::map<std::tuple<int, int, bool, int>, FontShape> shapes_;
+};
+
+} // namespace kv::sdl
