@@ -33,15 +33,18 @@ long first_difference(SDL_Surface* a, SDL_Surface* b) {
     return -1;
 }
 
-// A software renderer drawing into a surface of w x h, and the canvas on it.
+// A software renderer drawing into a surface of w x h (as a window's: no alpha), and the
+// canvas on it, drawing through the renderer or into the pixels.
 struct Target {
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<sdl::Canvas> canvas;
-    Target(int w, int h, const ImageBank& bank, const std::string& images, double scale) {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* into = nullptr;
+    Target(int w, int h, const ImageBank& bank, const std::string& images, double scale, sdl::Keep keep) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
         renderer = SDL_CreateSoftwareRenderer(surface);
-        canvas = std::make_unique<sdl::Canvas>(renderer, bank, images, scale, sdl::Typefaces::find());
+        canvas = std::make_unique<sdl::Canvas>(renderer, bank, images, scale, sdl::Typefaces::find(), keep);
+        if (keep == sdl::Keep::pixels) into = surface;
     }
     ~Target() {
         canvas.reset();
@@ -53,33 +56,42 @@ struct Target {
 TEST(PartialRedraw, EveryFrameIsTheOneAWholeRedrawGives) {
     const fs::path save = fs::temp_directory_path() / ("kivaro-partial-" + std::to_string(getpid()));
     fs::create_directories(save);
-    Options o;
-    o.seed = 1;
-    o.scene = "room1";
-    o.autoplay = true;
-    const std::string data = find_data_dir(o);
     sdl::Libraries libs(0);
     // The logical size, a window smaller than it and a larger one with bars at the sides:
     // images made for a scale other than 1 must still be copied pixel for pixel.
     struct Size {
         int w, h;
     };
+    // A level played (chains, falls and refills, line power-ups and a lightning strike), and
+    // the title menu (a breathing title and buttons, drifting clouds, turning leaves).
+    struct Case {
+        const char* scene;
+        bool autoplay;
+        int frames;
+    };
+    for (const Case cs : {Case{"room1", true, 1200}, Case{"menu", false, 600}})
+    for (const sdl::Keep keep : {sdl::Keep::textures, sdl::Keep::pixels})
     for (const Size size : {Size{512, 910}, Size{409, 727}, Size{700, 1182}}) {
-        SCOPED_TRACE(std::to_string(size.w) + " x " + std::to_string(size.h));
+        SCOPED_TRACE(std::string(cs.scene) + (keep == sdl::Keep::pixels ? ", into pixels, " : ", through SDL, ") +
+                     std::to_string(size.w) + " x " + std::to_string(size.h));
+        Options o;
+        o.seed = 1;
+        o.scene = cs.scene;
+        o.autoplay = cs.autoplay;
+        const std::string data = find_data_dir(o);
         Session s(o, data, save.string());
         const sdl::Viewport vp = sdl::fit_viewport(size.w, size.h, Runtime::kViewWidth, Runtime::kViewHeight);
-        Target kept(size.w, size.h, s.rt.images(), data + "/images", vp.scale);
-        Target whole(size.w, size.h, s.rt.images(), data + "/images", vp.scale);
+        Target kept(size.w, size.h, s.rt.images(), data + "/images", vp.scale, keep);
+        Target whole(size.w, size.h, s.rt.images(), data + "/images", vp.scale, keep);
         s.start();
         int partial = 0;
-        // Chains, falls and refills, line power-ups and a lightning strike.
-        for (int f = 1; f <= 1200; ++f) {
+        for (int f = 1; f <= cs.frames; ++f) {
             s.step();
-            const sdl::Damage::Change c = kept.canvas->frame_changes(s.rt, vp, nullptr, true);
+            const sdl::Damage::Change c = kept.canvas->frame_changes(s.rt, vp, nullptr, true, kept.into);
             partial += !c.none && !c.full ? 1 : 0;
             if (f % 12 != 0) continue;
             SDL_RenderFlush(kept.renderer);
-            whole.canvas->frame(s.rt, vp, nullptr);
+            whole.canvas->frame(s.rt, vp, nullptr, whole.into);
             SDL_RenderFlush(whole.renderer);
             const long at = first_difference(kept.surface, whole.surface);
             ASSERT_EQ(at, -1) << "frame " << f << ", pixel " << at % size.w << "," << at / size.w;
@@ -87,7 +99,7 @@ TEST(PartialRedraw, EveryFrameIsTheOneAWholeRedrawGives) {
         // The test is only worth its time if most frames were drawn in part.
         EXPECT_GT(partial, 100);
         // The same drawing again draws nothing.
-        EXPECT_TRUE(kept.canvas->frame_changes(s.rt, vp, nullptr, true).none);
+        EXPECT_TRUE(kept.canvas->frame_changes(s.rt, vp, nullptr, true, kept.into).none);
     }
     fs::remove_all(save);
 }

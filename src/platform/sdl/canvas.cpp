@@ -91,7 +91,13 @@ Damage::Change Canvas::frame_changes(Runtime& rt, const Viewport& vp, const Over
     // The overlays are few and seldom shown: while they are, every frame is drawn whole.
     const bool overlaid = overlays && (overlays->showing() || !overlays->notice().empty());
     if (overlaid) damage_.forget();
-    auto bounds = [&](const DrawCmd& c) { return painter_.extent(c, d, d.camera_x, d.camera_y, vp); };
+    // Painted into pixels, a call cut by a clip paints what it would uncut: nothing need be
+    // drawn whole.
+    auto bounds = [&](const DrawCmd& c) {
+        Damage::Extent e = painter_.extent(c, d, d.camera_x, d.camera_y, vp);
+        if (by_pixels() && into) e.whole = false;
+        return e;
+    };
     extents_.clear();
     for (const DrawCmd& c : d.commands()) extents_.push_back(bounds(c));
     Damage::Change change = damage_.compare(d.commands(), extents_, screen, context, bounds);

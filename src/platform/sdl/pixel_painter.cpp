@@ -173,13 +173,43 @@ void PixelPainter::image(Target& t, const DrawCmd& c, const View& v, bool copy) 
     Image mask = opacity(a);
     const pixman_op_t op = copy ? PIXMAN_OP_SRC : op_of(c.blend);
 
+    // Blended, what is clear in a band of rows leaves the target as it is: only the part of
+    // each band that is not is composited.
+    // (Small images are composited whole: a call costs more than the pixels it saves.)
+    const std::vector<ImageTexture::RowSpan>* spans =
+        op != PIXMAN_OP_SRC && c.angle == 0 && w * h >= 12000 && tex->spans.size() == tex->frames.size()
+            ? &tex->spans[static_cast<std::size_t>(((c.frame % n) + n) % n)]
+            : nullptr;
+    // The columns [first, end) that rows [r0, r1) of the frame have not wholly clear.
+    auto columns = [&](int r0, int r1, int& first, int& end) {
+        first = src.w, end = 0;
+        for (int y = std::max(r0, 0); y < std::min(r1, src.h); ++y) {
+            const ImageTexture::RowSpan& sp = (*spans)[static_cast<std::size_t>(y)];
+            if (sp.first >= sp.end) continue;
+            first = std::min(first, sp.first), end = std::max(end, sp.end);
+        }
+        return first < end;
+    };
+    constexpr int kBand = 8;
+
     if (c.angle == 0 && c.xscale > 0 && c.yscale > 0 && w == float(src.w) && h == float(src.h)) {
         // Pixel for pixel, at whole pixels (as SDL places a copy).
         const SDL_Rect box{static_cast<int>(float(p.x + l)), static_cast<int>(float(p.y + tp)), src.w, src.h};
         SDL_Rect in;
         if (!t.meets(box, in)) return;
-        pixman_image_composite32(op, pixels.get(), mask.get(), t.dst.get(), in.x - box.x, in.y - box.y, 0, 0, in.x,
-                                 in.y, in.w, in.h);
+        auto copy_part = [&](const SDL_Rect& part) {
+            pixman_image_composite32(op, pixels.get(), mask.get(), t.dst.get(), part.x - box.x, part.y - box.y, 0, 0,
+                                     part.x, part.y, part.w, part.h);
+        };
+        if (!spans) return copy_part(in);
+        for (int y = in.y; y < in.y + in.h; y += kBand) {
+            const int y1 = std::min(y + kBand, in.y + in.h);
+            int first, end;
+            if (!columns(y - box.y, y1 - box.y, first, end)) continue;
+            const SDL_Rect band{box.x + first, y, end - first, y1 - y};
+            SDL_Rect part;
+            if (SDL_IntersectRect(&band, &in, &part)) copy_part(part);
+        }
         return;
     }
     // Scaled, mirrored or turned: image pixel (u, v) lands at p + turn(l + u kx, tp + v ky),
@@ -203,7 +233,24 @@ void PixelPainter::image(Target& t, const DrawCmd& c, const View& v, bool copy) 
     SDL_Rect in;
     if (!t.meets(around(left, top, right, bottom), in)) return;
     if (!set_inverse(pixels.get(), forward)) return;
-    t.composite(op, pixels.get(), mask.get(), in);
+    if (!spans) return t.composite(op, pixels.get(), mask.get(), in);
+    // Scaled and perhaps mirrored, not turned: a band of target rows samples a band of the
+    // frame's rows (two of them for each target row, and one to spare on each side), and
+    // only the target columns that sample their columns that are not clear can change.
+    const double ax0 = forward.m[0][0], bx0 = forward.m[0][2], ay0 = forward.m[1][1], by0 = forward.m[1][2];
+    for (int y = in.y; y < in.y + in.h; y += kBand) {
+        const int y1 = std::min(y + kBand, in.y + in.h);
+        const double va = (y + 0.5 - by0) / ay0, vb = (y1 - 0.5 - by0) / ay0;
+        const int r0 = static_cast<int>(std::floor(std::min(va, vb) - 0.5)) - 1;
+        const int r1 = static_cast<int>(std::floor(std::max(va, vb) - 0.5)) + 3;
+        int first, end;
+        if (!columns(r0, r1, first, end)) continue;
+        const double xa = ax0 * (first - 1.5) + bx0, xb = ax0 * (end + 1.5) + bx0;
+        const int x0 = static_cast<int>(std::floor(std::min(xa, xb))) - 1, x1 = static_cast<int>(std::ceil(std::max(xa, xb))) + 1;
+        const SDL_Rect band{x0, y, x1 - x0, y1 - y};
+        SDL_Rect part;
+        if (SDL_IntersectRect(&band, &in, &part)) t.composite(op, pixels.get(), mask.get(), part);
+    }
 }
 
 const FontShape& PixelPainter::shape(const FontInfo& f) {

@@ -1,6 +1,8 @@
-// Drawing through SDL's software renderer into a surface: what lands on which pixel.
+// Drawing into a surface, through SDL's software renderer and straight into its pixels:
+// what lands on which pixel, the same either way.
 #include "platform/runtime.h"
 #include "platform/sdl/canvas.h"
+#include "platform/sdl/pixel_painter.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/textures.h"
 
@@ -8,6 +10,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <unistd.h>
 #include <memory>
@@ -33,7 +36,7 @@ template <class F> void write_png(const fs::path& p, int w, int h, F at) {
     SDL_FreeSurface(s);
 }
 
-class RenderTest : public ::testing::Test {
+class RenderTest : public ::testing::TestWithParam<Keep> {
 protected:
     static void SetUpTestSuite() {
         ASSERT_EQ(TTF_Init(), 0);
@@ -41,8 +44,9 @@ protected:
     }
 
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("kivaro-render-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        dir = fs::temp_directory_path() / ("kivaro-render-" + std::to_string(getpid()) + "-" + name);
         fs::remove_all(dir);
         fs::create_directories(dir);
         // arrow: 20 x 10, red left half, blue right half, standing on its left middle.
@@ -63,6 +67,7 @@ protected:
     }
     void close() {
         painter.reset();
+        pixels.reset();
         textures.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
         if (target) SDL_FreeSurface(target);
@@ -77,14 +82,20 @@ protected:
         target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer = SDL_CreateSoftwareRenderer(target);
         ASSERT_NE(renderer, nullptr);
-        textures = std::make_unique<ImageTextures>(renderer, bank, dir.string(), scale, Typefaces::find());
-        painter = std::make_unique<Painter>(renderer, *textures, bank);
+        textures = std::make_unique<ImageTextures>(renderer, bank, dir.string(), scale, Typefaces::find(), GetParam());
+        if (GetParam() == Keep::pixels) pixels = std::make_unique<PixelPainter>(*textures, bank);
+        else painter = std::make_unique<Painter>(renderer, *textures, bank);
         SDL_SetRenderDrawColor(renderer, Uint8(bg.r), Uint8(bg.g), Uint8(bg.b), 255);
         SDL_RenderClear(renderer);
         vp = fit_viewport(w, h, w / scale, h / scale);
     }
     void paint(double cam_x = 0, double cam_y = 0) {
-        painter->draw(draw.commands(), draw, cam_x, cam_y, vp);
+        if (pixels) {
+            SDL_RenderFlush(renderer); // a clear of the renderer first
+            pixels->draw(target, draw.commands(), draw, cam_x, cam_y, vp, {SDL_Rect{0, 0, target->w, target->h}}, false);
+        } else {
+            painter->draw(draw.commands(), draw, cam_x, cam_y, vp);
+        }
         draw.clear_commands();
         SDL_RenderFlush(renderer);
     }
@@ -100,13 +111,14 @@ protected:
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<ImageTextures> textures;
     std::unique_ptr<Painter> painter;
+    std::unique_ptr<PixelPainter> pixels;
     Viewport vp;
     Draw draw;
 };
 
 const Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kBlack{0, 0, 0}, kGreen{0, 255, 0}, kWhiteRgb{255, 255, 255};
 
-TEST_F(RenderTest, ImageStandsOnItsOriginThroughTheCamera) {
+TEST_P(RenderTest, ImageStandsOnItsOriginThroughTheCamera) {
     open(100, 100);
     draw.image(ids["arrow"], 0, 150, 120); // the camera at (100, 100): the origin on (50, 20)
     paint(100, 100);
@@ -118,7 +130,7 @@ TEST_F(RenderTest, ImageStandsOnItsOriginThroughTheCamera) {
     EXPECT_EQ(px(52, 25), kBlack);
 }
 
-TEST_F(RenderTest, AnglesTurnCounterClockwiseAndNegativeScalesMirror) {
+TEST_P(RenderTest, AnglesTurnCounterClockwiseAndNegativeScalesMirror) {
     struct Case {
         const char* what;
         double xscale, yscale, angle;
@@ -140,7 +152,7 @@ TEST_F(RenderTest, AnglesTurnCounterClockwiseAndNegativeScalesMirror) {
     }
 }
 
-TEST_F(RenderTest, FrameNumbersWrapAround) {
+TEST_P(RenderTest, FrameNumbersWrapAround) {
     open(60, 20);
     draw.image(ids["two"], 0, 0, 0);
     draw.image(ids["two"], 3, 15, 0);
@@ -153,7 +165,7 @@ TEST_F(RenderTest, FrameNumbersWrapAround) {
     EXPECT_EQ(px(50, 5), kGreen);
 }
 
-TEST_F(RenderTest, TintOpacityAndAdditiveBlending) {
+TEST_P(RenderTest, TintOpacityAndAdditiveBlending) {
     open(40, 20, 1, {0, 0, 200});
     draw.image(ids["two"], 1, 0, 0, 1, 1, 0, Colour::hex(0xFF0000), 0.5);
     draw.set_blend(Blend::additive);
@@ -166,7 +178,7 @@ TEST_F(RenderTest, TintOpacityAndAdditiveBlending) {
     EXPECT_EQ(px(25, 5), (Rgb{0, 255, 200})) << "added to what was there";
 }
 
-TEST_F(RenderTest, StripOfNVerticesDrawsNMinusTwoTrianglesWithVertexColours) {
+TEST_P(RenderTest, StripOfNVerticesDrawsNMinusTwoTrianglesWithVertexColours) {
     open(100, 40);
     // A band of three triangles along the top, red at the left, blue at the right.
     draw.strip_begin();
@@ -187,7 +199,7 @@ TEST_F(RenderTest, StripOfNVerticesDrawsNMinusTwoTrianglesWithVertexColours) {
     EXPECT_EQ(px(50, 35), kBlack);
 }
 
-TEST_F(RenderTest, StripOpacityAndAdditiveBlending) {
+TEST_P(RenderTest, StripOpacityAndAdditiveBlending) {
     open(40, 20, 1, {200, 0, 0});
     auto quad = [&](double x, double alpha) {
         draw.strip_begin();
@@ -205,7 +217,7 @@ TEST_F(RenderTest, StripOpacityAndAdditiveBlending) {
     EXPECT_EQ(px(30, 10), (Rgb{200, 0, 255}));
 }
 
-TEST_F(RenderTest, DiscShadesFromCentreToRim) {
+TEST_P(RenderTest, DiscShadesFromCentreToRim) {
     open(100, 100);
     draw.disc(50, 50, 40, Colour::hex(0xFFFFFF), Colour::hex(0xFF0000), 1);
     paint();
@@ -217,7 +229,7 @@ TEST_F(RenderTest, DiscShadesFromCentreToRim) {
     EXPECT_EQ(px(10, 10), kBlack) << "round, not square";
 }
 
-TEST_F(RenderTest, ImagesWithoutArtDrawAsNamedPlaceholders) {
+TEST_P(RenderTest, ImagesWithoutArtDrawAsNamedPlaceholders) {
     open(200, 100);
     draw.image(ids["nothing_yet"], 0, 10, 10);
     draw.image(ids["half"], 0, 100, 10);
@@ -235,7 +247,7 @@ TEST_F(RenderTest, ImagesWithoutArtDrawAsNamedPlaceholders) {
     EXPECT_NE(stand_in, kGreen);
 }
 
-TEST_F(RenderTest, ArtIsMadeForTheTargetScale) {
+TEST_P(RenderTest, ArtIsMadeForTheTargetScale) {
     open(200, 100, 2); // two pixels per logical pixel
     draw.image(ids["arrow"], 0, 10, 10);
     paint();
@@ -245,7 +257,7 @@ TEST_F(RenderTest, ArtIsMadeForTheTargetScale) {
     EXPECT_EQ(px(21, 9), kBlack);
 }
 
-TEST_F(RenderTest, TextIsTintedAlignedAndRimmed) {
+TEST_P(RenderTest, TextIsTintedAlignedAndRimmed) {
     open(300, 100);
     const int font = draw.add_font({ids["font"], 32, true, -8});
     draw.set_font(font);
@@ -272,7 +284,7 @@ TEST_F(RenderTest, TextIsTintedAlignedAndRimmed) {
     EXPECT_GT(dark_rim, 0);
 }
 
-TEST_F(RenderTest, CanvasFillsTheScreenWithTheBackgroundAndLeavesBlackBars) {
+TEST_P(RenderTest, CanvasFillsTheScreenWithTheBackgroundAndLeavesBlackBars) {
     Runtime rt;
     SceneData sd;
     sd.background = Colour::hex(0x336699);
@@ -281,8 +293,8 @@ TEST_F(RenderTest, CanvasFillsTheScreenWithTheBackgroundAndLeavesBlackBars) {
     rt.step();
     target = SDL_CreateRGBSurfaceWithFormat(0, 1024, 910, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer = SDL_CreateSoftwareRenderer(target);
-    Canvas canvas(renderer, bank, dir.string(), 1, Typefaces::find());
-    canvas.frame(rt, fit_viewport(1024, 910, 512, 910));
+    Canvas canvas(renderer, bank, dir.string(), 1, Typefaces::find(), GetParam());
+    canvas.frame(rt, fit_viewport(1024, 910, 512, 910), nullptr, target);
     SDL_RenderFlush(renderer);
     EXPECT_EQ(px(255, 400), kBlack);
     EXPECT_EQ(px(256, 400), (Rgb{0x33, 0x66, 0x99}));
@@ -290,7 +302,7 @@ TEST_F(RenderTest, CanvasFillsTheScreenWithTheBackgroundAndLeavesBlackBars) {
     EXPECT_EQ(px(768, 400), kBlack);
 }
 
-TEST_F(RenderTest, OutlinedTextInOneCallLooksLikeTheTextDrawnAtEveryOffsetAndThenOnTop) {
+TEST_P(RenderTest, OutlinedTextInOneCallLooksLikeTheTextDrawnAtEveryOffsetAndThenOnTop) {
     open(200, 100, 1, {40, 90, 160});
     const int font = draw.add_font({ids["font"], 32, true, -8});
     draw.set_font(font);
@@ -321,6 +333,11 @@ TEST_F(RenderTest, OutlinedTextInOneCallLooksLikeTheTextDrawnAtEveryOffsetAndThe
     EXPECT_GT(inked, 300);
     EXPECT_EQ(differ, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Painters, RenderTest, ::testing::Values(Keep::textures, Keep::pixels),
+                         [](const ::testing::TestParamInfo<Keep>& i) {
+                             return i.param == Keep::pixels ? std::string("IntoPixels") : std::string("ThroughSdl");
+                         });
 
 } // namespace
 } // namespace kv::sdl
