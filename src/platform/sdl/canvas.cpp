@@ -80,17 +80,77 @@ void Canvas::frame(Runtime& rt, const Viewport& vp, const Overlays* overlays, SD
     SDL_RenderSetClipRect(r_, nullptr);
 }
 
+namespace {
+
+// What the overlays show, as numbers: equal when they look the same.
+void overlay_look(const Overlays& o, std::vector<double>& out) {
+    std::uint64_t h = 1469598103934665603ULL;
+    auto mix = [&h](const std::string& s) {
+        for (const char ch : s) h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ULL;
+        h = (h ^ 0xFF) * 1099511628211ULL;
+    };
+    const Overlays::Screen& s = o.screen();
+    mix(s.title);
+    for (const std::string& l : s.lines) mix(l);
+    for (const bool lit : s.grid) mix(lit ? "1" : "0");
+    for (const Overlays::Screen::Row& r : s.table) mix(r.rank), mix(r.value), mix(r.latest ? "1" : "0");
+    mix(s.note);
+    mix(s.footer);
+    mix(o.notice());
+    out.push_back(static_cast<double>(s.kind));
+    out.push_back(static_cast<double>(h >> 32));
+    out.push_back(static_cast<double>(h & 0xFFFFFFFFu));
+    out.push_back(o.notice().empty() ? 0 : o.notice_alpha());
+}
+
+} // namespace
+
+Canvas::~Canvas() {
+    layer_view_.reset();
+    if (layer_renderer_) SDL_DestroyRenderer(layer_renderer_);
+    if (layer_) SDL_FreeSurface(layer_);
+}
+
+bool Canvas::make_layer(const Overlays& overlays, const Viewport& vp, const SDL_Surface* into,
+                        const std::vector<double>& look) {
+    if (layer_ && layer_->w == into->w && layer_->h == into->h && look == layer_look_) return true;
+    layer_look_ = look;
+    if (!layer_ || layer_->w != into->w || layer_->h != into->h) {
+        layer_view_.reset();
+        if (layer_renderer_) SDL_DestroyRenderer(layer_renderer_);
+        if (layer_) SDL_FreeSurface(layer_);
+        layer_renderer_ = nullptr;
+        layer_ = SDL_CreateRGBSurfaceWithFormat(0, into->w, into->h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (layer_) layer_renderer_ = SDL_CreateSoftwareRenderer(layer_);
+        if (!layer_renderer_) {
+            layer_look_.clear();
+            return false;
+        }
+        layer_view_ = std::make_unique<OverlayView>(layer_renderer_, faces_.regular, faces_.bold, scale());
+    }
+    // Blended onto clear pixels, SDL's blending leaves them premultiplied: what the layer
+    // then adds over a frame is what the overlays drawn on it would.
+    SDL_FillRect(layer_, nullptr, 0);
+    layer_view_->draw(overlays, vp);
+    SDL_RenderFlush(layer_renderer_);
+    return true;
+}
+
 Damage::Change Canvas::frame_changes(Runtime& rt, const Viewport& vp, const Overlays* overlays, bool partial,
                                      SDL_Surface* into) {
     const Draw& d = rt.draw();
     make_images(d);
     const SDL_Rect screen{int(vp.x), int(vp.y), int(std::ceil(vp.w)), int(std::ceil(vp.h))};
     const Colour bg = rt.background();
-    const std::vector<double> context{vp.x, vp.y, vp.w, vp.h, vp.scale, d.camera_x, d.camera_y,
-                                      double(bg.r), double(bg.g), double(bg.b)};
-    // The overlays are few and seldom shown: while they are, every frame is drawn whole.
+    std::vector<double> context{vp.x, vp.y, vp.w, vp.h, vp.scale, d.camera_x, d.camera_y,
+                                double(bg.r), double(bg.g), double(bg.b)};
     const bool overlaid = overlays && (overlays->showing() || !overlays->notice().empty());
-    if (overlaid) damage_.forget();
+    const bool pixels = by_pixels() && into && partial;
+    // Through SDL, the overlays are drawn on the frame: while they show, every frame is drawn
+    // whole. Into pixels they are drawn once, on a layer laid over every frame, drawn anew
+    // (and the frame with them) when they change.
+    if (overlaid && !pixels) damage_.forget();
+    if (overlaid && pixels) overlay_look(*overlays, context);
     // Painted into pixels, a call cut by a clip paints what it would uncut: nothing need be
     // drawn whole.
     auto bounds = [&](const DrawCmd& c) {
@@ -102,16 +162,28 @@ Damage::Change Canvas::frame_changes(Runtime& rt, const Viewport& vp, const Over
     for (const DrawCmd& c : d.commands()) extents_.push_back(bounds(c));
     Damage::Change change = damage_.compare(d.commands(), extents_, screen, context, bounds);
     if (change.none) return change;
+#if KIVARO_PIXELS
+    if (pixels) {
+        bool layered = overlaid;
+        if (change.full) {
+            change.rects.clear();
+            layered = overlaid && make_layer(*overlays, vp, into, context);
+            frame(rt, vp, layered ? nullptr : overlays, into); // without a layer, on the frame
+        } else {
+            for (const SDL_Rect& area : change.rects) clear(rt, vp, screen, &area, into);
+            const bool covers = !d.commands().empty() && painter_.covers(d.commands().front(), d.camera_x, d.camera_y, vp);
+            pixels_.draw(into, d.commands(), d, d.camera_x, d.camera_y, vp, change.rects, covers);
+        }
+        if (layered) PixelPainter::lay_over(into, layer_, change.full ? std::vector<SDL_Rect>{screen} : change.rects);
+        if (overlaid && !layered) damage_.forget();
+        else damage_.remember(d.commands(), context);
+        return change;
+    }
+#endif
     if (change.full || !partial) {
         change.full = true;
         change.rects.clear();
         frame(rt, vp, overlays, into);
-#if KIVARO_PIXELS
-    } else if (by_pixels() && into) {
-        for (const SDL_Rect& area : change.rects) clear(rt, vp, screen, &area, into);
-        const bool covers = !d.commands().empty() && painter_.covers(d.commands().front(), d.camera_x, d.camera_y, vp);
-        pixels_.draw(into, d.commands(), d, d.camera_x, d.camera_y, vp, change.rects, covers);
-#endif
     } else {
         bounds_.clear();
         for (const Damage::Extent& e : extents_) bounds_.push_back(e.rect);

@@ -27,6 +27,9 @@ class Canvas {
 public:
     Canvas(SDL_Renderer* renderer, const ImageBank& bank, const std::string& images_dir, double scale,
            const Typefaces& faces, Keep keep = Keep::textures);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
 
     // Draws the runtime's last frame into the renderer's current target: black bars, the
     // logical screen in the scene's background colour, the frame's drawing list through
@@ -58,6 +61,13 @@ private:
     std::vector<SDL_Rect> bounds_;
     void clear(Runtime& rt, const Viewport& vp, const SDL_Rect& screen, const SDL_Rect* area, SDL_Surface* into);
     void draw_overlays(const Overlays* overlays, const Viewport& vp);
+    // Draws the overlays on the layer, made the size of `into`; false when it cannot be made.
+    // Kept while `look` (what the overlays show, and where) stays the same.
+    bool make_layer(const Overlays& overlays, const Viewport& vp, const SDL_Surface* into, const std::vector<double>& look);
+    std::vector<double> layer_look_;
+    SDL_Surface* layer_ = nullptr; // into pixels: the overlays, premultiplied
+    SDL_Renderer* layer_renderer_ = nullptr;
+    std::unique_ptr<OverlayView> layer_view_;
     bool by_pixels() const { return textures_.keep() == Keep::pixels; }
     void make_images(const Draw& d); // at a scene's first frame: what it draws, and no more
     std::uint64_t scene_ = ~std::uint64_t{0};

@@ -89,8 +89,9 @@ struct PixelPainter::Target {
             else SDL_UnionRect(&all, &in, &all);
         }
         pixman_region32_init_rects(&region, boxes.data(), static_cast<int>(boxes.size()));
-        dst.reset(pixman_image_create_bits_no_clear(s->format->Amask ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8, s->w, s->h,
-                                                    static_cast<uint32_t*>(s->pixels), s->pitch));
+        // Seen as ARGB even when it has no alpha (every pixel drawn is opaque, and stays so):
+        // pixman adds into ARGB many times faster than into xRGB.
+        dst.reset(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, s->w, s->h, static_cast<uint32_t*>(s->pixels), s->pitch));
         pixman_image_set_clip_region32(dst.get(), &region);
     }
     ~Target() { pixman_region32_fini(&region); }
@@ -110,6 +111,15 @@ bool PixelPainter::can_draw_into(const SDL_Surface* s) {
     return s && s->pixels && s->format->BytesPerPixel == 4 && s->format->Rmask == 0xFF0000u &&
            s->format->Gmask == 0xFF00u && s->format->Bmask == 0xFFu && (s->format->Amask == 0 || s->format->Amask == 0xFF000000u) &&
            s->pitch % 4 == 0 && !SDL_MUSTLOCK(s);
+}
+
+void PixelPainter::lay_over(SDL_Surface* s, SDL_Surface* layer, const std::vector<SDL_Rect>& rects) {
+    if (!can_draw_into(s) || !layer || layer->w != s->w || layer->h != s->h) return;
+    Target t(s, rects);
+    Image over(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, layer->w, layer->h,
+                                                 static_cast<uint32_t*>(layer->pixels), layer->pitch));
+    if (t.clip.empty()) return;
+    t.composite(PIXMAN_OP_OVER, over.get(), nullptr, t.all);
 }
 
 void PixelPainter::fill(SDL_Surface* s, Colour c, const std::vector<SDL_Rect>& rects) {
@@ -159,17 +169,31 @@ void PixelPainter::image(Target& t, const DrawCmd& c, const View& v, bool copy) 
     if (!(w > 0 && h > 0)) return;
     const double l = -ox * ax * s, tp = -oy * ay * s; // the top-left corner from p, before any turn
 
+    const Uint8 a = alpha8(c.alpha);
+    if (c.angle != 0 && !copy) {
+        turned(t, c, v, *tex, src, info, w, h, a);
+        return;
+    }
     Image pixels = sub_image(tex->pixels, src);
     if (!(c.colour == kWhite)) {
         // Tinted: each channel of the image times the tint's, made once for this draw.
-        Image tinted(pixman_image_create_bits(PIXMAN_a8r8g8b8, src.w, src.h, nullptr, 0));
-        const pixman_color_t m{uint16_t(c.colour.r * 257), uint16_t(c.colour.g * 257), uint16_t(c.colour.b * 257), 0xFFFF};
-        Image tint(pixman_image_create_solid_fill(&m));
-        pixman_image_set_component_alpha(tint.get(), 1);
-        pixman_image_composite32(PIXMAN_OP_SRC, pixels.get(), tint.get(), tinted.get(), 0, 0, 0, 0, 0, 0, src.w, src.h);
+        Image tinted(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, src.w, src.h, nullptr, 0));
+        if (!tinted) return;
+        auto* out = pixman_image_get_data(tinted.get());
+        const int out_pitch = pixman_image_get_stride(tinted.get()) / 4;
+        const Uint32 tr = c.colour.r + (c.colour.r >> 7u), tg = c.colour.g + (c.colour.g >> 7u), tb = c.colour.b + (c.colour.b >> 7u);
+        for (int y = 0; y < src.h; ++y) {
+            const auto* in_row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(tex->pixels->pixels) +
+                                                                  (src.y + y) * tex->pixels->pitch) + src.x;
+            uint32_t* out_row = out + y * out_pitch;
+            for (int x = 0; x < src.w; ++x) {
+                const Uint32 q = in_row[x];
+                out_row[x] = (q & 0xFF000000u) | ((q >> 16 & 0xFF) * tr >> 8) << 16 | ((q >> 8 & 0xFF) * tg >> 8) << 8 |
+                             ((q & 0xFF) * tb >> 8);
+            }
+        }
         pixels = std::move(tinted);
     }
-    const Uint8 a = alpha8(c.alpha);
     Image mask = opacity(a);
     const pixman_op_t op = copy ? PIXMAN_OP_SRC : op_of(c.blend);
 
@@ -253,6 +277,114 @@ void PixelPainter::image(Target& t, const DrawCmd& c, const View& v, bool copy) 
     }
 }
 
+void PixelPainter::turned(Target& t, const DrawCmd& c, const View& v, const ImageTexture& tex, const SDL_Rect& src,
+                          const ImageInfo& info, float w, float h, Uint8 alpha) {
+    // Frame pixel (u, v) lands at p + turn(l + u kx, tp + v ky), u and v counted from the
+    // other edge when mirrored; each target pixel's centre is taken back into the frame.
+    const double s = v.vp.scale, ax = std::fabs(c.xscale), ay = std::fabs(c.yscale);
+    const double ox = c.xscale < 0 ? info.width - info.origin_x : info.origin_x;
+    const double oy = c.yscale < 0 ? info.height - info.origin_y : info.origin_y;
+    const SDL_FPoint p = v.at(c.x, c.y);
+    const double kx = double(w) / src.w, ky = double(h) / src.h;
+    const double l = -ox * ax * s, tp = -oy * ay * s;
+    const double turn = -c.angle * std::numbers::pi / 180, cs = std::cos(turn), sn = std::sin(turn);
+    // The box around the turned frame.
+    const double hw = std::hypot(std::max(ox, info.width - ox) * ax, std::max(oy, info.height - oy) * ay) * s;
+    SDL_Rect in;
+    if (!t.meets(around(p.x - hw, p.y - hw, p.x + hw, p.y + hw), in)) return;
+    // Back from the target: local = turn back (x - p); u = (local.x - l) / kx, mirrored.
+    const bool mirror_x = c.xscale < 0, mirror_y = c.yscale < 0;
+    auto back = [&](double x, double y, double& u, double& vv) {
+        const double dx = x - p.x, dy = y - p.y;
+        const double lx = cs * dx + sn * dy, ly = -sn * dx + cs * dy;
+        u = (lx - l) / kx, vv = (ly - tp) / ky;
+        if (mirror_x) u = src.w - u;
+        if (mirror_y) vv = src.h - vv;
+    };
+    // u and v are affine in the target position: u = u0 + ux x + uy y.
+    double u0, v0, u1, v1, u2, v2;
+    back(0, 0, u0, v0), back(1, 0, u1, v1), back(0, 1, u2, v2);
+    const double ux = u1 - u0, vx = v1 - v0, uy = u2 - u0, vy = v2 - v0;
+
+    const SDL_Surface* px = tex.pixels;
+    const auto* base = reinterpret_cast<const Uint8*>(px->pixels) + src.y * px->pitch + src.x * 4;
+    const int pitch = px->pitch;
+    auto at = [&](int i, int j) -> Uint32 {
+        if (i < 0 || j < 0 || i >= src.w || j >= src.h) return 0;
+        return reinterpret_cast<const Uint32*>(base + j * pitch)[i];
+    };
+    // Two channels at once, each in its own 16 bits: a + (b - a) w / 256.
+    auto lerp = [](Uint32 a, Uint32 b, Uint32 wt) {
+        const Uint32 rb = (((a & 0xFF00FFu) * (256 - wt) + (b & 0xFF00FFu) * wt) >> 8) & 0xFF00FFu;
+        const Uint32 ag = ((a >> 8 & 0xFF00FFu) * (256 - wt) + (b >> 8 & 0xFF00FFu) * wt) & 0xFF00FF00u;
+        return rb | ag;
+    };
+    // Tint and opacity, as factors of 256.
+    const bool plain = c.colour == kWhite && alpha == 255;
+    const Uint32 ta = alpha + (alpha >> 7u);
+    const Uint32 tr = (c.colour.r + (c.colour.r >> 7u)) * ta >> 8, tg = (c.colour.g + (c.colour.g >> 7u)) * ta >> 8,
+                 tb = (c.colour.b + (c.colour.b >> 7u)) * ta >> 8;
+    const bool add = c.blend == Blend::additive;
+    for (const SDL_Rect& cl : t.clip) {
+        SDL_Rect part;
+        if (!SDL_IntersectRect(&cl, &in, &part)) continue;
+        for (int y = part.y; y < part.y + part.h; ++y) {
+            Uint32* row = t.row(y);
+            const double cy = y + 0.5;
+            // The centres of this row that fall within a pixel of the frame: where both u
+            // and v lie in [-1, size + 1], give or take a pixel.
+            double lo = part.x, hi = part.x + part.w;
+            for (const auto& [k, c0, size] : {std::tuple{ux, u0 + uy * cy, double(src.w)}, std::tuple{vx, v0 + vy * cy, double(src.h)}}) {
+                if (k == 0) {
+                    if (c0 < -1 || c0 > size + 1) hi = lo - 1;
+                    continue;
+                }
+                const double a0 = (-1 - c0) / k - 0.5, a1 = (size + 1 - c0) / k - 0.5;
+                lo = std::max(lo, std::min(a0, a1) - 1), hi = std::min(hi, std::max(a0, a1) + 1);
+            }
+            const int x0 = std::max(part.x, static_cast<int>(std::floor(lo)));
+            const int x1 = std::min(part.x + part.w, static_cast<int>(std::ceil(hi)) + 1);
+            const double ru = u0 + uy * cy - 0.5, rv = v0 + vy * cy - 0.5;
+            for (int x = x0; x < x1; ++x) {
+                const double cx = x + 0.5;
+                // Between the four pixels whose centres surround it, weighed in 256ths.
+                const double fu = ru + ux * cx, fv = rv + vx * cx;
+                if (!(fu > -1 && fv > -1 && fu < src.w && fv < src.h)) continue;
+                const int i = static_cast<int>(fu + 1) - 1, j = static_cast<int>(fv + 1) - 1; // floor
+                const Uint32 wx = static_cast<Uint32>((fu - i) * 256), wy = static_cast<Uint32>((fv - j) * 256);
+                Uint32 p00, p10, p01, p11;
+                if (i >= 0 && j >= 0 && i + 1 < src.w && j + 1 < src.h) {
+                    const auto* r0 = reinterpret_cast<const Uint32*>(base + j * pitch) + i;
+                    const auto* r1 = reinterpret_cast<const Uint32*>(base + (j + 1) * pitch) + i;
+                    p00 = r0[0], p10 = r0[1], p01 = r1[0], p11 = r1[1];
+                } else {
+                    p00 = at(i, j), p10 = at(i + 1, j), p01 = at(i, j + 1), p11 = at(i + 1, j + 1);
+                }
+                if (!(p00 | p10 | p01 | p11)) continue;
+                Uint32 sp = lerp(lerp(p00, p10, wx), lerp(p01, p11, wx), wy); // premultiplied
+                if (!plain) {
+                    sp = ((sp >> 24) * ta >> 8) << 24 | ((sp >> 16 & 0xFF) * tr >> 8) << 16 | ((sp >> 8 & 0xFF) * tg >> 8) << 8 |
+                         ((sp & 0xFF) * tb >> 8);
+                }
+                const Uint32 sa = sp >> 24;
+                if (sa == 0 && !add) continue;
+                Uint32& d = row[x];
+                if (add) {
+                    const Uint32 r = std::min(255u, (d >> 16 & 0xFF) + (sp >> 16 & 0xFF));
+                    const Uint32 g = std::min(255u, (d >> 8 & 0xFF) + (sp >> 8 & 0xFF));
+                    const Uint32 b = std::min(255u, (d & 0xFF) + (sp & 0xFF));
+                    d = 0xFF000000u | r << 16 | g << 8 | b;
+                } else {
+                    // Over: what the source leaves of the target, then the source.
+                    const Uint32 keep = 256 - (sa + (sa >> 7u));
+                    auto over = [&](int shift) { return std::min(255u, ((d >> shift & 0xFF) * keep >> 8) + (sp >> shift & 0xFF)) << shift; };
+                    d = 0xFF000000u | over(16) | over(8) | over(0);
+                }
+            }
+        }
+    }
+}
+
 const FontShape& PixelPainter::shape(const FontInfo& f) {
     auto key = std::make_tuple(f.image, f.first, f.proportional, f.gap);
     auto it = shapes_.find(key);
@@ -273,7 +405,14 @@ void PixelPainter::text(Target& t, const DrawCmd& c, const Draw& fonts, const Vi
     // `other` (a colour).
     auto pass = [&](SDL_Surface* sheet, pixman_image_t* other, bool as_mask, int grow) {
         for (const GlyphQuad& q : glyph_quads(*tex, f, glyphs, c, v, grow)) {
-            Image g = sub_image(sheet, q.src);
+            // As a mask, the glyph's coverage alone (which pixman blends several times faster).
+            Image g = as_mask && !tex->coverage.empty()
+                          ? Image(pixman_image_create_bits_no_clear(
+                                PIXMAN_a8, q.src.w, q.src.h,
+                                reinterpret_cast<uint32_t*>(const_cast<std::uint8_t*>(tex->coverage.data()) +
+                                                            q.src.y * tex->coverage_pitch + q.src.x),
+                                tex->coverage_pitch))
+                          : sub_image(sheet, q.src);
             pixman_image_t* src = as_mask ? other : g.get();
             pixman_image_t* mask = as_mask ? g.get() : other;
             SDL_Rect in;

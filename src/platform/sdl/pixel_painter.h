@@ -27,6 +27,9 @@ public:
     // Whether `s` is a surface this draws into: 32-bit xRGB or ARGB, unlocked.
     static bool can_draw_into(const SDL_Surface* s);
 
+    // Lays the premultiplied ARGB8888 `layer`, as large as `s`, over the rectangles of `s`.
+    static void lay_over(SDL_Surface* s, SDL_Surface* layer, const std::vector<SDL_Rect>& rects);
+
     // Fills the rectangles of `s` with an opaque colour.
     static void fill(SDL_Surface* s, Colour c, const std::vector<SDL_Rect>& rects);
 
@@ -39,6 +42,10 @@ public:
 private:
     struct Target;
     void image(Target& t, const DrawCmd& c, const View& v, bool copy);
+    // A turned image, sampled and blended here: pixman's path for any transform costs
+    // several times as much.
+    void turned(Target& t, const DrawCmd& c, const View& v, const ImageTexture& tex, const SDL_Rect& src,
+                const ImageInfo& info, float w, float h, Uint8 alpha);
     void text(Target& t, const DrawCmd& c, const Draw& fonts, const View& v);
     void strip(Target& t, const DrawCmd& c, const View& v);
     void disc(Target& t, const DrawCmd& c, const View& v);

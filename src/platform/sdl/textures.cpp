@@ -343,6 +343,16 @@ void ImageTextures::load_font(int id) {
     style.count = bank_.get(id).frames;
     GlyphSheet sheet = make_glyph_sheet(style, scale_);
     store(sheet.fill, out.texture, out.pixels);
+    if (out.pixels) {
+        // The glyphs are white: drawn in a colour, only how much of each pixel they cover counts.
+        out.coverage_pitch = (out.pixels->w + 3) / 4 * 4;
+        out.coverage.assign(static_cast<std::size_t>(out.coverage_pitch) * static_cast<std::size_t>(out.pixels->h), 0);
+        for (int y = 0; y < out.pixels->h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(out.pixels->pixels) + y * out.pixels->pitch);
+            for (int x = 0; x < out.pixels->w; ++x)
+                out.coverage[static_cast<std::size_t>(y * out.coverage_pitch + x)] = static_cast<std::uint8_t>(row[x] >> 24);
+        }
+    }
     out.glyph_pixels = SDL_ConvertSurfaceFormat(sheet.fill, SDL_PIXELFORMAT_ARGB8888, 0);
     if (sheet.outline) out.rim_pixels = SDL_ConvertSurfaceFormat(sheet.outline, SDL_PIXELFORMAT_ARGB8888, 0);
     if (sheet.outline) store(sheet.outline, out.outline, out.outline_pixels);

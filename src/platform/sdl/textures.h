@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct ImageTexture {
         int first = 0, end = 0; // the pixels of a row that are not wholly clear: [first, end)
     };
     std::vector<std::vector<RowSpan>> spans; // kept as pixels: of each frame, each row
+    std::vector<std::uint8_t> coverage;      // kept as pixels, image fonts: the glyphs' alpha alone
+    int coverage_pitch = 0;                  // bytes a row, a multiple of 4
     std::vector<SDL_Rect> frames;   // each frame's pixels in the texture
     double pixel_scale = 1;         // texture pixels per logical pixel
     bool placeholder = false;       // no art: drawn as named boxes
