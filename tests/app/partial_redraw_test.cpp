@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -101,6 +103,63 @@ TEST(PartialRedraw, EveryFrameIsTheOneAWholeRedrawGives) {
         // The same drawing again draws nothing.
         EXPECT_TRUE(kept.canvas->frame_changes(s.rt, vp, nullptr, true, kept.into).none);
     }
+    fs::remove_all(save);
+}
+
+// Painted into pixels, the overlays are drawn once on a layer: while they stay, frames
+// under them are drawn in part and look as if the overlays were drawn on each.
+TEST(PartialRedraw, OverlaysStayOnALayerOverFramesDrawnInPart) {
+    const fs::path save = fs::temp_directory_path() / ("kivaro-overlay-" + std::to_string(getpid()));
+    fs::create_directories(save);
+    sdl::Libraries libs(0);
+    Options o;
+    o.seed = 1;
+    o.scene = "menu";
+    const std::string data = find_data_dir(o);
+    Session s(o, data, save.string());
+    const sdl::Viewport vp = sdl::fit_viewport(512, 910, Runtime::kViewWidth, Runtime::kViewHeight);
+    Target kept(512, 910, s.rt.images(), data + "/images", vp.scale, sdl::Keep::pixels);
+    Target whole(512, 910, s.rt.images(), data + "/images", vp.scale, sdl::Keep::pixels);
+    sdl::Overlays shown;
+    sdl::Overlays::Screen card;
+    card.kind = sdl::Overlays::Kind::ad;
+    card.title = "Kivaro";
+    card.lines = {"Tip: chains of 6 leave a bomb."};
+    card.footer = "Tap to continue";
+    shown.show(card);
+    s.start();
+    while (s.rt.scene() != "menu") s.step();
+    for (int f = 0; f < 60; ++f) s.step(); // the curtains open
+    EXPECT_TRUE(kept.canvas->frame_changes(s.rt, vp, &shown, true, kept.into).full) << "the first with the card";
+    int partial = 0;
+    for (int f = 1; f <= 120; ++f) {
+        s.step();
+        const sdl::Damage::Change c = kept.canvas->frame_changes(s.rt, vp, &shown, true, kept.into);
+        partial += !c.none && !c.full ? 1 : 0;
+    }
+    EXPECT_GT(partial, 100) << "the title breathes under the card";
+    EXPECT_TRUE(kept.canvas->frame_changes(s.rt, vp, &shown, true, kept.into).none);
+    SDL_RenderFlush(kept.renderer);
+    whole.canvas->frame(s.rt, vp, &shown, whole.into);
+    SDL_RenderFlush(whole.renderer);
+    // Laid over, the card's pixels round once more than drawn on the frame: a few levels,
+    // a little more at the soft edges of its letters.
+    int worst = 0, off = 0;
+    for (int y = 0; y < 910; ++y)
+        for (int x = 0; x < 512; ++x) {
+            const auto* a = static_cast<const Uint8*>(kept.surface->pixels) + y * kept.surface->pitch + 4 * x;
+            const auto* b = static_cast<const Uint8*>(whole.surface->pixels) + y * whole.surface->pitch + 4 * x;
+            int d = 0;
+            for (int ch = 0; ch < 3; ++ch) d = std::max(d, std::abs(int(a[ch]) - int(b[ch])));
+            worst = std::max(worst, d);
+            off += d > 3 ? 1 : 0;
+        }
+    EXPECT_LE(worst, 16);
+    EXPECT_LT(off, 512 * 910 / 200);
+    // A card that changes draws everything again.
+    card.lines = {"Tip: chains of 7 call the lightning."};
+    shown.show(card);
+    EXPECT_TRUE(kept.canvas->frame_changes(s.rt, vp, &shown, true, kept.into).full);
     fs::remove_all(save);
 }
 

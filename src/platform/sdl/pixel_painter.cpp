@@ -66,6 +66,9 @@ inline void blend_pixel(Uint32& d, int r, int g, int b, int a, bool add) {
     d = 0xFF000000u | Uint32(nr) << 16 | Uint32(ng) << 8 | Uint32(nb);
 }
 
+// A whole number of pixels from `v`, kept within reach of the target (NaN: far off it).
+int to_pixels(double v) { return v > -1e8 ? (v < 1e8 ? static_cast<int>(v) : 100000000) : -100000000; }
+
 int to_byte(double v) { return static_cast<int>(std::clamp(v, 0.0, 255.0) + 0.5); }
 
 } // namespace
@@ -265,12 +268,12 @@ void PixelPainter::image(Target& t, const DrawCmd& c, const View& v, bool copy) 
     for (int y = in.y; y < in.y + in.h; y += kBand) {
         const int y1 = std::min(y + kBand, in.y + in.h);
         const double va = (y + 0.5 - by0) / ay0, vb = (y1 - 0.5 - by0) / ay0;
-        const int r0 = static_cast<int>(std::floor(std::min(va, vb) - 0.5)) - 1;
-        const int r1 = static_cast<int>(std::floor(std::max(va, vb) - 0.5)) + 3;
+        const int r0 = to_pixels(std::floor(std::min(va, vb) - 0.5)) - 1;
+        const int r1 = to_pixels(std::floor(std::max(va, vb) - 0.5)) + 3;
         int first, end;
         if (!columns(r0, r1, first, end)) continue;
         const double xa = ax0 * (first - 1.5) + bx0, xb = ax0 * (end + 1.5) + bx0;
-        const int x0 = static_cast<int>(std::floor(std::min(xa, xb))) - 1, x1 = static_cast<int>(std::ceil(std::max(xa, xb))) + 1;
+        const int x0 = to_pixels(std::floor(std::min(xa, xb))) - 1, x1 = to_pixels(std::ceil(std::max(xa, xb))) + 1;
         const SDL_Rect band{x0, y, x1 - x0, y1 - y};
         SDL_Rect part;
         if (SDL_IntersectRect(&band, &in, &part)) t.composite(op, pixels.get(), mask.get(), part);
@@ -342,8 +345,8 @@ void PixelPainter::turned(Target& t, const DrawCmd& c, const View& v, const Imag
                 const double a0 = (-1 - c0) / k - 0.5, a1 = (size + 1 - c0) / k - 0.5;
                 lo = std::max(lo, std::min(a0, a1) - 1), hi = std::min(hi, std::max(a0, a1) + 1);
             }
-            const int x0 = std::max(part.x, static_cast<int>(std::floor(lo)));
-            const int x1 = std::min(part.x + part.w, static_cast<int>(std::ceil(hi)) + 1);
+            const int x0 = std::max(part.x, to_pixels(std::floor(lo)));
+            const int x1 = std::min(part.x + part.w, to_pixels(std::ceil(hi)) + 1);
             const double ru = u0 + uy * cy - 0.5, rv = v0 + vy * cy - 0.5;
             for (int x = x0; x < x1; ++x) {
                 const double cx = x + 0.5;
@@ -437,7 +440,7 @@ void PixelPainter::text(Target& t, const DrawCmd& c, const Draw& fonts, const Vi
         // The glyphs made once with their rim, in this colour: one copy each.
         if (SDL_Surface* both = tex_.outlined_pixels(fi->image, c.colour, c.rim, c.outline)) {
             Image o = opacity(a);
-            pass(both, o.get(), false, static_cast<int>(std::ceil(c.outline * tex->pixel_scale)));
+            pass(both, o.get(), false, to_pixels(std::ceil(c.outline * tex->pixel_scale)));
             return;
         }
     }
@@ -497,8 +500,8 @@ void PixelPainter::strip(Target& t, const DrawCmd& c, const View& v) {
                     else if (slope < 0) hi = std::min(hi, -at0 / slope + 1);
                     else if (at0 < 0) hi = lo - 1;
                 }
-                const int x0 = std::max(part.x, static_cast<int>(std::floor(lo)));
-                const int x1 = std::min(part.x + part.w, static_cast<int>(std::ceil(hi)) + 1);
+                const int x0 = std::max(part.x, to_pixels(std::floor(lo)));
+                const int x1 = std::min(part.x + part.w, to_pixels(std::ceil(hi)) + 1);
                 for (int x = x0; x < x1; ++x) {
                     const double cx = x + 0.5;
                     const double w0 = edge(v1, v2, cx, cy), w1 = edge(v2, v0, cx, cy), w2 = edge(v0, v1, cx, cy);
@@ -537,8 +540,8 @@ void PixelPainter::disc(Target& t, const DrawCmd& c, const View& v) {
             uint8_t* row = &cover[static_cast<std::size_t>(y - in.y) * static_cast<std::size_t>(stride)];
             const double half = std::sqrt(reach * reach - dy * dy);
             const double solid_half = inner > std::fabs(dy) ? std::sqrt(inner * inner - dy * dy) : -1;
-            const int x0 = std::max(in.x, static_cast<int>(std::floor(centre.x - half - 0.5)));
-            const int x1 = std::min(in.x + in.w, static_cast<int>(std::ceil(centre.x + half + 0.5)));
+            const int x0 = std::max(in.x, to_pixels(std::floor(centre.x - half - 0.5)));
+            const int x1 = std::min(in.x + in.w, to_pixels(std::ceil(centre.x + half + 0.5)));
             for (int x = x0; x < x1; ++x) {
                 const double dx = x + 0.5 - centre.x;
                 if (std::fabs(dx) < solid_half) {
@@ -565,8 +568,8 @@ void PixelPainter::disc(Target& t, const DrawCmd& c, const View& v) {
         const double dy = y + 0.5 - centre.y;
         if (std::fabs(dy) >= reach) continue;
         const double half = std::sqrt(reach * reach - dy * dy);
-        const int x0 = std::max(in.x, static_cast<int>(std::floor(centre.x - half - 0.5)));
-        const int x1 = std::min(in.x + in.w, static_cast<int>(std::ceil(centre.x + half + 0.5)));
+        const int x0 = std::max(in.x, to_pixels(std::floor(centre.x - half - 0.5)));
+        const int x1 = std::min(in.x + in.w, to_pixels(std::ceil(centre.x + half + 0.5)));
         uint32_t* row = &tile[static_cast<std::size_t>(y - in.y) * static_cast<std::size_t>(in.w)];
         const float fdy = float(dy), fcx = float(centre.x);
         for (int x = x0; x < x1; ++x) {
