@@ -17,6 +17,23 @@ SDL_Rect around(double left, double top, double right, double bottom) {
     return {clampi(l), clampi(t), clampi(r - l), clampi(b - t)};
 }
 
+ImagePlace place_image(const ImageInfo& info, const ImageTexture& t, const DrawCmd& c, const View& v) {
+    ImagePlace ip;
+    const int n = static_cast<int>(t.frames.size());
+    ip.frame = ((c.frame % n) + n) % n;
+    ip.src = t.frames[static_cast<std::size_t>(ip.frame)];
+    const double s = v.vp.scale, ax = std::fabs(c.xscale), ay = std::fabs(c.yscale);
+    const double ox = c.xscale < 0 ? info.width - info.origin_x : info.origin_x;
+    const double oy = c.yscale < 0 ? info.height - info.origin_y : info.origin_y;
+    ip.at = v.at(c.x, c.y);
+    ip.w = drawn_size(info.width, ax, s, ip.src.w);
+    ip.h = drawn_size(info.height, ay, s, ip.src.h);
+    ip.left = -ox * ax * s;
+    ip.top = -oy * ay * s;
+    ip.reach = std::hypot(std::max(ox, info.width - ox) * ax, std::max(oy, info.height - oy) * ay) * s;
+    return ip;
+}
+
 std::vector<PlacedGlyph> placed_text(const FontShape& f, const DrawCmd& c, double camera_x, const Viewport& vp) {
     std::vector<PlacedGlyph> glyphs =
         layout_text(f, c.text, c.x, c.y, c.halign, c.valign, std::fabs(c.xscale), std::fabs(c.yscale));

@@ -3,6 +3,7 @@
 // through an SDL renderer and straight into pixels, so that both put every call on the
 // same pixels.
 #include "platform/draw.h"
+#include "platform/images.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/text_layout.h"
 #include "platform/sdl/textures.h"
@@ -30,6 +31,19 @@ float drawn_size(double logical, double scale, double view_scale, int pixels);
 // The whole pixels around a box, with one to spare on every side: smooth scaling and
 // fractional positions bleed. Empty when the box is.
 SDL_Rect around(double left, double top, double right, double bottom);
+
+// Where a frame of an image call lands in the target.
+struct ImagePlace {
+    int frame = 0;            // the frame, wrapped into range
+    SDL_Rect src{0, 0, 0, 0}; // its pixels in the texture
+    SDL_FPoint at{0, 0};      // the image's origin
+    float w = 0, h = 0;       // the size it is drawn at
+    double left = 0, top = 0; // its top-left corner from `at`, before any turn
+    double reach = 0;         // how far it reaches from `at`, turned any way
+};
+// Of a call with a non-zero scale, of an image with frames; mirrored, the origin is
+// measured from the other edge.
+ImagePlace place_image(const ImageInfo& info, const ImageTexture& t, const DrawCmd& c, const View& v);
 
 // The glyphs of a text call, laid out, kept in view when it asks to be.
 std::vector<PlacedGlyph> placed_text(const FontShape& f, const DrawCmd& c, double camera_x, const Viewport& vp);

@@ -159,22 +159,16 @@ void PixelPainter::image(Target& t, const DrawCmd& c, const View& v, bool copy) 
     if (c.image < 0 || c.image >= bank_.size() || c.alpha <= 0 || c.xscale == 0 || c.yscale == 0) return;
     const ImageTexture* tex = tex_.get(c.image);
     if (!tex || !tex->pixels || tex->frames.empty()) return;
-    const ImageInfo& info = bank_.get(c.image);
-    const int n = static_cast<int>(tex->frames.size());
-    const SDL_Rect& src = tex->frames[static_cast<std::size_t>(((c.frame % n) + n) % n)];
-
-    const double s = v.vp.scale, ax = std::fabs(c.xscale), ay = std::fabs(c.yscale);
-    // Mirrored, the origin is measured from the other edge.
-    const double ox = c.xscale < 0 ? info.width - info.origin_x : info.origin_x;
-    const double oy = c.yscale < 0 ? info.height - info.origin_y : info.origin_y;
-    const SDL_FPoint p = v.at(c.x, c.y);
-    const float w = drawn_size(info.width, ax, s, src.w), h = drawn_size(info.height, ay, s, src.h);
+    const ImagePlace ip = place_image(bank_.get(c.image), *tex, c, v);
+    const SDL_Rect& src = ip.src;
+    const SDL_FPoint p = ip.at;
+    const float w = ip.w, h = ip.h;
     if (!(w > 0 && h > 0)) return;
-    const double l = -ox * ax * s, tp = -oy * ay * s; // the top-left corner from p, before any turn
+    const double l = ip.left, tp = ip.top;
 
     const Uint8 a = alpha8(c.alpha);
     if (c.angle != 0 && !copy) {
-        turned(t, c, v, *tex, src, info, w, h, a);
+        turned(t, c, *tex, ip, a);
         return;
     }
     Image pixels = sub_image(tex->pixels, src);
@@ -205,7 +199,7 @@ void PixelPainter::image(Target& t, const DrawCmd& c, const View& v, bool copy) 
     // (Small images are composited whole: a call costs more than the pixels it saves.)
     const std::vector<ImageTexture::RowSpan>* spans =
         op != PIXMAN_OP_SRC && c.angle == 0 && w * h >= 12000 && tex->spans.size() == tex->frames.size()
-            ? &tex->spans[static_cast<std::size_t>(((c.frame % n) + n) % n)]
+            ? &tex->spans[static_cast<std::size_t>(ip.frame)]
             : nullptr;
     // The columns [first, end) that rows [r0, r1) of the frame have not wholly clear.
     auto columns = [&](int r0, int r1, int& first, int& end) {
@@ -280,21 +274,15 @@ void PixelPainter::image(Target& t, const DrawCmd& c, const View& v, bool copy) 
     }
 }
 
-void PixelPainter::turned(Target& t, const DrawCmd& c, const View& v, const ImageTexture& tex, const SDL_Rect& src,
-                          const ImageInfo& info, float w, float h, Uint8 alpha) {
+void PixelPainter::turned(Target& t, const DrawCmd& c, const ImageTexture& tex, const ImagePlace& ip, Uint8 alpha) {
     // Frame pixel (u, v) lands at p + turn(l + u kx, tp + v ky), u and v counted from the
     // other edge when mirrored; each target pixel's centre is taken back into the frame.
-    const double s = v.vp.scale, ax = std::fabs(c.xscale), ay = std::fabs(c.yscale);
-    const double ox = c.xscale < 0 ? info.width - info.origin_x : info.origin_x;
-    const double oy = c.yscale < 0 ? info.height - info.origin_y : info.origin_y;
-    const SDL_FPoint p = v.at(c.x, c.y);
-    const double kx = double(w) / src.w, ky = double(h) / src.h;
-    const double l = -ox * ax * s, tp = -oy * ay * s;
+    const SDL_Rect& src = ip.src;
+    const SDL_FPoint p = ip.at;
+    const double kx = double(ip.w) / src.w, ky = double(ip.h) / src.h, l = ip.left, tp = ip.top;
     const double turn = -c.angle * std::numbers::pi / 180, cs = std::cos(turn), sn = std::sin(turn);
-    // The box around the turned frame.
-    const double hw = std::hypot(std::max(ox, info.width - ox) * ax, std::max(oy, info.height - oy) * ay) * s;
     SDL_Rect in;
-    if (!t.meets(around(p.x - hw, p.y - hw, p.x + hw, p.y + hw), in)) return;
+    if (!t.meets(around(p.x - ip.reach, p.y - ip.reach, p.x + ip.reach, p.y + ip.reach), in)) return;
     // Back from the target: local = turn back (x - p); u = (local.x - l) / kx, mirrored.
     const bool mirror_x = c.xscale < 0, mirror_y = c.yscale < 0;
     auto back = [&](double x, double y, double& u, double& vv) {

@@ -44,8 +44,7 @@ private:
     void image(Target& t, const DrawCmd& c, const View& v, bool copy);
     // A turned image, sampled and blended here: pixman's path for any transform costs
     // several times as much.
-    void turned(Target& t, const DrawCmd& c, const View& v, const ImageTexture& tex, const SDL_Rect& src,
-                const ImageInfo& info, float w, float h, Uint8 alpha);
+    void turned(Target& t, const DrawCmd& c, const ImageTexture& tex, const ImagePlace& ip, Uint8 alpha);
     void text(Target& t, const DrawCmd& c, const Draw& fonts, const View& v);
     void strip(Target& t, const DrawCmd& c, const View& v);
     void disc(Target& t, const DrawCmd& c, const View& v);

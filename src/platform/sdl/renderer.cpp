@@ -128,20 +128,13 @@ void Painter::image(const DrawCmd& c, const View& v) {
     if (c.image < 0 || c.image >= bank_.size() || c.alpha <= 0 || c.xscale == 0 || c.yscale == 0) return;
     const ImageTexture* t = tex_.get(c.image);
     if (!t || t->frames.empty()) return;
-    const ImageInfo& info = bank_.get(c.image);
-    const int n = static_cast<int>(t->frames.size());
-    const SDL_Rect& src = t->frames[static_cast<std::size_t>(((c.frame % n) + n) % n)];
-
-    const double s = v.vp.scale, ax = std::fabs(c.xscale), ay = std::fabs(c.yscale);
-    // Mirrored, the origin is measured from the other edge.
-    const double ox = c.xscale < 0 ? info.width - info.origin_x : info.origin_x;
-    const double oy = c.yscale < 0 ? info.height - info.origin_y : info.origin_y;
-    const SDL_FPoint p = v.at(c.x, c.y);
-    const float w = drawn_size(info.width, ax, s, src.w), h = drawn_size(info.height, ay, s, src.h);
-    const SDL_FRect dst{float(p.x - ox * ax * s), float(p.y - oy * ay * s), w, h};
+    const ImagePlace ip = place_image(bank_.get(c.image), *t, c, v);
+    const SDL_Rect& src = ip.src;
+    const SDL_FPoint p = ip.at;
+    const float w = ip.w, h = ip.h;
+    const SDL_FRect dst{float(p.x + ip.left), float(p.y + ip.top), w, h};
     // Far off the screen (an entity parked outside the view): nothing to draw.
-    const double reach = std::hypot(std::max(ox, info.width - ox) * ax, std::max(oy, info.height - oy) * ay) * s;
-    if (off_screen(v, p, reach)) return;
+    if (off_screen(v, p, ip.reach)) return;
 
     SDL_SetTextureBlendMode(t->texture, copy_ ? SDL_BLENDMODE_NONE : blend_mode(c.blend));
     if (c.angle == 0 && c.xscale > 0 && c.yscale > 0) {
@@ -163,7 +156,7 @@ void Painter::image(const DrawCmd& c, const View& v) {
     float v0 = float(src.y) / float(th), v1 = float(src.y + src.h) / float(th);
     if (c.xscale < 0) std::swap(u0, u1);
     if (c.yscale < 0) std::swap(v0, v1);
-    const double l = -ox * ax * s, tp = -oy * ay * s, r = l + w, b = tp + h;
+    const double l = ip.left, tp = ip.top, r = l + w, b = tp + h;
     const SDL_Color col{c.colour.r, c.colour.g, c.colour.b, alpha_byte(c.alpha)};
     auto corner = [&](double dx, double dy, float tu, float tv) {
         return SDL_Vertex{{float(p.x + dx * cs - dy * sn), float(p.y + dx * sn + dy * cs)}, col, {tu, tv}};
