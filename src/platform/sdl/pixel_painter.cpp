@@ -215,7 +215,7 @@ void PixelPainter::image(Target& t, const DrawCmd& c, const View& v, bool copy) 
 
     if (c.angle == 0 && c.xscale > 0 && c.yscale > 0 && w == float(src.w) && h == float(src.h)) {
         // Pixel for pixel, at whole pixels (as SDL places a copy).
-        const SDL_Rect box{static_cast<int>(float(p.x + l)), static_cast<int>(float(p.y + tp)), src.w, src.h};
+        const SDL_Rect box{to_pixels(float(p.x + l)), to_pixels(float(p.y + tp)), src.w, src.h};
         SDL_Rect in;
         if (!t.meets(box, in)) return;
         auto copy_part = [&](const SDL_Rect& part) {
@@ -233,8 +233,9 @@ void PixelPainter::image(Target& t, const DrawCmd& c, const View& v, bool copy) 
         }
         return;
     }
-    // Scaled, mirrored or turned: image pixel (u, v) lands at p + turn(l + u kx, tp + v ky),
-    // with u and v counted from the other edge when mirrored.
+    // Scaled or mirrored (or a turned backdrop, which `turned` does not copy): image pixel
+    // (u, v) lands at p + turn(l + u kx, tp + v ky), u and v counted from the other edge
+    // when mirrored.
     const double kx = double(w) / src.w, ky = double(h) / src.h;
     const double mx = c.xscale < 0 ? -kx : kx, bx = l + (c.xscale < 0 ? src.w * kx : 0);
     const double my = c.yscale < 0 ? -ky : ky, by = tp + (c.yscale < 0 ? src.h * ky : 0);
@@ -408,7 +409,7 @@ void PixelPainter::text(Target& t, const DrawCmd& c, const Draw& fonts, const Vi
             pixman_image_t* mask = as_mask ? g.get() : other;
             SDL_Rect in;
             if (q.dst.w == float(q.src.w) && q.dst.h == float(q.src.h)) {
-                const SDL_Rect box{static_cast<int>(q.dst.x), static_cast<int>(q.dst.y), q.src.w, q.src.h};
+                const SDL_Rect box{to_pixels(q.dst.x), to_pixels(q.dst.y), q.src.w, q.src.h};
                 if (!t.meets(box, in)) continue;
                 const int gx = in.x - box.x, gy = in.y - box.y;
                 pixman_image_composite32(op, src, mask, t.dst.get(), as_mask ? 0 : gx, as_mask ? 0 : gy,
