@@ -64,11 +64,11 @@ md() {
   touch "$PREFIX/.done-libmd"
 }
 # Header-only libraries come from the installed Debian packages (nlohmann-json3-dev,
-# libsimpleini-dev; the declarations of libinih-dev, whose one call SimpleIni answers).
+# libsimpleini-dev).
 headers() {
   mkdir -p "$PREFIX/include"
   cp -r /usr/include/nlohmann "$PREFIX/include/"
-  cp /usr/include/SimpleIni.h /usr/include/ini.h "$PREFIX/include/"
+  cp /usr/include/SimpleIni.h "$PREFIX/include/"
 }
 
 cm sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_THREADS=OFF -DSDL_TEST=OFF \

@@ -1,5 +1,7 @@
 #include "platform/sdl/pixel_painter.h"
 
+#include "platform/sdl/pixel_scaler.h"
+
 #include <pixman.h>
 
 #include <algorithm>
@@ -254,25 +256,23 @@ void PixelPainter::image(Target& t, const DrawCmd& c, const View& v, bool copy) 
         }
     SDL_Rect in;
     if (!t.meets(around(left, top, right, bottom), in)) return;
-    if (!set_inverse(pixels.get(), forward)) return;
-    if (!spans) return t.composite(op, pixels.get(), mask.get(), in);
-    // Scaled and perhaps mirrored, not turned: a band of target rows samples a band of the
-    // frame's rows (two of them for each target row, and one to spare on each side), and
-    // only the target columns that sample their columns that are not clear can change.
-    const double ax0 = forward.m[0][0], bx0 = forward.m[0][2], ay0 = forward.m[1][1], by0 = forward.m[1][2];
-    for (int y = in.y; y < in.y + in.h; y += kBand) {
-        const int y1 = std::min(y + kBand, in.y + in.h);
-        const double va = (y + 0.5 - by0) / ay0, vb = (y1 - 0.5 - by0) / ay0;
-        const int r0 = to_pixels(std::floor(std::min(va, vb) - 0.5)) - 1;
-        const int r1 = to_pixels(std::floor(std::max(va, vb) - 0.5)) + 3;
-        int first, end;
-        if (!columns(r0, r1, first, end)) continue;
-        const double xa = ax0 * (first - 1.5) + bx0, xb = ax0 * (end + 1.5) + bx0;
-        const int x0 = to_pixels(std::floor(std::min(xa, xb))) - 1, x1 = to_pixels(std::ceil(std::max(xa, xb))) + 1;
-        const SDL_Rect band{x0, y, x1 - x0, y1 - y};
-        SDL_Rect part;
-        if (SDL_IntersectRect(&band, &in, &part)) t.composite(op, pixels.get(), mask.get(), part);
+    if (c.angle == 0) {
+        // Scaled and perhaps mirrored: sampled here, a row at a time, only where what is
+        // sampled is not clear.
+        const ScaledImage img{pixman_image_get_data(pixels.get()), pixman_image_get_stride(pixels.get()) / 4, src.w, src.h,
+                              tex->spans.size() == tex->frames.size() ? &tex->spans[std::size_t(ip.frame)] : nullptr};
+        const ScaleMap map{mx, p.x + bx, my, p.y + by};
+        const ScaleTarget target{t.row(0), t.s->pitch / 4};
+        const ScaleBlend mode = copy ? ScaleBlend::copy : c.blend == Blend::additive ? ScaleBlend::add : ScaleBlend::over;
+        for (const SDL_Rect& cl : t.clip) {
+            SDL_Rect part;
+            if (!SDL_IntersectRect(&cl, &in, &part)) continue;
+            const int box[4] = {part.x, part.y, part.w, part.h};
+            draw_scaled(target, box, img, map, a, mode);
+        }
+        return;
     }
+    if (set_inverse(pixels.get(), forward)) t.composite(op, pixels.get(), mask.get(), in);
 }
 
 void PixelPainter::turned(Target& t, const DrawCmd& c, const ImageTexture& tex, const ImagePlace& ip, Uint8 alpha) {

@@ -1,0 +1,44 @@
+#pragma once
+// An image scaled (and perhaps mirrored) onto 32-bit pixels, sampled between the four
+// nearest pixels, in two passes a row: the two frame rows a target row falls between are
+// mixed first, then each target pixel mixes two neighbours of that row. Weights are in
+// 64ths. On a processor with AVX2 eight pixels go at a time; elsewhere one, to the same
+// result bit for bit.
+#include "platform/sdl/textures.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace kv::sdl {
+
+struct ScaledImage {
+    const std::uint32_t* pixels = nullptr; // premultiplied ARGB
+    int pitch = 0;                         // pixels a row
+    int w = 0, h = 0;
+    // Of each row, the columns [first, end) that are not wholly clear; empty: not known.
+    const std::vector<ImageTexture::RowSpan>* spans = nullptr;
+};
+
+// Target x = ax u + bx and y = ay v + by for frame position (u, v); a negative factor
+// mirrors.
+struct ScaleMap {
+    double ax = 1, bx = 0, ay = 1, by = 0;
+};
+
+enum class ScaleBlend { over, add, copy };
+
+struct ScaleTarget {
+    std::uint32_t* pixels = nullptr; // xRGB or ARGB, left opaque where drawn over or added to
+    int pitch = 0;                   // pixels a row
+};
+
+// Draws `img` through `map` into the target pixels of `box` (x, y, w, h, inside the target),
+// at opacity `alpha` (0 to 255). `copy` writes what is sampled, clear where the image is not.
+void draw_scaled(const ScaleTarget& t, const int box[4], const ScaledImage& img, const ScaleMap& map, int alpha,
+                 ScaleBlend blend);
+
+// The same, one pixel at a time whatever the processor (what the tests compare with).
+void draw_scaled_plain(const ScaleTarget& t, const int box[4], const ScaledImage& img, const ScaleMap& map, int alpha,
+                       ScaleBlend blend);
+
+} // namespace kv::sdl
