@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -22,7 +23,16 @@ namespace {
 namespace fs = std::filesystem;
 using kv::sdl::Keep;
 
-void draw_scene(benchmark::State& state, const std::string& scene, bool autoplay, Keep keep) {
+// A window's frame comes every 16 ms, after the display server and everything else have
+// had the caches: `cold` sweeps them between frames (outside the timing).
+void sweep_caches() {
+    static std::vector<unsigned char> junk(64u << 20, 1);
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < junk.size(); i += 64) sum += junk[i]++;
+    benchmark::DoNotOptimize(sum);
+}
+
+void draw_scene(benchmark::State& state, const std::string& scene, bool autoplay, Keep keep, bool cold = false) {
     const std::string save = (fs::temp_directory_path() / ("kivaro-draw-bench-" + std::to_string(getpid()))).string();
     fs::create_directories(save);
     kv::Options o;
@@ -47,6 +57,11 @@ void draw_scene(benchmark::State& state, const std::string& scene, bool autoplay
         for (int i = 0; i < 300; ++i) s.step(), canvas->frame_changes(s.rt, vp, nullptr, true, into);
         long frames = 0;
         for (auto _ : state) {
+            if (cold) {
+                state.PauseTiming();
+                sweep_caches();
+                state.ResumeTiming();
+            }
             s.step();
             canvas->frame_changes(s.rt, vp, nullptr, true, into);
             SDL_RenderFlush(renderer);
@@ -63,6 +78,7 @@ void draw_scene(benchmark::State& state, const std::string& scene, bool autoplay
 } // namespace
 
 BENCHMARK_CAPTURE(draw_scene, menu_pixels, std::string("menu"), false, Keep::pixels)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(draw_scene, menu_pixels_cold, std::string("menu"), false, Keep::pixels, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(draw_scene, menu_sdl, std::string("menu"), false, Keep::textures)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(draw_scene, room1_pixels, std::string("room1"), true, Keep::pixels)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(draw_scene, room1_sdl, std::string("room1"), true, Keep::textures)->Unit(benchmark::kMicrosecond);

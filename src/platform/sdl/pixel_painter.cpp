@@ -104,6 +104,43 @@ struct PixelPainter::Target {
     Target& operator=(const Target&) = delete;
 
     Uint32* row(int y) const { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch); }
+
+    // An opaque backdrop not yet copied into the clip's rectangles that are still pending:
+    // the first image scaled over one of them takes what lies under it from here, and
+    // saves copying it first. `base`: its pixel under target pixel (box.x, box.y).
+    struct Backdrop {
+        const Uint32* base = nullptr;
+        int pitch = 0; // pixels a row
+        SDL_Rect box{0, 0, 0, 0};
+    } backdrop;
+    std::vector<char> pending; // of each rectangle of the clip
+    int pending_count = 0;
+    const Uint32* under(int x, int y) const {
+        return backdrop.base + std::ptrdiff_t(y - backdrop.box.y) * backdrop.pitch + (x - backdrop.box.x);
+    }
+    void lay_backdrop(const SDL_Rect& r) const {
+        if (r.w <= 0) return;
+        for (int y = r.y; y < r.y + r.h; ++y) std::copy(under(r.x, y), under(r.x, y) + r.w, row(y) + r.x);
+    }
+    // Rectangle k of the clip gets the backdrop, but for `done` (inside it), drawn already.
+    void settle(std::size_t k, const SDL_Rect* done = nullptr) {
+        if (!pending[k]) return;
+        pending[k] = 0, --pending_count;
+        const SDL_Rect& r = clip[k];
+        if (!done) return lay_backdrop(r);
+        const int r1 = r.x + r.w, b1 = r.y + r.h, d1 = done->x + done->w, e1 = done->y + done->h;
+        lay_backdrop({r.x, r.y, r.w, done->y - r.y});
+        lay_backdrop({r.x, e1, r.w, b1 - e1});
+        lay_backdrop({r.x, done->y, done->x - r.x, done->h});
+        lay_backdrop({d1, done->y, r1 - d1, done->h});
+    }
+    void settle_meeting(const SDL_Rect& box) {
+        for (std::size_t k = 0; pending_count > 0 && k < pending.size(); ++k)
+            if (pending[k] && SDL_HasIntersection(&clip[k], &box)) settle(k);
+    }
+    void settle_all() {
+        for (std::size_t k = 0; pending_count > 0 && k < pending.size(); ++k) settle(k);
+    }
     // The part of `box` worth drawing; false when none is.
     bool meets(const SDL_Rect& box, SDL_Rect& out) const { return SDL_IntersectRect(&box, &all, &out) == SDL_TRUE; }
     // Composites `src` (through `mask`) over `box`, with both sampled at target positions.
@@ -148,6 +185,7 @@ void PixelPainter::draw(SDL_Surface* s, const std::vector<DrawCmd>& cmds, const 
     const View v{vp, camera_x, camera_y};
     for (std::size_t i = 0; i < cmds.size(); ++i) {
         const DrawCmd& c = cmds[i];
+        if (c.type != DrawCmd::Type::image) t.settle_all();
         switch (c.type) {
         case DrawCmd::Type::image: image(t, c, v, i == 0 && covers_screen); break;
         case DrawCmd::Type::text: text(t, c, fonts, v); break;
@@ -155,6 +193,7 @@ void PixelPainter::draw(SDL_Surface* s, const std::vector<DrawCmd>& cmds, const 
         case DrawCmd::Type::disc: disc(t, c, v); break;
         }
     }
+    t.settle_all();
 }
 
 void PixelPainter::image(Target& t, const DrawCmd& c, const View& v, bool copy) {
@@ -169,6 +208,14 @@ void PixelPainter::image(Target& t, const DrawCmd& c, const View& v, bool copy) 
     const double l = ip.left, tp = ip.top;
 
     const Uint8 a = alpha8(c.alpha);
+    const bool scaled = c.angle == 0 && !(c.xscale > 0 && c.yscale > 0 && w == float(src.w) && h == float(src.h));
+    // Anything else drawn over the backdrop needs it in place first, where it draws.
+    if (!scaled) {
+        const SDL_Rect reach = c.angle == 0 ? around(p.x + l - 1, p.y + tp - 1, p.x + l + w + 1, p.y + tp + h + 1)
+                                            : around(p.x - ip.reach - 1, p.y - ip.reach - 1, p.x + ip.reach + 1, p.y + ip.reach + 1);
+        if (reach.w > 0) t.settle_meeting(reach);
+        else t.settle_all(); // out of all reason: make sure
+    }
     if (c.angle != 0 && !copy) {
         turned(t, c, *tex, ip, a);
         return;
@@ -220,6 +267,18 @@ void PixelPainter::image(Target& t, const DrawCmd& c, const View& v, bool copy) 
         const SDL_Rect box{to_pixels(float(p.x + l)), to_pixels(float(p.y + tp)), src.w, src.h};
         SDL_Rect in;
         if (!t.meets(box, in)) return;
+        if (copy && c.colour == kWhite && a == 255 &&
+            std::all_of(t.clip.begin(), t.clip.end(), [&](const SDL_Rect& r) {
+                SDL_Rect both;
+                return SDL_IntersectRect(&r, &box, &both) && SDL_RectEquals(&r, &both);
+            })) {
+            // The backdrop: copied where the next call does not cover it first.
+            t.backdrop = {reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(tex->pixels->pixels) + src.y * tex->pixels->pitch) + src.x,
+                          tex->pixels->pitch / 4, box};
+            t.pending.assign(t.clip.size(), 1);
+            t.pending_count = int(t.clip.size());
+            return;
+        }
         auto copy_part = [&](const SDL_Rect& part) {
             pixman_image_composite32(op, pixels.get(), mask.get(), t.dst.get(), part.x - box.x, part.y - box.y, 0, 0,
                                      part.x, part.y, part.w, part.h);
@@ -262,13 +321,16 @@ void PixelPainter::image(Target& t, const DrawCmd& c, const View& v, bool copy) 
         const ScaledImage img{pixman_image_get_data(pixels.get()), pixman_image_get_stride(pixels.get()) / 4, src.w, src.h,
                               tex->spans.size() == tex->frames.size() ? &tex->spans[std::size_t(ip.frame)] : nullptr};
         const ScaleMap map{mx, p.x + bx, my, p.y + by};
-        const ScaleTarget target{t.row(0), t.s->pitch / 4};
         const ScaleBlend mode = copy ? ScaleBlend::copy : c.blend == Blend::additive ? ScaleBlend::add : ScaleBlend::over;
-        for (const SDL_Rect& cl : t.clip) {
+        for (std::size_t k = 0; k < t.clip.size(); ++k) {
             SDL_Rect part;
-            if (!SDL_IntersectRect(&cl, &in, &part)) continue;
+            if (!SDL_IntersectRect(&t.clip[k], &in, &part)) continue;
             const int box[4] = {part.x, part.y, part.w, part.h};
+            ScaleTarget target{t.row(0), t.s->pitch / 4};
+            const bool over_backdrop = t.pending_count > 0 && t.pending[k];
+            if (over_backdrop) target.under = t.under(part.x, part.y), target.under_pitch = t.backdrop.pitch;
             draw_scaled(target, box, img, map, a, mode);
+            if (over_backdrop) t.settle(k, &part);
         }
         return;
     }

@@ -128,8 +128,8 @@ __attribute__((target("avx2"))) void mix_rows_avx2(const u32* a, const u32* b, u
 // Target pixels [0, n) of `row` from the mixed row: column k between mixed[index[k] + 1]
 // and the pixel after it, weighed by `pairs` (each column's weights as four byte pairs).
 template <ScaleBlend mode, bool whole_opacity>
-__attribute__((target("avx2"))) void mix_columns_avx2(u32* row, const u32* mixed, const int* index, const u32* weight,
-                                                      const std::uint64_t* pairs, int n, int ta) {
+__attribute__((target("avx2"))) void mix_columns_avx2(u32* row, const u32* below, const u32* mixed, const int* index,
+                                                      const u32* weight, const std::uint64_t* pairs, int n, int ta) {
     const __m256i ta16 = _mm256_set1_epi16(short(ta)), opaque = _mm256_set1_epi32(int(0xFF000000u)), zero = _mm256_setzero_si256();
     const int* base = reinterpret_cast<const int*>(mixed);
     int k = 0;
@@ -152,7 +152,10 @@ __attribute__((target("avx2"))) void mix_columns_avx2(u32* row, const u32* mixed
             p = _mm256_i32gather_epi32(base, _mm256_add_epi32(at, _mm256_set1_epi32(1)), 4);
             q = _mm256_i32gather_epi32(base, _mm256_add_epi32(at, _mm256_set1_epi32(2)), 4);
         }
-        if (mode != ScaleBlend::copy && _mm256_testz_si256(_mm256_or_si256(p, q), _mm256_or_si256(p, q))) continue; // all clear
+        if (mode != ScaleBlend::copy && _mm256_testz_si256(_mm256_or_si256(p, q), _mm256_or_si256(p, q))) { // all clear
+            if (below != row) _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + k), load8(below + k));
+            continue;
+        }
         const __m256i w03 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairs + k));
         const __m256i w47 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairs + k + 4));
         __m256i lo = mix_lo(p, q, _mm256_permute2x128_si256(w03, w47, 0x20));
@@ -168,27 +171,28 @@ __attribute__((target("avx2"))) void mix_columns_avx2(u32* row, const u32* mixed
             _mm256_storeu_si256(d, _mm256_packus_epi16(lo, hi));
             continue;
         }
-        const __m256i dv = _mm256_loadu_si256(d);
+        const __m256i dv = load8(below + k);
         const __m256i out = mode == ScaleBlend::add
                                 ? _mm256_adds_epu8(dv, _mm256_packus_epi16(lo, hi))
                                 : _mm256_packus_epi16(over16(lo, _mm256_unpacklo_epi8(dv, zero)), over16(hi, _mm256_unpackhi_epi8(dv, zero)));
         _mm256_storeu_si256(d, _mm256_or_si256(out, opaque));
     }
-    for (; k < n; ++k) row[k] = blend(row[k], mix_pixel(mixed[index[k] + 1], mixed[index[k] + 2], weight[k]), ta, mode);
+    for (; k < n; ++k) row[k] = blend(below[k], mix_pixel(mixed[index[k] + 1], mixed[index[k] + 2], weight[k]), ta, mode);
 }
 
 template <ScaleBlend mode>
-void mix_columns_avx2(u32* row, const u32* mixed, const int* index, const u32* weight, const std::uint64_t* pairs, int n, int ta) {
-    if (ta == 256) mix_columns_avx2<mode, true>(row, mixed, index, weight, pairs, n, ta);
-    else mix_columns_avx2<mode, false>(row, mixed, index, weight, pairs, n, ta);
+void mix_columns_avx2(u32* row, const u32* below, const u32* mixed, const int* index, const u32* weight, const std::uint64_t* pairs,
+                      int n, int ta) {
+    if (ta == 256) mix_columns_avx2<mode, true>(row, below, mixed, index, weight, pairs, n, ta);
+    else mix_columns_avx2<mode, false>(row, below, mixed, index, weight, pairs, n, ta);
 }
 
-void mix_columns_avx2(u32* row, const u32* mixed, const int* index, const u32* weight, const std::uint64_t* pairs, int n, int ta,
-                      ScaleBlend mode) {
+void mix_columns_avx2(u32* row, const u32* below, const u32* mixed, const int* index, const u32* weight, const std::uint64_t* pairs,
+                      int n, int ta, ScaleBlend mode) {
     switch (mode) {
-    case ScaleBlend::over: return mix_columns_avx2<ScaleBlend::over>(row, mixed, index, weight, pairs, n, ta);
-    case ScaleBlend::add: return mix_columns_avx2<ScaleBlend::add>(row, mixed, index, weight, pairs, n, ta);
-    case ScaleBlend::copy: return mix_columns_avx2<ScaleBlend::copy>(row, mixed, index, weight, pairs, n, ta);
+    case ScaleBlend::over: return mix_columns_avx2<ScaleBlend::over>(row, below, mixed, index, weight, pairs, n, ta);
+    case ScaleBlend::add: return mix_columns_avx2<ScaleBlend::add>(row, below, mixed, index, weight, pairs, n, ta);
+    case ScaleBlend::copy: return mix_columns_avx2<ScaleBlend::copy>(row, below, mixed, index, weight, pairs, n, ta);
     }
 }
 
@@ -213,6 +217,11 @@ void draw(const ScaleTarget& t, const int box[4], const ScaledImage& img, const 
     const int* idx = s.cols.index.data();
 
     for (int r = 0; r < box[3]; ++r) {
+        u32* row = t.pixels + std::ptrdiff_t(box[1] + r) * t.pitch + box[0];
+        const u32* below = t.under ? t.under + std::ptrdiff_t(r) * t.under_pitch : row; // what the image goes over
+        auto keep_below = [&](int from, int to) { // columns [from, to) show what lies under them
+            if (below != row && to > from) std::copy(below + from, below + to, row + from);
+        };
         const int i = s.rows.index[std::size_t(r)];
         const u32 wy = s.rows.weight[std::size_t(r)];
         int first = 0, end = img.w;
@@ -220,16 +229,21 @@ void draw(const ScaleTarget& t, const int box[4], const ScaledImage& img, const 
         if (mode != ScaleBlend::copy) {
             // Only the columns that sample something not clear can change.
             live_columns(img, i, first, end);
-            if (first >= end) continue;
             // Columns whose index lies in [first - 1, end - 1]; the index runs up, or down
             // when mirrored.
             auto before = [&](int v) { // the first column past those with index < v (> v mirrored)
                 return mirrored ? int(std::partition_point(idx, idx + box[2], [v](int q) { return q > v; }) - idx)
                                 : int(std::lower_bound(idx, idx + box[2], v) - idx);
             };
-            if (!mirrored) x0 = before(first - 1), x1 = before(end);
+            if (first >= end) x0 = x1 = 0;
+            else if (!mirrored) x0 = before(first - 1), x1 = before(end);
             else x0 = before(end - 1), x1 = before(first - 2);
-            if (x0 >= x1) continue;
+            if (x0 >= x1) {
+                keep_below(0, box[2]);
+                continue;
+            }
+            keep_below(0, x0);
+            keep_below(x1, box[2]);
         }
         // The frame columns those sample: [lo, hi], within the frame.
         const int a = idx[x0], b = idx[x1 - 1];
@@ -237,7 +251,6 @@ void draw(const ScaleTarget& t, const int box[4], const ScaledImage& img, const 
         const u32* ra = i >= 0 && i < img.h ? img.pixels + std::ptrdiff_t(i) * img.pitch : s.clear.data();
         const u32* rb = i + 1 >= 0 && i + 1 < img.h ? img.pixels + std::ptrdiff_t(i + 1) * img.pitch : s.clear.data();
         u32* mixed = s.mixed.data() + 1; // mixed[k]: frame column k
-        u32* row = t.pixels + std::ptrdiff_t(box[1] + r) * t.pitch + box[0];
         if (hi >= lo) {
 #ifdef KIVARO_SCALER_AVX2
             if (wide) mix_rows_avx2(ra + lo, rb + lo, mixed + lo, hi - lo + 1, wy);
@@ -247,12 +260,13 @@ void draw(const ScaleTarget& t, const int box[4], const ScaledImage& img, const 
         }
 #ifdef KIVARO_SCALER_AVX2
         if (wide) {
-            mix_columns_avx2(row + x0, s.mixed.data(), idx + x0, s.cols.weight.data() + x0, s.col_weight.data() + x0, x1 - x0, ta, mode);
+            mix_columns_avx2(row + x0, below + x0, s.mixed.data(), idx + x0, s.cols.weight.data() + x0, s.col_weight.data() + x0,
+                             x1 - x0, ta, mode);
             continue;
         }
 #endif
         for (int k = x0; k < x1; ++k)
-            row[k] = blend(row[k], mix_pixel(s.mixed[std::size_t(idx[k] + 1)], s.mixed[std::size_t(idx[k] + 2)], s.cols.weight[std::size_t(k)]), ta, mode);
+            row[k] = blend(below[k], mix_pixel(s.mixed[std::size_t(idx[k] + 1)], s.mixed[std::size_t(idx[k] + 2)], s.cols.weight[std::size_t(k)]), ta, mode);
     }
 }
 

@@ -30,6 +30,11 @@ enum class ScaleBlend { over, add, copy };
 struct ScaleTarget {
     std::uint32_t* pixels = nullptr; // xRGB or ARGB, left opaque where drawn over or added to
     int pitch = 0;                   // pixels a row
+    // What lies under the box, when it is not yet in the target: opaque pixels, the first
+    // under the box's top-left corner. Every pixel of the box is then written, the image
+    // over what lies under it.
+    const std::uint32_t* under = nullptr;
+    int under_pitch = 0;
 };
 
 // Draws `img` through `map` into the target pixels of `box` (x, y, w, h, inside the target),

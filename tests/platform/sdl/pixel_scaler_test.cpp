@@ -82,6 +82,17 @@ TEST_P(PixelScaler, EightAtATimeIsOneAtATimeAndSpansOnlySaveWork) {
     EXPECT_EQ(run(true, false), plain) << c.name;
     EXPECT_EQ(run(true, true), plain) << c.name;
     EXPECT_EQ(run(false, true), plain) << c.name;
+    // Drawn over what lies under the box, kept elsewhere, into a target that does not hold
+    // it yet: the same pixels in the box.
+    for (const bool wide : {false, true}) {
+        const std::vector<std::uint32_t> below = backdrop(kW, kH);
+        std::vector<std::uint32_t> t(below.size(), 0xFF00FF00u);
+        ScaleTarget target{t.data(), kW, below.data() + box[1] * kW + box[0], kW};
+        (wide ? draw_scaled : draw_scaled_plain)(target, box, {p.px.data(), c.w, c.w, c.h, &p.spans}, c.map, c.alpha, c.blend);
+        for (int y = box[1]; y < box[1] + box[3]; ++y)
+            for (int x = box[0]; x < box[0] + box[2]; ++x)
+                ASSERT_EQ(t[std::size_t(y * kW + x)], plain[std::size_t(y * kW + x)]) << c.name << (wide ? " wide" : "") << " at " << x << "," << y;
+    }
     // Outside the box nothing changes.
     const auto before = backdrop(kW, kH);
     for (int y = 0; y < kH; ++y)

@@ -334,6 +334,42 @@ TEST_P(RenderTest, OutlinedTextInOneCallLooksLikeTheTextDrawnAtEveryOffsetAndThe
     EXPECT_EQ(differ, 0);
 }
 
+// Painted into pixels, an opaque backdrop over the whole screen is copied only where the
+// next call does not take it from where it lies: the frame is the one a blended backdrop
+// gives, inside the clip, and nothing changes outside it.
+TEST_P(RenderTest, ABackdropCopiedLateLooksLikeOneBlendedFirst) {
+    if (GetParam() != Keep::pixels) GTEST_SKIP() << "the SDL painter always copies the backdrop first";
+    write_png(dir / "wall.png", 80, 60, [](int x, int y) { return Uint32(x * 3) << 16 | Uint32(y * 4) << 8 | 0x40u; });
+    add({"wall", 1, 80, 60, 0, 0, {0, 0, 80, 60}, "wall", false});
+    const std::vector<SDL_Rect> clip{{2, 2, 30, 24}, {36, 4, 40, 30}, {10, 40, 20, 15}, {50, 45, 25, 12}};
+    auto frame = [&](bool covers) {
+        open(80, 60);
+        SDL_FillRect(target, nullptr, 0xFFFF00FFu);
+        draw.image(ids["wall"], 0, 0, 0);
+        draw.image(ids["two"], 0, 40, 8);                    // plain, in the second rectangle
+        draw.image(ids["half"], 0, 20, 10, 1.3, 0.7);        // scaled, over the first two
+        draw.image(ids["arrow"], 0, 12, 48, -1.5, 1.2);      // mirrored, in the third only
+        draw.image(ids["two"], 1, 58, 30, 1.0, 1.0, 30);     // turned, over the second and fourth
+        SDL_RenderFlush(renderer);
+        pixels->draw(target, draw.commands(), draw, 0, 0, vp, clip, covers);
+        draw.clear_commands();
+        std::vector<Rgb> out;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 80; ++x) out.push_back(px(x, y));
+        return out;
+    };
+    const std::vector<Rgb> blended = frame(false), copied = frame(true);
+    int outside = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 80; ++x) {
+            const SDL_Point p{x, y};
+            const bool in = std::any_of(clip.begin(), clip.end(), [&](const SDL_Rect& r) { return SDL_PointInRect(&p, &r); });
+            ASSERT_EQ(copied[std::size_t(y * 80 + x)], blended[std::size_t(y * 80 + x)]) << "at " << x << "," << y;
+            outside += !in && copied[std::size_t(y * 80 + x)] == (Rgb{255, 0, 255});
+        }
+    EXPECT_EQ(outside, 80 * 60 - 30 * 24 - 40 * 30 - 20 * 15 - 25 * 12);
+}
+
 INSTANTIATE_TEST_SUITE_P(Painters, RenderTest, ::testing::Values(Keep::textures, Keep::pixels),
                          [](const ::testing::TestParamInfo<Keep>& i) {
                              return i.param == Keep::pixels ? std::string("IntoPixels") : std::string("ThroughSdl");
