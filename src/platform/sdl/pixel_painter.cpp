@@ -361,29 +361,19 @@ void PixelPainter::turned(Target& t, const DrawCmd& c, const ImageTexture& tex, 
     const double ux = u1 - u0, vx = v1 - v0, uy = u2 - u0, vy = v2 - v0;
 
     const SDL_Surface* px = tex.pixels;
-    const auto* base = reinterpret_cast<const Uint8*>(px->pixels) + src.y * px->pitch + src.x * 4;
-    const int pitch = px->pitch;
-    auto at = [&](int i, int j) -> Uint32 {
-        if (i < 0 || j < 0 || i >= src.w || j >= src.h) return 0;
-        return reinterpret_cast<const Uint32*>(base + j * pitch)[i];
-    };
-    // Two channels at once, each in its own 16 bits: a + (b - a) w / 256.
-    auto lerp = [](Uint32 a, Uint32 b, Uint32 wt) {
-        const Uint32 rb = (((a & 0xFF00FFu) * (256 - wt) + (b & 0xFF00FFu) * wt) >> 8) & 0xFF00FFu;
-        const Uint32 ag = ((a >> 8 & 0xFF00FFu) * (256 - wt) + (b >> 8 & 0xFF00FFu) * wt) & 0xFF00FF00u;
-        return rb | ag;
-    };
+    const ScaledImage img{reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(px->pixels) + src.y * px->pitch) + src.x,
+                          px->pitch / 4, src.w, src.h, nullptr};
     // Tint and opacity, as factors of 256.
-    const bool plain = c.colour == kWhite && alpha == 255;
-    const Uint32 ta = alpha + (alpha >> 7u);
-    const Uint32 tr = (c.colour.r + (c.colour.r >> 7u)) * ta >> 8, tg = (c.colour.g + (c.colour.g >> 7u)) * ta >> 8,
-                 tb = (c.colour.b + (c.colour.b >> 7u)) * ta >> 8;
+    Tint tint;
+    tint.plain = c.colour == kWhite && alpha == 255;
+    tint.ta = alpha + (alpha >> 7u);
+    tint.tr = (c.colour.r + (c.colour.r >> 7u)) * tint.ta >> 8, tint.tg = (c.colour.g + (c.colour.g >> 7u)) * tint.ta >> 8,
+    tint.tb = (c.colour.b + (c.colour.b >> 7u)) * tint.ta >> 8;
     const bool add = c.blend == Blend::additive;
     for (const SDL_Rect& cl : t.clip) {
         SDL_Rect part;
         if (!SDL_IntersectRect(&cl, &in, &part)) continue;
         for (int y = part.y; y < part.y + part.h; ++y) {
-            Uint32* row = t.row(y);
             const double cy = y + 0.5;
             // The centres of this row that fall within a pixel of the frame: where both u
             // and v lie in [-1, size + 1], give or take a pixel.
@@ -398,43 +388,7 @@ void PixelPainter::turned(Target& t, const DrawCmd& c, const ImageTexture& tex, 
             }
             const int x0 = std::max(part.x, to_pixels(std::floor(lo)));
             const int x1 = std::min(part.x + part.w, to_pixels(std::ceil(hi)) + 1);
-            const double ru = u0 + uy * cy - 0.5, rv = v0 + vy * cy - 0.5;
-            for (int x = x0; x < x1; ++x) {
-                const double cx = x + 0.5;
-                // Between the four pixels whose centres surround it, weighed in 256ths.
-                const double fu = ru + ux * cx, fv = rv + vx * cx;
-                if (!(fu > -1 && fv > -1 && fu < src.w && fv < src.h)) continue;
-                const int i = static_cast<int>(fu + 1) - 1, j = static_cast<int>(fv + 1) - 1; // floor
-                const Uint32 wx = static_cast<Uint32>((fu - i) * 256), wy = static_cast<Uint32>((fv - j) * 256);
-                Uint32 p00, p10, p01, p11;
-                if (i >= 0 && j >= 0 && i + 1 < src.w && j + 1 < src.h) {
-                    const auto* r0 = reinterpret_cast<const Uint32*>(base + j * pitch) + i;
-                    const auto* r1 = reinterpret_cast<const Uint32*>(base + (j + 1) * pitch) + i;
-                    p00 = r0[0], p10 = r0[1], p01 = r1[0], p11 = r1[1];
-                } else {
-                    p00 = at(i, j), p10 = at(i + 1, j), p01 = at(i, j + 1), p11 = at(i + 1, j + 1);
-                }
-                if (!(p00 | p10 | p01 | p11)) continue;
-                Uint32 sp = lerp(lerp(p00, p10, wx), lerp(p01, p11, wx), wy); // premultiplied
-                if (!plain) {
-                    sp = ((sp >> 24) * ta >> 8) << 24 | ((sp >> 16 & 0xFF) * tr >> 8) << 16 | ((sp >> 8 & 0xFF) * tg >> 8) << 8 |
-                         ((sp & 0xFF) * tb >> 8);
-                }
-                const Uint32 sa = sp >> 24;
-                if (sa == 0 && !add) continue;
-                Uint32& d = row[x];
-                if (add) {
-                    const Uint32 r = std::min(255u, (d >> 16 & 0xFF) + (sp >> 16 & 0xFF));
-                    const Uint32 g = std::min(255u, (d >> 8 & 0xFF) + (sp >> 8 & 0xFF));
-                    const Uint32 b = std::min(255u, (d & 0xFF) + (sp & 0xFF));
-                    d = 0xFF000000u | r << 16 | g << 8 | b;
-                } else {
-                    // Over: what the source leaves of the target, then the source.
-                    const Uint32 keep = 256 - (sa + (sa >> 7u));
-                    auto over = [&](int shift) { return std::min(255u, ((d >> shift & 0xFF) * keep >> 8) + (sp >> shift & 0xFF)) << shift; };
-                    d = 0xFF000000u | over(16) | over(8) | over(0);
-                }
-            }
+            if (x0 < x1) draw_turned_row(t.row(y), x0, x1, img, {u0 + uy * cy - 0.5, v0 + vy * cy - 0.5, ux, vx}, tint, add);
         }
     }
 }

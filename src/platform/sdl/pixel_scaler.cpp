@@ -270,7 +270,170 @@ void draw(const ScaleTarget& t, const int box[4], const ScaledImage& img, const 
     }
 }
 
+// Two channels at once, each in its own 16 bits: (a (256 - w) + b w) / 256.
+inline u32 lerp256(u32 a, u32 b, u32 w) {
+    const u32 rb = (((a & 0xFF00FFu) * (256 - w) + (b & 0xFF00FFu) * w) >> 8) & 0xFF00FFu;
+    const u32 ag = ((a >> 8 & 0xFF00FFu) * (256 - w) + (b >> 8 & 0xFF00FFu) * w) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+// One target pixel of a turned row; false where it stays as it is.
+inline void turned_pixel(u32& d, double cx, const ScaledImage& img, const TurnedRow& r, const Tint& tint, bool add) {
+    const double fu = r.ru + r.ux * cx, fv = r.rv + r.vx * cx;
+    if (!(fu > -1 && fv > -1 && fu < img.w && fv < img.h)) return;
+    const int i = static_cast<int>(fu + 1) - 1, j = static_cast<int>(fv + 1) - 1; // floor
+    const u32 wx = static_cast<u32>((fu - i) * 256), wy = static_cast<u32>((fv - j) * 256);
+    auto at = [&](int a, int b) -> u32 {
+        return a < 0 || b < 0 || a >= img.w || b >= img.h ? 0 : img.pixels[std::ptrdiff_t(b) * img.pitch + a];
+    };
+    const u32 p00 = at(i, j), p10 = at(i + 1, j), p01 = at(i, j + 1), p11 = at(i + 1, j + 1);
+    if (!(p00 | p10 | p01 | p11)) return;
+    u32 sp = lerp256(lerp256(p00, p10, wx), lerp256(p01, p11, wx), wy); // premultiplied
+    if (!tint.plain)
+        sp = ((sp >> 24) * tint.ta >> 8) << 24 | ((sp >> 16 & 0xFF) * tint.tr >> 8) << 16 | ((sp >> 8 & 0xFF) * tint.tg >> 8) << 8 |
+             ((sp & 0xFF) * tint.tb >> 8);
+    const u32 sa = sp >> 24;
+    if (sa == 0 && !add) return;
+    if (add) {
+        const u32 rr = std::min(255u, (d >> 16 & 0xFF) + (sp >> 16 & 0xFF));
+        const u32 g = std::min(255u, (d >> 8 & 0xFF) + (sp >> 8 & 0xFF));
+        const u32 b = std::min(255u, (d & 0xFF) + (sp & 0xFF));
+        d = 0xFF000000u | rr << 16 | g << 8 | b;
+    } else {
+        // Over: what the source leaves of the target, then the source.
+        const u32 keep = 256 - (sa + (sa >> 7u));
+        auto over = [&](int shift) { return std::min(255u, ((d >> shift & 0xFF) * keep >> 8) + (sp >> shift & 0xFF)) << shift; };
+        d = 0xFF000000u | over(16) | over(8) | over(0);
+    }
+}
+
+#ifdef KIVARO_SCALER_AVX2
+// Eight 32-bit lanes from two sets of four doubles, truncated.
+KIVARO_AVX2 __m256i truncate8(__m256d lo, __m256d hi) { return _mm256_set_m128i(_mm256_cvttpd_epi32(hi), _mm256_cvttpd_epi32(lo)); }
+// Eight 32-bit masks from two sets of four 64-bit ones.
+KIVARO_AVX2 __m256i masks8(__m256d lo, __m256d hi) {
+    const __m256i pick = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
+    return _mm256_set_m128i(_mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_castpd_si256(hi), pick)),
+                            _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_castpd_si256(lo), pick)));
+}
+KIVARO_AVX2 __m256d inside4(__m256d fu, __m256d fv, __m256d w, __m256d h) {
+    const __m256d minus1 = _mm256_set1_pd(-1);
+    return _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(fu, minus1, _CMP_GT_OQ), _mm256_cmp_pd(fv, minus1, _CMP_GT_OQ)),
+                         _mm256_and_pd(_mm256_cmp_pd(fu, w, _CMP_LT_OQ), _mm256_cmp_pd(fv, h, _CMP_LT_OQ)));
+}
+// The fractions of f past whole numbers i, in 256ths.
+KIVARO_AVX2 __m256i weights8(__m256d f_lo, __m256d f_hi, __m256i i) {
+    const __m256d k256 = _mm256_set1_pd(256);
+    const __m256d lo = _mm256_mul_pd(_mm256_sub_pd(f_lo, _mm256_cvtepi32_pd(_mm256_castsi256_si128(i))), k256);
+    const __m256d hi = _mm256_mul_pd(_mm256_sub_pd(f_hi, _mm256_cvtepi32_pd(_mm256_extracti128_si256(i, 1))), k256);
+    return truncate8(lo, hi);
+}
+// A 32-bit weight of each of eight pixels, as 16-bit lanes beside each channel of the
+// pixels 0, 1, 4, 5 (lo) or 2, 3, 6, 7 (hi), as unpacking bytes with zeros lays them.
+KIVARO_AVX2 __m256i weights_lo(__m256i w) {
+    const __m256i w2 = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
+    return _mm256_unpacklo_epi32(w2, w2);
+}
+KIVARO_AVX2 __m256i weights_hi(__m256i w) {
+    const __m256i w2 = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
+    return _mm256_unpackhi_epi32(w2, w2);
+}
+// (a (256 - w) + b w) / 256 in 16-bit lanes.
+KIVARO_AVX2 __m256i lerp16(__m256i a, __m256i b, __m256i w) {
+    const __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(a, _mm256_sub_epi16(_mm256_set1_epi16(256), w)), _mm256_mullo_epi16(b, w));
+    return _mm256_srli_epi16(sum, 8);
+}
+// The pixel at offset `at` (plus `step`) of the lanes in mask `m`; clear in the others.
+KIVARO_AVX2 __m256i corner8(const int* base, __m256i at, int step, __m256i m) {
+    return _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), base, _mm256_and_si256(_mm256_add_epi32(at, _mm256_set1_epi32(step)), m), m, 4);
+}
+// Premultiplied pixels over target pixels, in 16-bit lanes: what the source leaves, in
+// 256ths, then the source.
+KIVARO_AVX2 __m256i over256(__m256i s, __m256i d) {
+    const __m256i sa = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m256i keep = _mm256_sub_epi16(_mm256_set1_epi16(256), _mm256_add_epi16(sa, _mm256_srli_epi16(sa, 7)));
+    return _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(d, keep), 8), s);
+}
+
+__attribute__((target("avx2"))) void turned_row_avx2(u32* row, int x0, int x1, const ScaledImage& img, const TurnedRow& r,
+                                                     const Tint& tint, bool add) {
+    const __m256d ru = _mm256_set1_pd(r.ru), rv = _mm256_set1_pd(r.rv), ux = _mm256_set1_pd(r.ux), vx = _mm256_set1_pd(r.vx);
+    const __m256d one = _mm256_set1_pd(1), half = _mm256_set1_pd(0.5), w = _mm256_set1_pd(img.w), h = _mm256_set1_pd(img.h);
+    const __m256i iw = _mm256_set1_epi32(img.w), ih = _mm256_set1_epi32(img.h), pitch = _mm256_set1_epi32(img.pitch);
+    const __m256i zero = _mm256_setzero_si256(), ones = _mm256_set1_epi32(-1), one32 = _mm256_set1_epi32(1);
+    const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i tints = _mm256_set1_epi64x(std::int64_t(std::uint64_t(tint.ta) << 48 | std::uint64_t(tint.tr) << 32 |
+                                                          std::uint64_t(tint.tg) << 16 | std::uint64_t(tint.tb)));
+    const int* base = reinterpret_cast<const int*>(img.pixels);
+    int x = x0;
+    for (; x + 8 <= x1; x += 8) {
+        const __m256d cx_lo = _mm256_add_pd(_mm256_set_pd(x + 3, x + 2, x + 1, x), half);
+        const __m256d cx_hi = _mm256_add_pd(_mm256_set_pd(x + 7, x + 6, x + 5, x + 4), half);
+        const __m256d fu_lo = _mm256_add_pd(ru, _mm256_mul_pd(ux, cx_lo)), fu_hi = _mm256_add_pd(ru, _mm256_mul_pd(ux, cx_hi));
+        const __m256d fv_lo = _mm256_add_pd(rv, _mm256_mul_pd(vx, cx_lo)), fv_hi = _mm256_add_pd(rv, _mm256_mul_pd(vx, cx_hi));
+        const __m256d in_lo = inside4(fu_lo, fv_lo, w, h), in_hi = inside4(fu_hi, fv_hi, w, h);
+        if (!(_mm256_movemask_pd(in_lo) | _mm256_movemask_pd(in_hi))) continue;
+        // Lanes outside take 0, so that the conversions stay in range.
+        const __m256d gu_lo = _mm256_and_pd(fu_lo, in_lo), gu_hi = _mm256_and_pd(fu_hi, in_hi);
+        const __m256d gv_lo = _mm256_and_pd(fv_lo, in_lo), gv_hi = _mm256_and_pd(fv_hi, in_hi);
+        const __m256i i = _mm256_sub_epi32(truncate8(_mm256_add_pd(gu_lo, one), _mm256_add_pd(gu_hi, one)), one32); // floor
+        const __m256i j = _mm256_sub_epi32(truncate8(_mm256_add_pd(gv_lo, one), _mm256_add_pd(gv_hi, one)), one32);
+        const __m256i wx = weights8(gu_lo, gu_hi, i), wy = weights8(gv_lo, gv_hi, j);
+        const __m256i inside = masks8(in_lo, in_hi);
+        // The four pixels around, clear beyond the frame.
+        const __m256i i_ok = _mm256_and_si256(inside, _mm256_cmpgt_epi32(i, ones));
+        const __m256i i1_ok = _mm256_and_si256(inside, _mm256_cmpgt_epi32(iw, _mm256_add_epi32(i, one32)));
+        const __m256i j_ok = _mm256_cmpgt_epi32(j, ones), j1_ok = _mm256_cmpgt_epi32(ih, _mm256_add_epi32(j, one32));
+        const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(j, pitch), i);
+        const __m256i p00 = corner8(base, at, 0, _mm256_and_si256(i_ok, j_ok));
+        const __m256i p10 = corner8(base, at, 1, _mm256_and_si256(i1_ok, j_ok));
+        const __m256i p01 = corner8(base, at, img.pitch, _mm256_and_si256(i_ok, j1_ok));
+        const __m256i p11 = corner8(base, at, img.pitch + 1, _mm256_and_si256(i1_ok, j1_ok));
+        const __m256i some = _mm256_or_si256(_mm256_or_si256(p00, p10), _mm256_or_si256(p01, p11));
+        __m256i live = _mm256_andnot_si256(_mm256_cmpeq_epi32(some, zero), inside);
+        const __m256i wxl = weights_lo(wx), wxh = weights_hi(wx);
+        __m256i lo = lerp16(lerp16(_mm256_unpacklo_epi8(p00, zero), _mm256_unpacklo_epi8(p10, zero), wxl),
+                            lerp16(_mm256_unpacklo_epi8(p01, zero), _mm256_unpacklo_epi8(p11, zero), wxl), weights_lo(wy));
+        __m256i hi = lerp16(lerp16(_mm256_unpackhi_epi8(p00, zero), _mm256_unpackhi_epi8(p10, zero), wxh),
+                            lerp16(_mm256_unpackhi_epi8(p01, zero), _mm256_unpackhi_epi8(p11, zero), wxh), weights_hi(wy));
+        if (!tint.plain) lo = _mm256_srli_epi16(_mm256_mullo_epi16(lo, tints), 8), hi = _mm256_srli_epi16(_mm256_mullo_epi16(hi, tints), 8);
+        __m256i* d = reinterpret_cast<__m256i*>(row + x);
+        const __m256i dv = _mm256_loadu_si256(d);
+        const __m256i src = _mm256_packus_epi16(lo, hi);
+        __m256i out;
+        if (add) {
+            out = _mm256_adds_epu8(dv, src);
+        } else {
+            live = _mm256_andnot_si256(_mm256_cmpeq_epi32(_mm256_srli_epi32(src, 24), zero), live); // clear: as it is
+            out = _mm256_packus_epi16(over256(lo, _mm256_unpacklo_epi8(dv, zero)), over256(hi, _mm256_unpackhi_epi8(dv, zero)));
+        }
+        _mm256_storeu_si256(d, _mm256_blendv_epi8(dv, _mm256_or_si256(out, opaque), live));
+    }
+    for (; x < x1; ++x) turned_pixel(row[x], x + 0.5, img, r, tint, add);
+}
+#endif
+
+void turned_row(u32* row, int x0, int x1, const ScaledImage& img, const TurnedRow& r, const Tint& tint, bool add, bool wide) {
+#ifdef KIVARO_SCALER_AVX2
+    if (wide) return turned_row_avx2(row, x0, x1, img, r, tint, add);
+#endif
+    (void)wide;
+    for (int x = x0; x < x1; ++x) turned_pixel(row[x], x + 0.5, img, r, tint, add);
+}
+
 } // namespace
+
+void draw_turned_row(u32* row, int x0, int x1, const ScaledImage& img, const TurnedRow& r, const Tint& tint, bool add) {
+#ifdef KIVARO_SCALER_AVX2
+    turned_row(row, x0, x1, img, r, tint, add, has_avx2());
+#else
+    turned_row(row, x0, x1, img, r, tint, add, false);
+#endif
+}
+
+void draw_turned_row_plain(u32* row, int x0, int x1, const ScaledImage& img, const TurnedRow& r, const Tint& tint, bool add) {
+    turned_row(row, x0, x1, img, r, tint, add, false);
+}
 
 void draw_scaled(const ScaleTarget& t, const int box[4], const ScaledImage& img, const ScaleMap& map, int alpha,
                  ScaleBlend blend) {

@@ -46,4 +46,19 @@ void draw_scaled(const ScaleTarget& t, const int box[4], const ScaledImage& img,
 void draw_scaled_plain(const ScaleTarget& t, const int box[4], const ScaledImage& img, const ScaleMap& map, int alpha,
                        ScaleBlend blend);
 
+// A row of a turned image: target pixels [x0, x1) of `row` take the frame at
+// (ru + ux (x + 0.5), rv + vx (x + 0.5)), between the four pixels whose centres surround
+// that point (weights in 256ths), clear beyond the frame; tinted, then over or added to
+// what is there.
+struct TurnedRow {
+    double ru = 0, rv = 0, ux = 0, vx = 0;
+};
+struct Tint {
+    bool plain = true; // no tint: the factors are not applied
+    std::uint32_t ta = 256, tr = 256, tg = 256, tb = 256; // factors of 256
+};
+void draw_turned_row(std::uint32_t* row, int x0, int x1, const ScaledImage& img, const TurnedRow& r, const Tint& tint, bool add);
+void draw_turned_row_plain(std::uint32_t* row, int x0, int x1, const ScaledImage& img, const TurnedRow& r, const Tint& tint,
+                           bool add);
+
 } // namespace kv::sdl

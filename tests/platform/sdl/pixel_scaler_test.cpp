@@ -4,6 +4,7 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <random>
 
@@ -135,6 +136,32 @@ TEST_P(PixelScaler, SamplesWherePixmanSamples) {
             worst = std::max(worst, std::abs(int(ours[i] >> k & 0xFF) - int(theirs[i] >> k & 0xFF)));
     // Weights in 64ths here, in 128ths there: a few levels apart at most, never a pixel off.
     EXPECT_LE(worst, 6) << c.name;
+}
+
+// A turned image, a row at a time: eight pixels at a time give what one at a time gives,
+// at any turn, tint and blend, out to the clear edge and beyond it.
+TEST(TurnedRows, EightAtATimeIsOneAtATime) {
+    const Picture p = picture(45, 31, 5);
+    const ScaledImage img{p.px.data(), p.w, p.w, p.h, nullptr};
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<double> unit(0, 1);
+    int drawn = 0;
+    for (int k = 0; k < 200; ++k) {
+        const double turn = unit(rng) * 6.3, scale = 0.4 + unit(rng) * 2;
+        TurnedRow r;
+        r.ux = std::cos(turn) / scale * (k % 3 == 0 ? -1 : 1), r.vx = std::sin(turn) / scale;
+        r.ru = -20 + unit(rng) * 60, r.rv = -15 + unit(rng) * 50;
+        Tint tint;
+        if (k % 2) tint = {false, 1 + std::uint32_t(rng() % 256), std::uint32_t(rng() % 257), std::uint32_t(rng() % 257), std::uint32_t(rng() % 257)};
+        const bool add = k % 5 == 0;
+        std::vector<std::uint32_t> plain = backdrop(120, 1), wide = plain;
+        const int x0 = int(rng() % 9), x1 = 120 - int(rng() % 9);
+        draw_turned_row_plain(plain.data(), x0, x1, img, r, tint, add);
+        draw_turned_row(wide.data(), x0, x1, img, r, tint, add);
+        ASSERT_EQ(wide, plain) << "case " << k;
+        drawn += plain != backdrop(120, 1);
+    }
+    EXPECT_GT(drawn, 60); // many rows cross the image
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PixelScaler, ::testing::ValuesIn(kCases), [](const auto& test) {
