@@ -547,14 +547,14 @@ void PixelPainter::disc(Target& t, const DrawCmd& c, const View& v) {
             const double solid_half = inner > std::fabs(dy) ? std::sqrt(inner * inner - dy * dy) : -1;
             const int x0 = std::max(in.x, to_pixels(std::floor(centre.x - half - 0.5)));
             const int x1 = std::min(in.x + in.w, to_pixels(std::ceil(centre.x + half + 0.5)));
+            // Without branches, so that the loop is vectorised.
+            const double cx = centre.x;
             for (int x = x0; x < x1; ++x) {
-                const double dx = x + 0.5 - centre.x;
-                if (std::fabs(dx) < solid_half) {
-                    row[x - in.x] = full;
-                    continue;
-                }
-                const double share = std::clamp(r - std::sqrt(dx * dx + dy * dy) + 0.5, 0.0, 1.0);
-                row[x - in.x] = static_cast<uint8_t>(to_byte(a * share));
+                const double dx = x + 0.5 - cx;
+                double share = r - std::sqrt(dx * dx + dy * dy) + 0.5;
+                share = share < 0 ? 0 : share > 1 ? 1 : share;
+                const auto part = static_cast<uint8_t>(static_cast<int>(a * share + 0.5)); // a * share lies in [0, 255]
+                row[x - in.x] = std::fabs(dx) < solid_half ? full : part;
             }
         }
         Image mask(pixman_image_create_bits_no_clear(PIXMAN_a8, in.w, in.h, reinterpret_cast<uint32_t*>(cover.data()), stride));
@@ -577,15 +577,16 @@ void PixelPainter::disc(Target& t, const DrawCmd& c, const View& v) {
         const int x1 = std::min(in.x + in.w, to_pixels(std::ceil(centre.x + half + 0.5)));
         uint32_t* row = &tile[static_cast<std::size_t>(y - in.y) * static_cast<std::size_t>(in.w)];
         const float fdy = float(dy), fcx = float(centre.x);
-        for (int x = x0; x < x1; ++x) {
+        for (int x = x0; x < x1; ++x) { // without branches, so that it is vectorised
             const float dx = float(x) + 0.5f - fcx;
             const float d = std::sqrt(dx * dx + fdy * fdy);
-            const float share = std::clamp(fr - d + 0.5f, 0.0f, 1.0f);
-            const float k = std::min(d / fr, 1.0f);
+            float share = fr - d + 0.5f;
+            share = share < 0.0f ? 0.0f : share > 1.0f ? 1.0f : share;
+            const float q = d / fr, k = q < 1.0f ? q : 1.0f;
             const float al = fa * share; // 0 to 1
-            auto ch = [al](float level) { return static_cast<uint32_t>(level * al + 0.5f); };
-            row[x - in.x] = static_cast<uint32_t>(al * 255.0f + 0.5f) << 24 | ch(mr + sr * k) << 16 | ch(mg + sg * k) << 8 |
-                            ch(mb + sb * k);
+            // Every level is in [0, 255]: a signed conversion gives what an unsigned one would.
+            auto ch = [al](float level) { return static_cast<uint32_t>(static_cast<int>(level * al + 0.5f)); };
+            row[x - in.x] = ch(255.0f) << 24 | ch(mr + sr * k) << 16 | ch(mg + sg * k) << 8 | ch(mb + sb * k);
         }
     }
     Image shade(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, in.w, in.h, tile.data(), in.w * 4));
