@@ -199,6 +199,20 @@ Damage::Change Canvas::frame_changes(Runtime& rt, const Viewport& vp, const Over
     return change;
 }
 
+namespace {
+
+// Writes the RGBA32 `s` as a PNG, opaque: a frame is, whatever the target kept in its alpha.
+std::string save_opaque(SDL_Surface* s, const std::string& path) {
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x) row[4 * x + 3] = 255;
+    }
+    if (IMG_SavePNG(s, path.c_str()) != 0) return "cannot write '" + path + "': " + IMG_GetError();
+    return {};
+}
+
+} // namespace
+
 std::string save_png(SDL_Surface* surface, const SDL_Rect& area, int w, int h, const std::string& path) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return std::string("cannot make the screenshot: ") + SDL_GetError();
@@ -209,11 +223,7 @@ std::string save_png(SDL_Surface* surface, const SDL_Rect& area, int w, int h, c
         (area.w == w && area.h == h ? SDL_BlitSurface(part, nullptr, s, nullptr) : SDL_SoftStretchLinear(part, nullptr, s, nullptr)) != 0) {
         err = std::string("cannot read the frame: ") + SDL_GetError();
     } else {
-        for (int y = 0; y < s->h; ++y) {
-            auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
-            for (int x = 0; x < s->w; ++x) row[4 * x + 3] = 255;
-        }
-        if (IMG_SavePNG(s, path.c_str()) != 0) err = "cannot write '" + path + "': " + IMG_GetError();
+        err = save_opaque(s, path);
     }
     if (part) SDL_FreeSurface(part);
     SDL_FreeSurface(s);
@@ -227,12 +237,7 @@ std::string save_png(SDL_Renderer* renderer, const SDL_Rect& area, const std::st
     if (SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0) {
         err = std::string("cannot read the frame: ") + SDL_GetError();
     } else {
-        // A frame is opaque, whatever the target kept in its alpha.
-        for (int y = 0; y < s->h; ++y) {
-            auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
-            for (int x = 0; x < s->w; ++x) row[4 * x + 3] = 255;
-        }
-        if (IMG_SavePNG(s, path.c_str()) != 0) err = "cannot write '" + path + "': " + IMG_GetError();
+        err = save_opaque(s, path);
     }
     SDL_FreeSurface(s);
     return err;
