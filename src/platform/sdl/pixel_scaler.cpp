@@ -277,7 +277,7 @@ inline u32 lerp256(u32 a, u32 b, u32 w) {
     return rb | ag;
 }
 
-// One target pixel of a turned row; false where it stays as it is.
+// One target pixel of a turned row (left as it is where the image is clear).
 inline void turned_pixel(u32& d, double cx, const ScaledImage& img, const TurnedRow& r, const Tint& tint, bool add) {
     const double fu = r.ru + r.ux * cx, fv = r.rv + r.vx * cx;
     if (!(fu > -1 && fv > -1 && fu < img.w && fv < img.h)) return;

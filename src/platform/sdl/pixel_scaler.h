@@ -1,9 +1,10 @@
 #pragma once
-// An image scaled (and perhaps mirrored) onto 32-bit pixels, sampled between the four
-// nearest pixels, in two passes a row: the two frame rows a target row falls between are
-// mixed first, then each target pixel mixes two neighbours of that row. Weights are in
-// 64ths. On a processor with AVX2 eight pixels go at a time; elsewhere one, to the same
-// result bit for bit.
+// Images sampled between the four nearest pixels onto 32-bit pixels. One scaled (and
+// perhaps mirrored) goes in two passes a row: the two frame rows a target row falls between
+// are mixed first, then each target pixel mixes two neighbours of that row, weights in
+// 64ths. One turned goes a row at a time, each pixel from its four, weights in 256ths. On a
+// processor with AVX2 eight pixels go at a time; elsewhere one, to the same result bit for
+// bit.
 #include "platform/sdl/textures.h"
 
 #include <cstdint>
