@@ -307,13 +307,14 @@ bool Runtime::place_free(const Entity& e, double x, double y) const {
     // A piece at rest asks the same every frame: while nothing moved, the answer stands.
     if (const SpatialIndex::Answer* a = index_.recall(e, SpatialIndex::kFree, x, y)) return a->found == nullptr;
     const Box me = box_at(e, x, y);
+    const SpatialIndex::Span cells = index_.span(me);
     Entity* taken = nullptr;
-    index_.visit(me, [&](const SpatialIndex::Entry& o) {
+    index_.visit(cells, [&](const SpatialIndex::Entry& o) {
         if (o.entity != &e && boxes_overlap(me, o.box) && kinds_[static_cast<std::size_t>(o.kind)].solid)
             taken = o.entity;
         return taken != nullptr;
     });
-    index_.remember(e, SpatialIndex::kFree, x, y, taken);
+    index_.remember(e, SpatialIndex::kFree, x, y, cells, taken);
     return taken == nullptr;
 }
 
@@ -322,14 +323,15 @@ Entity* Runtime::meeting(const Entity& e, double x, double y, int kind) const {
     sync();
     if (const SpatialIndex::Answer* a = index_.recall(e, kind, x, y)) return a->found;
     const Box me = box_at(e, x, y);
+    const SpatialIndex::Span cells = index_.span(me);
     const SpatialIndex::Entry* best = nullptr;
-    index_.visit(me, [&](const SpatialIndex::Entry& o) {
+    index_.visit(cells, [&](const SpatialIndex::Entry& o) {
         if (o.kind == kind && o.entity != &e && (!best || o.order < best->order) && boxes_overlap(me, o.box))
             best = &o;
         return false;
     });
     Entity* found = best ? best->entity : nullptr;
-    index_.remember(e, kind, x, y, found);
+    index_.remember(e, kind, x, y, cells, found);
     return found;
 }
 

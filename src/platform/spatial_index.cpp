@@ -11,6 +11,7 @@ void SpatialIndex::reset(double left, double top, double right, double bottom) {
     columns_ = std::max(1, static_cast<int>(std::ceil(right / kCellSize)) - first_column_);
     rows_ = std::max(1, static_cast<int>(std::ceil(bottom / kCellSize)) - first_row_);
     cells_.assign(cell(0, rows_), {});
+    changed_.assign(cells_.size(), 0);
     for (Record& rec : records_)
         if (rec.entity) rec.entity->index_slot = -1;
     records_.clear();
@@ -23,6 +24,7 @@ void SpatialIndex::unlist(Record& rec) {
     for (int r = rec.span.r0; r <= rec.span.r1; ++r)
         for (int c = rec.span.c0; c <= rec.span.c1; ++c) {
             auto& list = cells_[cell(c, r)];
+            changed_[cell(c, r)] = version_;
             auto it = std::find_if(list.begin(), list.end(), [&](const Entry& en) { return en.entity == rec.entity; });
             if (it != list.end()) {
                 *it = list.back();
@@ -43,23 +45,28 @@ void SpatialIndex::place(Entity& e, const Box& b, const Inputs& in) {
         }
     }
     Record& rec = records_[static_cast<std::size_t>(e.index_slot)];
-    unlist(rec);
     ++version_;
+    unlist(rec);
     rec.entity = &e;
     rec.in = in;
+    // Its own box changed: what it was told, it asked with another box.
+    rec.answers.fill(Answer{});
     if (!(b.left < b.right && b.top < b.bottom)) return; // no area: it never meets anything
     rec.span = span(b);
     rec.listed = true;
     const Entry en{&e, b, e.id, e.kind};
     for (int r = rec.span.r0; r <= rec.span.r1; ++r)
-        for (int c = rec.span.c0; c <= rec.span.c1; ++c) cells_[cell(c, r)].push_back(en);
+        for (int c = rec.span.c0; c <= rec.span.c1; ++c) {
+            cells_[cell(c, r)].push_back(en);
+            changed_[cell(c, r)] = version_;
+        }
 }
 
 void SpatialIndex::erase(Entity& e) {
     if (e.index_slot < 0) return;
     Record& rec = records_[static_cast<std::size_t>(e.index_slot)];
-    unlist(rec);
     ++version_;
+    unlist(rec);
     rec = Record{};
     free_slots_.push_back(e.index_slot);
     e.index_slot = -1;

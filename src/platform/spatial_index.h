@@ -49,35 +49,54 @@ public:
         return e.index_slot >= 0 && records_[static_cast<std::size_t>(e.index_slot)].in == in;
     }
 
-    // A query's answer, kept with the entity that asked it: while nothing in the grid has
-    // changed since (no box came, went or moved), the same query has the same answer.
+    // The cells a box touches, columns c0..c1 and rows r0..r1; a box without area, none.
+    struct Span {
+        int c0 = 0, r0 = 0, c1 = -1, r1 = -1;
+    };
+    Span span(const Box& b) const {
+        if (!(b.left < b.right && b.top < b.bottom)) return {};
+        return {column(b.left), row(b.top), cell_of(b.right * kInverse, first_column_, columns_, true),
+                cell_of(b.bottom * kInverse, first_row_, rows_, true)};
+    }
+
+    // A query's answer, kept with the entity that asked it. It was read from the cells of
+    // the query's box alone, so while none of them has changed since (no box came, went or
+    // moved there) and the asker's own box is the same, the same query has the same answer:
+    // a piece at rest keeps its answer while others fall elsewhere.
     struct Answer {
         int query = kNoQuery; // what was asked: a kind met, or kFree
         double x = 0, y = 0;
-        std::uint64_t version = 0;
-        Entity* found = nullptr; // the entity met, or for kFree a non-null mark when taken
+        Span cells;
+        std::uint64_t version = 0; // the grid's version when it was asked
+        Entity* found = nullptr;   // the entity met, or for kFree a non-null mark when taken
     };
     static constexpr int kNoQuery = -3, kFree = -2;
-    // The answer e was given to the same query, if nothing changed since.
+    // The answer e was given to the same query, if none of its cells changed since.
     const Answer* recall(const Entity& e, int query, double x, double y) const {
         if (e.index_slot < 0) return nullptr;
         for (const Answer& a : records_[static_cast<std::size_t>(e.index_slot)].answers)
-            if (a.query == query && a.version == version_ && a.x == x && a.y == y) return &a;
+            if (a.query == query && a.x == x && a.y == y) return unchanged_since(a.cells, a.version) ? &a : nullptr;
         return nullptr;
     }
-    void remember(const Entity& e, int query, double x, double y, Entity* found) {
+    // Keeps an answer in place of an older one to the same query, else in place of the oldest.
+    void remember(const Entity& e, int query, double x, double y, const Span& cells, Entity* found) {
         if (e.index_slot < 0) return;
         Record& rec = records_[static_cast<std::size_t>(e.index_slot)];
-        rec.answers[rec.next_answer] = Answer{query, x, y, version_, found};
+        const Answer a{query, x, y, cells, version_, found};
+        for (Answer& old : rec.answers)
+            if (old.query == query && old.x == x && old.y == y) {
+                old = a;
+                return;
+            }
+        rec.answers[rec.next_answer] = a;
         rec.next_answer = (rec.next_answer + 1) % rec.answers.size();
     }
 
     // Calls f(entry) for every entry in the cells that `q` touches, until f returns true;
     // an entity that spans several of those cells comes once for each. Returns whether f
     // stopped it.
-    template <class F> bool visit(const Box& q, F&& f) const {
-        if (!(q.left < q.right && q.top < q.bottom)) return false;
-        const Span s = span(q);
+    template <class F> bool visit(const Box& q, F&& f) const { return visit(span(q), f); }
+    template <class F> bool visit(const Span& s, F&& f) const {
         for (int r = s.r0; r <= s.r1; ++r)
             for (int c = s.c0; c <= s.c1; ++c)
                 for (const Entry& en : cells_[cell(c, r)])
@@ -90,9 +109,6 @@ public:
     }
 
 private:
-    struct Span {
-        int c0, r0, c1, r1;
-    };
     struct Record {
         Entity* entity = nullptr;
         Inputs in{};
@@ -116,9 +132,11 @@ private:
     }
     int column(double x) const { return cell_of(x * kInverse, first_column_, columns_, false); }
     int row(double y) const { return cell_of(y * kInverse, first_row_, rows_, false); }
-    Span span(const Box& b) const {
-        return {column(b.left), row(b.top), cell_of(b.right * kInverse, first_column_, columns_, true),
-                cell_of(b.bottom * kInverse, first_row_, rows_, true)};
+    bool unchanged_since(const Span& s, std::uint64_t version) const {
+        for (int r = s.r0; r <= s.r1; ++r)
+            for (int c = s.c0; c <= s.c1; ++c)
+                if (changed_[cell(c, r)] > version) return false;
+        return true;
     }
     std::size_t cell(int c, int r) const {
         return static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(c);
@@ -131,6 +149,7 @@ private:
     int first_column_ = 0, first_row_ = 0;
     int columns_ = 1, rows_ = 1;
     std::vector<std::vector<Entry>> cells_{1};
+    std::vector<std::uint64_t> changed_ = std::vector<std::uint64_t>(1); // the version of each cell's last change
     std::vector<Record> records_;
     std::uint64_t version_ = 1; // grows with every change of what the cells hold
     std::vector<int> free_slots_;

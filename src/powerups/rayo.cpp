@@ -39,6 +39,18 @@ void draw_lightning(Runtime& rt, double sx, double sy, double ex, double ey, Col
     Draw& d = rt.draw();
     Random& r = rt.random();
     const double length = std::hypot(ex - sx, ey - sy);
+    if (!d.recording()) {
+        // Nothing shows this frame: only the bolt's random numbers are drawn, the same ones
+        // in the same order, so that a run without a window plays as one with it.
+        r.unit();
+        for (int i = 1; step > 0 && i * step < length; ++i) {
+            r.choose(0.0, 0.0);
+            r.real(0, width / 2);
+            r.unit();
+        }
+        r.unit();
+        return;
+    }
     // Degrees, 0 to the right, counter-clockwise, 90 toward smaller y.
     double dir = std::atan2(-(ey - sy), ex - sx) * 180 / std::numbers::pi;
     if (dir < 0) dir += 360;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -135,8 +136,23 @@ struct SpatialIndexTest : ::testing::Test {
 TEST_F(SpatialIndexTest, EveryAnswerAndCountIsTheOneALookAtEveryEntityGives) {
     Oracle oracle{rt};
     int checked = 0;
+    // Queries asked before, asked again after later changes: an answer kept from then must
+    // still be the one a look gives now, whether the change was near it or far away.
+    struct Asked {
+        Entity* e;
+        double x, y;
+        int kind;
+    };
+    std::vector<Asked> earlier;
     for (int round = 0; round < 3000; ++round) {
         mutate();
+        const auto live = rt.live();
+        for (const Asked& a : earlier) {
+            if (std::find(live.begin(), live.end(), a.e) == live.end()) continue;
+            ASSERT_EQ(rt.place_free(*a.e, a.x, a.y), oracle.place_free(*a.e, a.x, a.y)) << "round " << round;
+            ASSERT_EQ(rt.meeting(*a.e, a.x, a.y, a.kind), oracle.meeting(*a.e, a.x, a.y, a.kind)) << "round " << round;
+        }
+        if (earlier.size() > 24) earlier.erase(earlier.begin(), earlier.begin() + 6);
         for (int q = 0; q < 6; ++q) {
             Entity* e = any();
             if (!e) break;
@@ -148,6 +164,7 @@ TEST_F(SpatialIndexTest, EveryAnswerAndCountIsTheOneALookAtEveryEntityGives) {
                 ASSERT_EQ(rt.meeting(*e, x, y, kind), oracle.meeting(*e, x, y, kind)) << "round " << round;
             }
             ASSERT_EQ(rt.at_point(kind, x, y), oracle.at_point(kind, x, y)) << "round " << round;
+            earlier.push_back({e, x, y, kind});
             ++checked;
         }
         // The count of each kind is kept as entities come, go and turn.
