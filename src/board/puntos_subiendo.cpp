@@ -22,7 +22,7 @@ void play_tile_click(Game& game) {
 bool board_moving(Game& game) {
     bool moving = false;
     game.rt.each(board_kinds(game).tile, [&](Entity& t) {
-        moving |= !on_lattice(t);
+        if (!moving) moving = !on_lattice(t);
     });
     return moving;
 }
@@ -65,8 +65,10 @@ void register_puntos_subiendo(Game& game) {
     k.draw = [&game](Entity& e) {
         const int c = static_cast<int>(e.v.get("color"));
         const Colour colour = game.g.colores[static_cast<std::size_t>(c >= 0 && c < 8 ? c : 0)];
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.0f", e.v.get("amount"));
+        // Written out only for a frame that will be shown; the drawing's state is left the
+        // same either way.
+        char buf[32] = "";
+        if (game.rt.draw().recording()) std::snprintf(buf, sizeof buf, "%.0f", e.v.get("amount"));
         // The number of a chain ending at the right column would run off the view.
         draw_outlined_text(game, e.x, e.y, 1, buf, colour, 1, true);
     };

@@ -16,7 +16,10 @@ constexpr int kLeaveFrames = 20;
 constexpr double kGoldTextX = 52, kGoldTextY = 25;
 constexpr const char* kHud[] = {"score",    "level",          "objetivo_oro", "barra",   "brillito",
                                 "flechita", "flechita_corta", "fruta1_juego", "trompeta"};
-std::string whole(double v) {
+// Written out only for a frame that will be shown: a run without one needs the state the
+// drawing leaves (font, colour, alignment), not the text.
+std::string whole(const Draw& d, double v) {
+    if (!d.recording()) return {};
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.0f", v);
     return buf;
@@ -45,14 +48,14 @@ void register_hud(Game& game) {
     game.rt.kind("score").draw_late = [&game](Entity& e) {
         Draw& d = game.rt.draw();
         d.set_font(game.g.font_peq);
-        d.text(e.x + 78, e.y + 34, whole(game.rt.score));
+        d.text(e.x + 78, e.y + 34, whole(d, game.rt.score));
     };
     game.rt.kind("level").draw_late = [&game](Entity& e) {
         Draw& d = game.rt.draw();
         d.set_colour(kWhite);
         d.set_font(game.g.font);
         d.set_halign(HAlign::left);
-        d.text(e.x + 130, e.y + 29, whole(game.g.nivel));
+        d.text(e.x + 130, e.y + 29, whole(d, game.g.nivel));
     };
     game.rt.kind("objetivo_oro").draw_late = [&game](Entity& e) {
         Draw& d = game.rt.draw();
@@ -60,7 +63,7 @@ void register_hud(Game& game) {
         d.set_colour(kWhite);
         d.set_font(g.font_peq);
         // In the panel's dark window, right of the coin.
-        d.text(e.x + kGoldTextX, e.y + kGoldTextY, whole(g.oro_cogido) + "," + whole(g.goal_gold(g.vect(g.nivel))));
+        d.text(e.x + kGoldTextX, e.y + kGoldTextY, whole(d, g.oro_cogido) + "," + whole(d, g.goal_gold(g.vect(g.nivel))));
     };
 }
 

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,22 +17,37 @@ class Vars {
 public:
     double get(std::string_view name) const {
         for (const auto& [k, v] : vars_)
-            if (k == name) return v;
+            if (same(k, name)) return v;
         return 0;
     }
     double& operator[](std::string_view name) {
         for (auto& [k, v] : vars_)
-            if (k == name) return v;
+            if (same(k, name)) return v;
         return vars_.emplace_back(std::string(name), 0.0).second;
     }
     bool has(std::string_view name) const {
         for (const auto& kv : vars_)
-            if (kv.first == name) return true;
+            if (same(kv.first, name)) return true;
         return false;
     }
     const std::vector<std::pair<std::string, double>>& all() const { return vars_; }
 
 private:
+    // Looked up several times a frame by every tile: names of 8 to 16 letters, the most,
+    // are compared as two words that cover them.
+    static bool same(const std::string& k, std::string_view name) {
+        const std::size_t n = name.size();
+        if (k.size() != n) return false;
+        if (n >= 8 && n <= 16) {
+            std::uint64_t a0, b0, a1, b1;
+            std::memcpy(&a0, k.data(), 8);
+            std::memcpy(&b0, name.data(), 8);
+            std::memcpy(&a1, k.data() + n - 8, 8);
+            std::memcpy(&b1, name.data() + n - 8, 8);
+            return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+        }
+        return std::memcmp(k.data(), name.data(), n) == 0;
+    }
     std::vector<std::pair<std::string, double>> vars_;
 };
 

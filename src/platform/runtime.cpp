@@ -249,12 +249,6 @@ void Runtime::timeline_start(Entity& e, int timeline, bool loop, int at) {
 
 // ---- Box queries --------------------------------------------------------------------
 
-bool Runtime::has_box(const Entity& e) const {
-    const Kind& k = kinds_[static_cast<std::size_t>(e.kind)];
-    int img = k.mask >= 0 ? k.mask : e.image.get();
-    return img >= 0 && img < images_.size();
-}
-
 Box Runtime::box_at(const Entity& e, double x, double y) const {
     const Kind& k = kinds_[static_cast<std::size_t>(e.kind)];
     int img = k.mask >= 0 ? k.mask : e.image.get();
@@ -290,7 +284,7 @@ void Runtime::place_in_index(Entity& e) const {
     if (!index_.current(e, in)) index_.place(e, has_box(e) ? box(e) : Box{}, in);
 }
 
-void Runtime::sync() const {
+void Runtime::sync_changes() const {
     // The entities that took note of a change; after a change nobody took note of, all.
     if (synced_writes_ != box_writes) {
         for (const auto& p : entities_) place_in_index(*p);
@@ -302,10 +296,11 @@ void Runtime::sync() const {
 }
 
 bool Runtime::place_free(const Entity& e, double x, double y) const {
-    if (!has_box(e)) return true;
     sync();
-    // A piece at rest asks the same every frame: while nothing moved, the answer stands.
+    // A piece at rest asks the same every frame: while nothing moved, the answer stands. (An
+    // answer is kept only for an entity with a box, and forgotten when its box changes.)
     if (const SpatialIndex::Answer* a = index_.recall(e, SpatialIndex::kFree, x, y)) return a->found == nullptr;
+    if (!has_box(e)) return true;
     const Box me = box_at(e, x, y);
     const SpatialIndex::Span cells = index_.span(me);
     Entity* taken = nullptr;
@@ -319,9 +314,10 @@ bool Runtime::place_free(const Entity& e, double x, double y) const {
 }
 
 Entity* Runtime::meeting(const Entity& e, double x, double y, int kind) const {
-    if (kind < 0 || !has_box(e)) return nullptr;
+    if (kind < 0) return nullptr;
     sync();
     if (const SpatialIndex::Answer* a = index_.recall(e, kind, x, y)) return a->found;
+    if (!has_box(e)) return nullptr;
     const Box me = box_at(e, x, y);
     const SpatialIndex::Span cells = index_.span(me);
     const SpatialIndex::Entry* best = nullptr;
@@ -665,9 +661,18 @@ void Runtime::phase_collisions() {
         if (!a.alive) continue;
         const Kind& k = kinds_[static_cast<std::size_t>(a.kind)];
         if (k.collisions.empty() || !has_box(a)) continue;
+        // Most meet nothing, which the grid tells without a look at every other entity. A
+        // handler runs only on a meeting, so where none is when a kind's turn comes, none
+        // comes about during it.
+        bool meets = false;
+        for (const auto& c : k.collisions)
+            if ((meets = meeting(a, a.x, a.y, c.first) != nullptr)) break;
+        if (!meets) continue;
         // Copy: a handler may turn `a` into another kind.
         auto handlers = k.collisions;
         for (const auto& [other, h] : handlers) {
+            if (!a.alive) break;
+            if (!meeting(a, a.x, a.y, other)) continue;
             for (std::size_t j = 0; j < n && a.alive; ++j) {
                 Entity& b = *entities_[j];
                 if (&b == &a || !b.alive || b.kind != other) continue;

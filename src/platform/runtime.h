@@ -184,7 +184,11 @@ public:
     void timeline_start(Entity& e, int timeline, bool loop, int at = 0);
 
     // Box queries.
-    bool has_box(const Entity& e) const;
+    bool has_box(const Entity& e) const {
+        const Kind& k = kinds_[static_cast<std::size_t>(e.kind)];
+        const int img = k.mask >= 0 ? k.mask : e.image.get();
+        return img >= 0 && img < images_.size();
+    }
     Box box_at(const Entity& e, double x, double y) const; // absolute, placed at (x, y)
     Box box(const Entity& e) const { return box_at(e, e.x, e.y); }
     bool overlaps(const Entity& a, const Entity& b) const;
@@ -269,7 +273,12 @@ private:
     Entity& spawn(int kind, double x, double y);
     void run(const Handler& h, Entity& e);
     void purge();
-    void sync() const; // brings the box index up to date with every box written since
+    // Brings the box index up to date with every box written since; asked before every
+    // query, mostly with nothing to do.
+    void sync() const {
+        if (synced_writes_ != box_writes || !box_changed_.empty()) sync_changes();
+    }
+    void sync_changes() const;
     void place_in_index(Entity& e) const;
     void count_live(int kind, int change);
     void begin_scene(const std::string& name);
