@@ -2,6 +2,7 @@
 #include "frame/game.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace kv {
 
@@ -22,9 +23,16 @@ inline int tile_kind(const Entity& tile) {
 }
 
 // Standing on the cell lattice: x and y both multiples of 64.
-inline bool on_lattice(const Entity& e) {
-    return std::fmod(e.x, kCell) == 0 && std::fmod(e.y, kCell) == 0;
+// Whether v is a whole number of cells: fmod(v, kCell) == 0, asked for every tile several
+// times a frame, without the division's loop. kCell is a power of two, so v / kCell is exact.
+inline bool whole_cells(double v) {
+    static_assert(kCell == 64);
+    if (std::fabs(v) < kCell) return v == 0;
+    const double q = v * (1.0 / kCell);
+    if (!(std::fabs(q) < 0x1p52)) return std::fmod(v, kCell) == 0; // larger, or not a number
+    return q == static_cast<double>(static_cast<std::int64_t>(q));
 }
+inline bool on_lattice(const Entity& e) { return whole_cells(e.x) && whole_cells(e.y); }
 
 // Whether a tile overlaps a cage at its own position.
 bool tile_caged(Game& game, const Entity& tile);

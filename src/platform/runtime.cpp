@@ -21,8 +21,8 @@ Kind& Runtime::define_kind(std::string_view name) {
     k.name = std::string(name);
     k.id = static_cast<int>(kinds_.size());
     kind_ids_[k.name] = k.id;
-    kinds_.push_back(std::move(k));
-    return kinds_.back();
+    kinds_.push_back(std::make_unique<Kind>(std::move(k)));
+    return *kinds_.back();
 }
 
 int Runtime::kind_id(std::string_view name) const {
@@ -33,8 +33,8 @@ int Runtime::kind_id(std::string_view name) const {
 
 bool Runtime::has_kind(std::string_view name) const { return kind_ids_.count(std::string(name)) > 0; }
 
-Kind& Runtime::kind(std::string_view name) { return kinds_[static_cast<std::size_t>(kind_id(name))]; }
-const Kind& Runtime::kind(std::string_view name) const { return kinds_[static_cast<std::size_t>(kind_id(name))]; }
+Kind& Runtime::kind(std::string_view name) { return kind_at(kind_id(name)); }
+const Kind& Runtime::kind(std::string_view name) const { return kind_at(kind_id(name)); }
 
 bool Runtime::is(const Entity& e, std::string_view kind) const { return e.kind == kind_id(kind); }
 
@@ -42,7 +42,7 @@ bool Runtime::is(const Entity& e, std::string_view kind) const { return e.kind =
 
 Entity& Runtime::spawn(int kind, double x, double y) {
     if (kind < 0 || kind >= kind_count()) throw NameError("no kind has the id " + std::to_string(kind));
-    const Kind& k = kinds_[static_cast<std::size_t>(kind)];
+    const Kind& k = kind_at(kind);
     auto e = std::make_unique<Entity>();
     e->id = next_id_++;
     e->kind = kind;
@@ -66,7 +66,7 @@ void Runtime::run(const Handler& h, Entity& e) {
 Entity& Runtime::create(int kind, double x, double y) {
     Entity& e = spawn(kind, x, y);
     Iterating guard(*this); // the creation handler may create and remove
-    run(kinds_[static_cast<std::size_t>(kind)].create, e);
+    run(kind_at(kind).create, e);
     return e;
 }
 
@@ -84,7 +84,7 @@ void Runtime::remove(Entity& e) {
 
 void Runtime::turn_into(Entity& e, int id) {
     if (!e.alive) return;
-    const Kind& k = kinds_.at(static_cast<std::size_t>(id));
+    const Kind& k = *kinds_.at(static_cast<std::size_t>(id));
     count_live(e.kind, -1);
     count_live(id, +1);
     e.kind = id;
@@ -250,7 +250,7 @@ void Runtime::timeline_start(Entity& e, int timeline, bool loop, int at) {
 // ---- Box queries --------------------------------------------------------------------
 
 Box Runtime::box_at(const Entity& e, double x, double y) const {
-    const Kind& k = kinds_[static_cast<std::size_t>(e.kind)];
+    const Kind& k = kind_at(e.kind);
     int img = k.mask >= 0 ? k.mask : e.image.get();
     if (img < 0 || img >= images_.size()) return Box{x, y, x, y};
     const ImageInfo& info = images_.get(img);
@@ -305,7 +305,7 @@ bool Runtime::place_free(const Entity& e, double x, double y) const {
     const SpatialIndex::Span cells = index_.span(me);
     Entity* taken = nullptr;
     index_.visit(cells, [&](const SpatialIndex::Entry& o) {
-        if (o.entity != &e && boxes_overlap(me, o.box) && kinds_[static_cast<std::size_t>(o.kind)].solid)
+        if (o.entity != &e && boxes_overlap(me, o.box) && kind_at(o.kind).solid)
             taken = o.entity;
         return taken != nullptr;
     });
@@ -425,7 +425,7 @@ void Runtime::begin_scene(const std::string& name) {
     check_scene(*def);
     // Every entity ends with its scene, without running a handler; persistent ones stay.
     for (auto& e : entities_)
-        if (!kinds_[static_cast<std::size_t>(e->kind)].persistent) remove(*e);
+        if (!kind_at(e->kind).persistent) remove(*e);
     purge();
     // The grid covers the scene and a margin around it; what lies beyond sits in its border.
     index_.reset(-256, -256, def->data.width + 256.0, def->data.height + 256.0);
@@ -452,7 +452,7 @@ void Runtime::begin_scene(const std::string& name) {
     }
     {
         Iterating guard(*this);
-        for (Entity* e : placed) run(kinds_[static_cast<std::size_t>(e->kind)].create, *e);
+        for (Entity* e : placed) run(kind_at(e->kind).create, *e);
         if (def->code) def->code();
     }
     purge();
@@ -495,7 +495,7 @@ void Runtime::step() {
             const std::size_t n = entities_.size();
             for (std::size_t i = 0; i < n; ++i) {
                 Entity& e = *entities_[i];
-                const auto& h = kinds_[static_cast<std::size_t>(e.kind)].service;
+                const auto& h = kind_at(e.kind).service;
                 if (e.alive && h) h(e, ev);
             }
         }
@@ -565,7 +565,7 @@ void Runtime::phase_timers() {
             auto& at = e.timer_at[static_cast<std::size_t>(t)];
             if (at >= 0 && at <= frame_) {
                 at = -1;
-                run(kinds_[static_cast<std::size_t>(e.kind)].timer[static_cast<std::size_t>(t)], e);
+                run(kind_at(e.kind).timer[static_cast<std::size_t>(t)], e);
             }
         }
     }
@@ -592,26 +592,26 @@ void Runtime::phase_input() {
     if (pointer_.pressed) {
         for (std::size_t i = 0; i < n; ++i) {
             Entity& e = *entities_[i];
-            const Kind& k = kinds_[static_cast<std::size_t>(e.kind)];
+            const Kind& k = kind_at(e.kind);
             if (e.alive && k.press && has_box(e) && box_holds(box(e), pointer_.x, pointer_.y))
                 k.press(e);
         }
         for (std::size_t i = 0; i < n; ++i)
-            run(kinds_[static_cast<std::size_t>(entities_[i]->kind)].global_press, *entities_[i]);
+            run(kind_at(entities_[i]->kind).global_press, *entities_[i]);
     }
     if (pointer_.released)
         for (std::size_t i = 0; i < n; ++i)
-            run(kinds_[static_cast<std::size_t>(entities_[i]->kind)].global_release, *entities_[i]);
+            run(kind_at(entities_[i]->kind).global_release, *entities_[i]);
     if (back_now_)
         for (std::size_t i = 0; i < n; ++i)
-            run(kinds_[static_cast<std::size_t>(entities_[i]->kind)].back_key, *entities_[i]);
+            run(kind_at(entities_[i]->kind).back_key, *entities_[i]);
 }
 
 void Runtime::phase_step() {
     Iterating guard(*this);
     const std::size_t n = entities_.size();
     for (std::size_t i = 0; i < n; ++i)
-        run(kinds_[static_cast<std::size_t>(entities_[i]->kind)].step, *entities_[i]);
+        run(kind_at(entities_[i]->kind).step, *entities_[i]);
 }
 
 void Runtime::phase_motion() {
@@ -659,7 +659,7 @@ void Runtime::phase_collisions() {
     for (std::size_t i = 0; i < n; ++i) {
         Entity& a = *entities_[i];
         if (!a.alive) continue;
-        const Kind& k = kinds_[static_cast<std::size_t>(a.kind)];
+        const Kind& k = kind_at(a.kind);
         if (k.collisions.empty() || !has_box(a)) continue;
         // Most meet nothing, which the grid tells without a look at every other entity. A
         // handler runs only on a meeting, so where none is when a kind's turn comes, none
@@ -703,7 +703,7 @@ void Runtime::phase_draw() {
     items.clear();
     for (std::size_t i = 0; i < entities_.size(); ++i) {
         const Entity& e = *entities_[i];
-        if (e.alive && e.visible && (all || kinds_[static_cast<std::size_t>(e.kind)].draw))
+        if (e.alive && e.visible && (all || kind_at(e.kind).draw))
             items.push_back({e.depth, 0, i});
     }
     if (all)
@@ -721,7 +721,7 @@ void Runtime::phase_draw() {
         }
         Entity& e = *entities_[it.index];
         if (!e.alive || !e.visible) continue;
-        const Kind& k = kinds_[static_cast<std::size_t>(e.kind)];
+        const Kind& k = kind_at(e.kind);
         if (k.draw) k.draw(e);
         else draw_self(e);
     }
@@ -729,7 +729,7 @@ void Runtime::phase_draw() {
     const std::size_t n = entities_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Entity& e = *entities_[i];
-        if (e.alive && e.visible) run(kinds_[static_cast<std::size_t>(e.kind)].draw_late, e);
+        if (e.alive && e.visible) run(kind_at(e.kind).draw_late, e);
     }
 }
 

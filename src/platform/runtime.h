@@ -10,7 +10,6 @@
 #include "platform/spatial_index.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -109,11 +108,11 @@ public:
     Kind& define_kind(std::string_view name); // NameError when it is already defined
     Kind& kind(std::string_view name);        // NameError when unknown
     const Kind& kind(std::string_view name) const;
-    Kind& kind(int id) { return kinds_.at(static_cast<std::size_t>(id)); }
+    Kind& kind(int id) { return *kinds_.at(static_cast<std::size_t>(id)); }
     int kind_id(std::string_view name) const; // NameError when unknown
     bool has_kind(std::string_view name) const;
-    const Kind& kind_of(const Entity& e) const { return kinds_[static_cast<std::size_t>(e.kind)]; }
-    const std::string& kind_name(int id) const { return kinds_.at(static_cast<std::size_t>(id)).name; }
+    const Kind& kind_of(const Entity& e) const { return kind_at(e.kind); }
+    const std::string& kind_name(int id) const { return kinds_.at(static_cast<std::size_t>(id))->name; }
     bool is(const Entity& e, std::string_view kind) const;
     int kind_count() const { return static_cast<int>(kinds_.size()); }
 
@@ -185,7 +184,7 @@ public:
 
     // Box queries.
     bool has_box(const Entity& e) const {
-        const Kind& k = kinds_[static_cast<std::size_t>(e.kind)];
+        const Kind& k = kind_at(e.kind);
         const int img = k.mask >= 0 ? k.mask : e.image.get();
         return img >= 0 && img < images_.size();
     }
@@ -291,7 +290,10 @@ private:
     void phase_collisions();
     void phase_draw();
 
-    std::deque<Kind> kinds_; // stable: handlers may register kinds while one runs
+    // Each kind kept where it was made: handlers may register kinds while one runs.
+    std::vector<std::unique_ptr<Kind>> kinds_;
+    Kind& kind_at(int id) { return *kinds_[static_cast<std::size_t>(id)]; }
+    const Kind& kind_at(int id) const { return *kinds_[static_cast<std::size_t>(id)]; }
     std::unordered_map<std::string, int> kind_ids_;
     std::vector<std::unique_ptr<Entity>> entities_;
     std::uint64_t next_id_ = 1;

@@ -20,6 +20,18 @@ struct Grid : GameFixture {
 
 } // namespace
 
+// Standing on the lattice is asked of every tile every frame without a division; the answer
+// is the remainder's at every kind of number.
+TEST(WholeCells, AgreeWithTheRemainderOfADivisionByACell) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double values[] = {0, -0.0, 64, -64, 128, 640, 63.999999, 64.000001, -63.5, 32, 1e-300, 5e-324,
+                             -5e-324, 0x1p52, 0x1p52 + 1, 0x1p53 + 2, 0x1p60, 1e300, -1e300, 64 * 0x1p45 + 32,
+                             std::nextafter(64.0, 0.0), std::nextafter(64.0, 128.0), inf, -inf, std::nan("")};
+    for (double v : values)
+        for (double sign : {1.0, -1.0}) EXPECT_EQ(whole_cells(sign * v), std::fmod(sign * v, kCell) == 0) << sign * v;
+    for (int i = -2000; i <= 2000; ++i) EXPECT_EQ(whole_cells(i * 0.5), std::fmod(i * 0.5, kCell) == 0) << i * 0.5;
+}
+
 TEST_F(Grid, CellOfAPosition) {
     struct Case {
         double x, y;
