@@ -51,11 +51,12 @@ void play_level(benchmark::State& state, const std::string& scene, long frames) 
 } // namespace
 
 // 1500 frames hold each level's first chains, its power-ups and, for the first, its win;
-// level 4 (gold and baskets) stays busy for longer.
-BENCHMARK_CAPTURE(play_level, room1, std::string("room1"), 1500)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(play_level, room2, std::string("room2"), 1500)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(play_level, room3, std::string("room3"), 1500)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(play_level, room4, std::string("room4"), 6600)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(play_level, room5, std::string("room5"), 1500)->Unit(benchmark::kMillisecond);
+// level 4 (gold and baskets) stays busy for longer. Each is played for half a second before
+// it is timed, so that the first does not pay for a core waking up.
+BENCHMARK_CAPTURE(play_level, room1, std::string("room1"), 1500)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
+BENCHMARK_CAPTURE(play_level, room2, std::string("room2"), 1500)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
+BENCHMARK_CAPTURE(play_level, room3, std::string("room3"), 1500)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
+BENCHMARK_CAPTURE(play_level, room4, std::string("room4"), 6600)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
+BENCHMARK_CAPTURE(play_level, room5, std::string("room5"), 1500)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 BENCHMARK_MAIN();
