@@ -73,6 +73,69 @@ int to_pixels(double v) { return v > -1e8 ? (v < 1e8 ? static_cast<int>(v) : 100
 
 int to_byte(double v) { return static_cast<int>(std::clamp(v, 0.0, 255.0) + 0.5); }
 
+// The rows of a disc, without branches so that they are vectorised: eight pixels at a time
+// where the processor has AVX2, four otherwise, the same bytes either way (the same
+// operations on each pixel, exactly rounded, nothing fused).
+[[gnu::always_inline]] inline void cover_row(uint8_t* row, int base, int x0, int x1, double cx, double dy, double r, double a,
+                                             double solid_half, uint8_t full) {
+    for (int x = x0; x < x1; ++x) {
+        const double dx = x + 0.5 - cx;
+        double share = r - std::sqrt(dx * dx + dy * dy) + 0.5;
+        share = share < 0 ? 0 : share > 1 ? 1 : share;
+        const auto part = static_cast<uint8_t>(static_cast<int>(a * share + 0.5)); // a * share lies in [0, 255]
+        row[x - base] = std::fabs(dx) < solid_half ? full : part;
+    }
+}
+struct Shade {
+    float cx, dy, r, alpha; // alpha 0 to 1
+    float mr, mg, mb;       // the centre's colour
+    float sr, sg, sb;       // the rim's less the centre's
+};
+[[gnu::always_inline]] inline void shade_row(uint32_t* row, int base, int x0, int x1, const Shade& s) {
+    for (int x = x0; x < x1; ++x) {
+        const float dx = float(x) + 0.5f - s.cx;
+        const float d = std::sqrt(dx * dx + s.dy * s.dy);
+        float share = s.r - d + 0.5f;
+        share = share < 0.0f ? 0.0f : share > 1.0f ? 1.0f : share;
+        const float q = d / s.r, k = q < 1.0f ? q : 1.0f;
+        const float al = s.alpha * share; // 0 to 1
+        // Every level is in [0, 255]: a signed conversion gives what an unsigned one would.
+        auto ch = [al](float level) { return static_cast<uint32_t>(static_cast<int>(level * al + 0.5f)); };
+        row[x - base] = ch(255.0f) << 24 | ch(s.mr + s.sr * k) << 16 | ch(s.mg + s.sg * k) << 8 | ch(s.mb + s.sb * k);
+    }
+}
+void cover_row_plain(uint8_t* row, int base, int x0, int x1, double cx, double dy, double r, double a, double solid_half,
+                     uint8_t full) {
+    cover_row(row, base, x0, x1, cx, dy, r, a, solid_half, full);
+}
+void shade_row_plain(uint32_t* row, int base, int x0, int x1, const Shade& s) { shade_row(row, base, x0, x1, s); }
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) void cover_row_avx2(uint8_t* row, int base, int x0, int x1, double cx, double dy, double r,
+                                                    double a, double solid_half, uint8_t full) {
+    cover_row(row, base, x0, x1, cx, dy, r, a, solid_half, full);
+}
+__attribute__((target("avx2"))) void shade_row_avx2(uint32_t* row, int base, int x0, int x1, const Shade& s) {
+    shade_row(row, base, x0, x1, s);
+}
+#else
+constexpr auto cover_row_avx2 = cover_row_plain;
+constexpr auto shade_row_avx2 = shade_row_plain;
+#endif
+
+} // namespace
+
+// Off in a test, to compare the two ways of working out a disc's rows.
+bool wide_discs_allowed = true;
+namespace {
+bool wide_discs() {
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes && wide_discs_allowed;
+#else
+    return false;
+#endif
+}
+
 } // namespace
 
 // The surface being drawn, as pixman sees it, and the rectangles that may change.
@@ -547,15 +610,7 @@ void PixelPainter::disc(Target& t, const DrawCmd& c, const View& v) {
             const double solid_half = inner > std::fabs(dy) ? std::sqrt(inner * inner - dy * dy) : -1;
             const int x0 = std::max(in.x, to_pixels(std::floor(centre.x - half - 0.5)));
             const int x1 = std::min(in.x + in.w, to_pixels(std::ceil(centre.x + half + 0.5)));
-            // Without branches, so that the loop is vectorised.
-            const double cx = centre.x;
-            for (int x = x0; x < x1; ++x) {
-                const double dx = x + 0.5 - cx;
-                double share = r - std::sqrt(dx * dx + dy * dy) + 0.5;
-                share = share < 0 ? 0 : share > 1 ? 1 : share;
-                const auto part = static_cast<uint8_t>(static_cast<int>(a * share + 0.5)); // a * share lies in [0, 255]
-                row[x - in.x] = std::fabs(dx) < solid_half ? full : part;
-            }
+            (wide_discs() ? cover_row_avx2 : cover_row_plain)(row, in.x, x0, x1, centre.x, dy, r, a, solid_half, full);
         }
         Image mask(pixman_image_create_bits_no_clear(PIXMAN_a8, in.w, in.h, reinterpret_cast<uint32_t*>(cover.data()), stride));
         Image paint = solid(c.colour, 255);
@@ -576,18 +631,8 @@ void PixelPainter::disc(Target& t, const DrawCmd& c, const View& v) {
         const int x0 = std::max(in.x, to_pixels(std::floor(centre.x - half - 0.5)));
         const int x1 = std::min(in.x + in.w, to_pixels(std::ceil(centre.x + half + 0.5)));
         uint32_t* row = &tile[static_cast<std::size_t>(y - in.y) * static_cast<std::size_t>(in.w)];
-        const float fdy = float(dy), fcx = float(centre.x);
-        for (int x = x0; x < x1; ++x) { // without branches, so that it is vectorised
-            const float dx = float(x) + 0.5f - fcx;
-            const float d = std::sqrt(dx * dx + fdy * fdy);
-            float share = fr - d + 0.5f;
-            share = share < 0.0f ? 0.0f : share > 1.0f ? 1.0f : share;
-            const float q = d / fr, k = q < 1.0f ? q : 1.0f;
-            const float al = fa * share; // 0 to 1
-            // Every level is in [0, 255]: a signed conversion gives what an unsigned one would.
-            auto ch = [al](float level) { return static_cast<uint32_t>(static_cast<int>(level * al + 0.5f)); };
-            row[x - in.x] = ch(255.0f) << 24 | ch(mr + sr * k) << 16 | ch(mg + sg * k) << 8 | ch(mb + sb * k);
-        }
+        const Shade sh{float(centre.x), float(dy), fr, fa, mr, mg, mb, sr, sg, sb};
+        (wide_discs() ? shade_row_avx2 : shade_row_plain)(row, in.x, x0, x1, sh);
     }
     Image shade(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, in.w, in.h, tile.data(), in.w * 4));
     pixman_image_composite32(add ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, shade.get(), nullptr, t.dst.get(), 0, 0, 0, 0, in.x,

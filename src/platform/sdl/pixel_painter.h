@@ -13,6 +13,10 @@
 
 namespace kv::sdl {
 
+// Whether discs may be worked out eight pixels at a time where the processor can (a test
+// turns it off to compare the two ways; they give the same bytes).
+extern bool wide_discs_allowed;
+
 // Draws a frame's drawing list straight into the pixels of a surface, as SDL's software
 // renderer would draw it but at a fraction of the cost: images and text through pixman
 // (scaled, turned and blended with SIMD, smoothly), strips and discs rasterised here.

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <unistd.h>
 #include <memory>
+#include <random>
+#include <vector>
 
 namespace kv::sdl {
 namespace {
@@ -227,6 +229,40 @@ TEST_P(RenderTest, DiscShadesFromCentreToRim) {
     EXPECT_LT(edge.g, 40);
     EXPECT_EQ(px(50, 95), kBlack);
     EXPECT_EQ(px(10, 10), kBlack) << "round, not square";
+}
+
+// Discs are worked out eight pixels at a time where the processor allows: the same bytes as
+// one at a time, for shaded and one-coloured discs, blended and added, any size and place.
+TEST_P(RenderTest, DiscsAreTheSameWorkedOutEightPixelsAtATime) {
+    if (GetParam() != Keep::pixels) GTEST_SKIP() << "the game's own painter";
+    struct Disc {
+        double x, y, r, alpha;
+        Colour centre, rim;
+        Blend blend;
+    };
+    std::vector<Disc> discs;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> at(-20, 220), radius(0.2, 45), unit(0, 1);
+    auto channel = [&] { return static_cast<std::uint8_t>(rng() & 255); };
+    for (int i = 0; i < 300; ++i) {
+        const Colour centre{channel(), channel(), channel()};
+        const Colour rim = i % 3 == 0 ? centre : Colour{channel(), channel(), channel()};
+        discs.push_back({at(rng), at(rng), radius(rng), unit(rng), centre, rim, i % 2 ? Blend::additive : Blend::normal});
+    }
+    std::vector<std::vector<Uint32>> frames;
+    for (const bool wide : {true, false}) {
+        open(200, 200, 1, {30, 60, 90});
+        for (const Disc& d : discs) {
+            draw.set_blend(d.blend);
+            draw.disc(d.x, d.y, d.r, d.centre, d.rim, d.alpha);
+        }
+        wide_discs_allowed = wide;
+        paint();
+        wide_discs_allowed = true;
+        const auto* p = static_cast<const Uint32*>(target->pixels);
+        frames.emplace_back(p, p + target->pitch / 4 * target->h);
+    }
+    EXPECT_EQ(frames[0], frames[1]);
 }
 
 TEST_P(RenderTest, ImagesWithoutArtDrawAsNamedPlaceholders) {
