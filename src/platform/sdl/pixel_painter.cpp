@@ -122,15 +122,77 @@ constexpr auto cover_row_avx2 = cover_row_plain;
 constexpr auto shade_row_avx2 = shade_row_plain;
 #endif
 
+// A row of a triangle of a strip: each pixel whose centre is inside, blended with the colour
+// mixed from the corners'. Without branches, so that it is vectorised: four pixels at a time
+// with AVX2, two otherwise, the same bytes either way.
+struct Corner {
+    double x, y, r, g, b, a;
+};
+struct Triangle {
+    Corner v0, v1, v2;
+    double area;
+    bool own0, own1, own2; // which of two triangles an edge's pixels belong to
+};
+[[gnu::always_inline]] inline double edge_at(const Corner& a, const Corner& b, double x, double y) {
+    return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+}
+[[gnu::always_inline]] inline int byte_of(double v) {
+    v = v < 0.0 ? 0.0 : v > 255.0 ? 255.0 : v; // std::clamp's result, without a branch
+    return static_cast<int>(v + 0.5);
+}
+template <bool add>
+[[gnu::always_inline]] inline void triangle_row(Uint32* row, int x0, int x1, double cy, const Triangle& tri) {
+    const Triangle t = tri; // a copy the loop may keep in registers
+    for (int x = x0; x < x1; ++x) {
+        const double cx = x + 0.5;
+        const double w0 = edge_at(t.v1, t.v2, cx, cy), w1 = edge_at(t.v2, t.v0, cx, cy), w2 = edge_at(t.v0, t.v1, cx, cy);
+        // (& and |, not && and ||: no branch)
+        const bool in = (w0 >= 0) & (w1 >= 0) & (w2 >= 0) & ((w0 != 0) | t.own0) & ((w1 != 0) | t.own1) &
+                        ((w2 != 0) | t.own2);
+        const double k0 = w0 / t.area, k1 = w1 / t.area, k2 = w2 / t.area;
+        const int mixed = byte_of(k0 * t.v0.a + k1 * t.v1.a + k2 * t.v2.a);
+        const int a = in ? mixed : 0;
+        const int r = byte_of(k0 * t.v0.r + k1 * t.v1.r + k2 * t.v2.r);
+        const int g = byte_of(k0 * t.v0.g + k1 * t.v1.g + k2 * t.v2.g);
+        const int b = byte_of(k0 * t.v0.b + k1 * t.v1.b + k2 * t.v2.b);
+        const Uint32 d = row[x];
+        const int dr = int(d >> 16 & 0xFF), dg = int(d >> 8 & 0xFF), db = int(d & 0xFF);
+        int nr, ng, nb;
+        if constexpr (add) {
+            nr = std::min(255, dr + (r * a + 127) / 255);
+            ng = std::min(255, dg + (g * a + 127) / 255);
+            nb = std::min(255, db + (b * a + 127) / 255);
+        } else {
+            nr = (r * a + dr * (255 - a) + 127) / 255;
+            ng = (g * a + dg * (255 - a) + 127) / 255;
+            nb = (b * a + db * (255 - a) + 127) / 255;
+        }
+        row[x] = a != 0 ? 0xFF000000u | Uint32(nr) << 16 | Uint32(ng) << 8 | Uint32(nb) : d;
+    }
+}
+template <bool add> void triangle_row_plain(Uint32* row, int x0, int x1, double cy, const Triangle& t) {
+    triangle_row<add>(row, x0, x1, cy, t);
+}
+#if defined(__x86_64__) || defined(__i386__)
+template <bool add>
+__attribute__((target("avx2"))) void triangle_row_avx2(Uint32* row, int x0, int x1, double cy, const Triangle& t) {
+    triangle_row<add>(row, x0, x1, cy, t);
+}
+#else
+template <bool add> void triangle_row_avx2(Uint32* row, int x0, int x1, double cy, const Triangle& t) {
+    triangle_row<add>(row, x0, x1, cy, t);
+}
+#endif
+
 } // namespace
 
-// Off in a test, to compare the two ways of working out a disc's rows.
-bool wide_discs_allowed = true;
+// Off in a test, to compare the two ways of working out the rows of discs and strips.
+bool wide_rows_allowed = true;
 namespace {
-bool wide_discs() {
+bool wide_rows() {
 #if defined(__x86_64__) || defined(__i386__)
     static const bool yes = __builtin_cpu_supports("avx2");
-    return yes && wide_discs_allowed;
+    return yes && wide_rows_allowed;
 #else
     return false;
 #endif
@@ -570,17 +632,10 @@ void PixelPainter::strip(Target& t, const DrawCmd& c, const View& v) {
                 }
                 const int x0 = std::max(part.x, to_pixels(std::floor(lo)));
                 const int x1 = std::min(part.x + part.w, to_pixels(std::ceil(hi)) + 1);
-                for (int x = x0; x < x1; ++x) {
-                    const double cx = x + 0.5;
-                    const double w0 = edge(v1, v2, cx, cy), w1 = edge(v2, v0, cx, cy), w2 = edge(v0, v1, cx, cy);
-                    if (w0 < 0 || w1 < 0 || w2 < 0) continue;
-                    if ((w0 == 0 && !own0) || (w1 == 0 && !own1) || (w2 == 0 && !own2)) continue;
-                    const double k0 = w0 / area, k1 = w1 / area, k2 = w2 / area;
-                    const int a = to_byte(k0 * v0.a + k1 * v1.a + k2 * v2.a);
-                    if (a == 0) continue;
-                    blend_pixel(row[x], to_byte(k0 * v0.r + k1 * v1.r + k2 * v2.r), to_byte(k0 * v0.g + k1 * v1.g + k2 * v2.g),
-                                to_byte(k0 * v0.b + k1 * v1.b + k2 * v2.b), a, add);
-                }
+                const Triangle tri{{v0.x, v0.y, v0.r, v0.g, v0.b, v0.a}, {v1.x, v1.y, v1.r, v1.g, v1.b, v1.a},
+                                   {v2.x, v2.y, v2.r, v2.g, v2.b, v2.a}, area, own0, own1, own2};
+                (wide_rows() ? (add ? triangle_row_avx2<true> : triangle_row_avx2<false>)
+                              : (add ? triangle_row_plain<true> : triangle_row_plain<false>))(row, x0, x1, cy, tri);
             }
         }
     }
@@ -610,7 +665,7 @@ void PixelPainter::disc(Target& t, const DrawCmd& c, const View& v) {
             const double solid_half = inner > std::fabs(dy) ? std::sqrt(inner * inner - dy * dy) : -1;
             const int x0 = std::max(in.x, to_pixels(std::floor(centre.x - half - 0.5)));
             const int x1 = std::min(in.x + in.w, to_pixels(std::ceil(centre.x + half + 0.5)));
-            (wide_discs() ? cover_row_avx2 : cover_row_plain)(row, in.x, x0, x1, centre.x, dy, r, a, solid_half, full);
+            (wide_rows() ? cover_row_avx2 : cover_row_plain)(row, in.x, x0, x1, centre.x, dy, r, a, solid_half, full);
         }
         Image mask(pixman_image_create_bits_no_clear(PIXMAN_a8, in.w, in.h, reinterpret_cast<uint32_t*>(cover.data()), stride));
         Image paint = solid(c.colour, 255);
@@ -632,7 +687,7 @@ void PixelPainter::disc(Target& t, const DrawCmd& c, const View& v) {
         const int x1 = std::min(in.x + in.w, to_pixels(std::ceil(centre.x + half + 0.5)));
         uint32_t* row = &tile[static_cast<std::size_t>(y - in.y) * static_cast<std::size_t>(in.w)];
         const Shade sh{float(centre.x), float(dy), fr, fa, mr, mg, mb, sr, sg, sb};
-        (wide_discs() ? shade_row_avx2 : shade_row_plain)(row, in.x, x0, x1, sh);
+        (wide_rows() ? shade_row_avx2 : shade_row_plain)(row, in.x, x0, x1, sh);
     }
     Image shade(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, in.w, in.h, tile.data(), in.w * 4));
     pixman_image_composite32(add ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, shade.get(), nullptr, t.dst.get(), 0, 0, 0, 0, in.x,

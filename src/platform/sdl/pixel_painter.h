@@ -13,9 +13,9 @@
 
 namespace kv::sdl {
 
-// Whether discs may be worked out eight pixels at a time where the processor can (a test
-// turns it off to compare the two ways; they give the same bytes).
-extern bool wide_discs_allowed;
+// Whether the rows of discs and strips may be worked out several pixels more at a time where
+// the processor can (a test turns it off to compare the two ways; they give the same bytes).
+extern bool wide_rows_allowed;
 
 // Draws a frame's drawing list straight into the pixels of a surface, as SDL's software
 // renderer would draw it but at a fraction of the cost: images and text through pixman

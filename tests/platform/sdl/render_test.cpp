@@ -231,9 +231,10 @@ TEST_P(RenderTest, DiscShadesFromCentreToRim) {
     EXPECT_EQ(px(10, 10), kBlack) << "round, not square";
 }
 
-// Discs are worked out eight pixels at a time where the processor allows: the same bytes as
-// one at a time, for shaded and one-coloured discs, blended and added, any size and place.
-TEST_P(RenderTest, DiscsAreTheSameWorkedOutEightPixelsAtATime) {
+// Discs and strips are worked out more pixels at a time where the processor allows: the same
+// bytes either way, for shaded and one-coloured discs, blended and added, any size and place,
+// and strips of any shape, thin slivers and shared edges included.
+TEST_P(RenderTest, DiscsAndStripsAreTheSameWorkedOutMorePixelsAtATime) {
     if (GetParam() != Keep::pixels) GTEST_SKIP() << "the game's own painter";
     struct Disc {
         double x, y, r, alpha;
@@ -249,6 +250,22 @@ TEST_P(RenderTest, DiscsAreTheSameWorkedOutEightPixelsAtATime) {
         const Colour rim = i % 3 == 0 ? centre : Colour{channel(), channel(), channel()};
         discs.push_back({at(rng), at(rng), radius(rng), unit(rng), centre, rim, i % 2 ? Blend::additive : Blend::normal});
     }
+    struct Strip {
+        std::vector<Vertex> corners;
+        Blend blend;
+    };
+    std::vector<Strip> strips;
+    std::uniform_int_distribution<int> count(3, 9), lattice(0, 20);
+    for (int i = 0; i < 120; ++i) {
+        Strip st{{}, i % 2 ? Blend::additive : Blend::normal};
+        const int n = count(rng);
+        for (int k = 0; k < n; ++k) {
+            // Every third strip on a 10-pixel lattice, where edges meet exactly at pixel centres.
+            const double x = i % 3 == 0 ? lattice(rng) * 10 + 0.5 : at(rng), y = i % 3 == 0 ? lattice(rng) * 10 + 0.5 : at(rng);
+            st.corners.push_back({x, y, {channel(), channel(), channel()}, unit(rng)});
+        }
+        strips.push_back(st);
+    }
     std::vector<std::vector<Uint32>> frames;
     for (const bool wide : {true, false}) {
         open(200, 200, 1, {30, 60, 90});
@@ -256,9 +273,15 @@ TEST_P(RenderTest, DiscsAreTheSameWorkedOutEightPixelsAtATime) {
             draw.set_blend(d.blend);
             draw.disc(d.x, d.y, d.r, d.centre, d.rim, d.alpha);
         }
-        wide_discs_allowed = wide;
+        for (const Strip& st : strips) {
+            draw.set_blend(st.blend);
+            draw.strip_begin();
+            for (const Vertex& v : st.corners) draw.strip_vertex(v.x, v.y, v.colour, v.alpha);
+            draw.strip_end();
+        }
+        wide_rows_allowed = wide;
         paint();
-        wide_discs_allowed = true;
+        wide_rows_allowed = true;
         const auto* p = static_cast<const Uint32*>(target->pixels);
         frames.emplace_back(p, p + target->pitch / 4 * target->h);
     }
