@@ -92,10 +92,9 @@ public:
         rec.next_answer = (rec.next_answer + 1) % rec.answers.size();
     }
 
-    // Calls f(entry) for every entry in the cells that `q` touches, until f returns true;
-    // an entity that spans several of those cells comes once for each. Returns whether f
-    // stopped it.
-    template <class F> bool visit(const Box& q, F&& f) const { return visit(span(q), f); }
+    // Calls f(entry) for every entry in the cells of `s` (a query box's `span`), until f
+    // returns true; an entity that spans several of those cells comes once for each.
+    // Returns whether f stopped it.
     template <class F> bool visit(const Span& s, F&& f) const {
         for (int r = s.r0; r <= s.r1; ++r)
             for (int c = s.c0; c <= s.c1; ++c)

@@ -133,12 +133,9 @@ struct Triangle {
     double area;
     bool own0, own1, own2; // which of two triangles an edge's pixels belong to
 };
+// The edge function of a -> b at a point: positive inside.
 [[gnu::always_inline]] inline double edge_at(const Corner& a, const Corner& b, double x, double y) {
     return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
-}
-[[gnu::always_inline]] inline int byte_of(double v) {
-    v = v < 0.0 ? 0.0 : v > 255.0 ? 255.0 : v; // std::clamp's result, without a branch
-    return static_cast<int>(v + 0.5);
 }
 template <bool add>
 [[gnu::always_inline]] inline void triangle_row(Uint32* row, int x0, int x1, double cy, const Triangle& tri) {
@@ -150,24 +147,13 @@ template <bool add>
         const bool in = (w0 >= 0) & (w1 >= 0) & (w2 >= 0) & ((w0 != 0) | t.own0) & ((w1 != 0) | t.own1) &
                         ((w2 != 0) | t.own2);
         const double k0 = w0 / t.area, k1 = w1 / t.area, k2 = w2 / t.area;
-        const int mixed = byte_of(k0 * t.v0.a + k1 * t.v1.a + k2 * t.v2.a);
+        const int mixed = to_byte(k0 * t.v0.a + k1 * t.v1.a + k2 * t.v2.a);
         const int a = in ? mixed : 0;
-        const int r = byte_of(k0 * t.v0.r + k1 * t.v1.r + k2 * t.v2.r);
-        const int g = byte_of(k0 * t.v0.g + k1 * t.v1.g + k2 * t.v2.g);
-        const int b = byte_of(k0 * t.v0.b + k1 * t.v1.b + k2 * t.v2.b);
         const Uint32 d = row[x];
-        const int dr = int(d >> 16 & 0xFF), dg = int(d >> 8 & 0xFF), db = int(d & 0xFF);
-        int nr, ng, nb;
-        if constexpr (add) {
-            nr = std::min(255, dr + (r * a + 127) / 255);
-            ng = std::min(255, dg + (g * a + 127) / 255);
-            nb = std::min(255, db + (b * a + 127) / 255);
-        } else {
-            nr = (r * a + dr * (255 - a) + 127) / 255;
-            ng = (g * a + dg * (255 - a) + 127) / 255;
-            nb = (b * a + db * (255 - a) + 127) / 255;
-        }
-        row[x] = a != 0 ? 0xFF000000u | Uint32(nr) << 16 | Uint32(ng) << 8 | Uint32(nb) : d;
+        Uint32 blended = d;
+        blend_pixel(blended, to_byte(k0 * t.v0.r + k1 * t.v1.r + k2 * t.v2.r), to_byte(k0 * t.v0.g + k1 * t.v1.g + k2 * t.v2.g),
+                    to_byte(k0 * t.v0.b + k1 * t.v1.b + k2 * t.v2.b), a, add);
+        row[x] = a != 0 ? blended : d;
     }
 }
 template <bool add> void triangle_row_plain(Uint32* row, int x0, int x1, double cy, const Triangle& t) {
@@ -179,9 +165,7 @@ __attribute__((target("avx2"))) void triangle_row_avx2(Uint32* row, int x0, int 
     triangle_row<add>(row, x0, x1, cy, t);
 }
 #else
-template <bool add> void triangle_row_avx2(Uint32* row, int x0, int x1, double cy, const Triangle& t) {
-    triangle_row<add>(row, x0, x1, cy, t);
-}
+template <bool add> constexpr auto triangle_row_avx2 = triangle_row_plain<add>;
 #endif
 
 } // namespace
@@ -586,11 +570,7 @@ void PixelPainter::text(Target& t, const DrawCmd& c, const Draw& fonts, const Vi
 void PixelPainter::strip(Target& t, const DrawCmd& c, const View& v) {
     const std::size_t n = c.vertices.size();
     if (n < 3) return;
-    struct P {
-        double x, y;
-        double r, g, b, a;
-    };
-    std::vector<P> ps;
+    std::vector<Corner> ps;
     ps.reserve(n);
     for (const Vertex& q : c.vertices) {
         const SDL_FPoint at = v.at(q.x, q.y);
@@ -601,7 +581,7 @@ void PixelPainter::strip(Target& t, const DrawCmd& c, const View& v) {
     // N vertices make N - 2 triangles, each from three neighbours. A pixel is inside when its
     // centre is; one on an edge shared by two triangles belongs to one of them.
     for (std::size_t i = 0; i + 2 < n; ++i) {
-        P v0 = ps[i], v1 = ps[i + 1], v2 = ps[i + 2];
+        Corner v0 = ps[i], v1 = ps[i + 1], v2 = ps[i + 2];
         double area = (v1.x - v0.x) * (v2.y - v0.y) - (v1.y - v0.y) * (v2.x - v0.x);
         if (area == 0 || !std::isfinite(area)) continue;
         if (area < 0) std::swap(v1, v2), area = -area;
@@ -609,12 +589,10 @@ void PixelPainter::strip(Target& t, const DrawCmd& c, const View& v) {
         const SDL_Rect box = around(std::min({v0.x, v1.x, v2.x}), std::min({v0.y, v1.y, v2.y}),
                                     std::max({v0.x, v1.x, v2.x}), std::max({v0.y, v1.y, v2.y}));
         if (!t.meets(box, in)) continue;
-        // The edge function of a -> b at a point: positive inside.
-        auto edge = [](const P& a, const P& b, double x, double y) { return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x); };
-        auto owns = [](const P& a, const P& b) { // ties go to one of the two directions of an edge
+        auto owns = [](const Corner& a, const Corner& b) { // ties go to one of the two directions of an edge
             return b.y - a.y < 0 || (b.y == a.y && b.x - a.x > 0);
         };
-        const bool own0 = owns(v1, v2), own1 = owns(v2, v0), own2 = owns(v0, v1);
+        const Triangle tri{v0, v1, v2, area, owns(v1, v2), owns(v2, v0), owns(v0, v1)};
         for (const SDL_Rect& r : t.clip) {
             SDL_Rect part;
             if (!SDL_IntersectRect(&r, &in, &part)) continue;
@@ -625,15 +603,13 @@ void PixelPainter::strip(Target& t, const DrawCmd& c, const View& v) {
                 // least 0, give or take a pixel; each pixel is then judged exactly.
                 double lo = part.x, hi = part.x + part.w;
                 for (const auto& [a, b] : {std::pair{v1, v2}, std::pair{v2, v0}, std::pair{v0, v1}}) {
-                    const double slope = -(b.y - a.y), at0 = edge(a, b, 0, cy); // edge(x) = at0 + slope x
+                    const double slope = -(b.y - a.y), at0 = edge_at(a, b, 0, cy); // edge(x) = at0 + slope x
                     if (slope > 0) lo = std::max(lo, -at0 / slope - 1);
                     else if (slope < 0) hi = std::min(hi, -at0 / slope + 1);
                     else if (at0 < 0) hi = lo - 1;
                 }
                 const int x0 = std::max(part.x, to_pixels(std::floor(lo)));
                 const int x1 = std::min(part.x + part.w, to_pixels(std::ceil(hi)) + 1);
-                const Triangle tri{{v0.x, v0.y, v0.r, v0.g, v0.b, v0.a}, {v1.x, v1.y, v1.r, v1.g, v1.b, v1.a},
-                                   {v2.x, v2.y, v2.r, v2.g, v2.b, v2.a}, area, own0, own1, own2};
                 (wide_rows() ? (add ? triangle_row_avx2<true> : triangle_row_avx2<false>)
                               : (add ? triangle_row_plain<true> : triangle_row_plain<false>))(row, x0, x1, cy, tri);
             }
