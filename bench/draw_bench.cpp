@@ -82,5 +82,11 @@ BENCHMARK_CAPTURE(draw_scene, menu_pixels_cold, std::string("menu"), false, Keep
 BENCHMARK_CAPTURE(draw_scene, menu_sdl, std::string("menu"), false, Keep::textures)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(draw_scene, room1_pixels, std::string("room1"), true, Keep::pixels)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(draw_scene, room1_sdl, std::string("room1"), true, Keep::textures)->Unit(benchmark::kMicrosecond);
+// The same frames each run, for counting instructions (bench/instructions --drawing): the
+// difference of the two is what 600 frames cost without the start.
+BENCHMARK_CAPTURE(draw_scene, count_menu_pixels_a, std::string("menu"), false, Keep::pixels)->Iterations(10);
+BENCHMARK_CAPTURE(draw_scene, count_menu_pixels_b, std::string("menu"), false, Keep::pixels)->Iterations(610);
+BENCHMARK_CAPTURE(draw_scene, count_room1_pixels_a, std::string("room1"), true, Keep::pixels)->Iterations(10);
+BENCHMARK_CAPTURE(draw_scene, count_room1_pixels_b, std::string("room1"), true, Keep::pixels)->Iterations(610);
 
 BENCHMARK_MAIN();

@@ -4,8 +4,13 @@
 
 #include <pixman.h>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <numbers>
 
@@ -120,6 +125,99 @@ __attribute__((target("avx2"))) void shade_row_avx2(uint32_t* row, int base, int
 #else
 constexpr auto cover_row_avx2 = cover_row_plain;
 constexpr auto shade_row_avx2 = shade_row_plain;
+#endif
+
+// A premultiplied row over, or added to, the target's, in pixman's arithmetic (each channel
+// times a byte over 255, exactly rounded; sums saturated), so that a disc blended here gives
+// the bytes a composite by pixman gave. Two channels at a time in each 32-bit word.
+[[gnu::always_inline]] inline Uint32 times(Uint32 x, Uint32 a) { // every channel of x times a / 255
+    Uint32 rb = (x & 0xFF00FFu) * a + 0x800080u;
+    rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    Uint32 ag = ((x >> 8) & 0xFF00FFu) * a + 0x800080u;
+    ag = (ag + ((ag >> 8) & 0xFF00FFu)) & 0xFF00FF00u;
+    return rb | ag;
+}
+[[gnu::always_inline]] inline Uint32 plus(Uint32 x, Uint32 y) { // channel by channel, at most 255
+    Uint32 rb = (x & 0xFF00FFu) + (y & 0xFF00FFu);
+    rb = (rb | (0x1000100u - ((rb >> 8) & 0xFF00FFu))) & 0xFF00FFu;
+    Uint32 ag = ((x >> 8) & 0xFF00FFu) + ((y >> 8) & 0xFF00FFu);
+    ag = (ag | (0x1000100u - ((ag >> 8) & 0xFF00FFu))) & 0xFF00FFu;
+    return rb | ag << 8;
+}
+template <bool add> [[gnu::always_inline]] inline Uint32 composite_pixel(Uint32 d, Uint32 s) {
+    return add ? plus(d, s) : plus(s, times(d, 255 - (s >> 24)));
+}
+// Pixels [0, n) of `src` onto `dst`.
+template <bool add> [[gnu::always_inline]] inline void composite_row(Uint32* dst, const Uint32* src, int n) {
+    for (int k = 0; k < n; ++k) dst[k] = composite_pixel<add>(dst[k], src[k]);
+}
+// One premultiplied colour through coverage bytes [0, n).
+template <bool add> [[gnu::always_inline]] inline void composite_covered(Uint32* dst, const uint8_t* cover, Uint32 colour, int n) {
+    for (int k = 0; k < n; ++k) dst[k] = composite_pixel<add>(dst[k], times(colour, cover[k]));
+}
+template <bool add> void composite_row_plain(Uint32* dst, const Uint32* src, int n) { composite_row<add>(dst, src, n); }
+template <bool add> void composite_covered_plain(Uint32* dst, const uint8_t* cover, Uint32 colour, int n) {
+    composite_covered<add>(dst, cover, colour, n);
+}
+#if defined(__x86_64__) || defined(__i386__)
+// The same, eight pixels at a time, in the same arithmetic (as pixman's own SIMD has it).
+#define KIVARO_AVX2 __attribute__((target("avx2"))) inline
+KIVARO_AVX2 __m256i times8(__m256i x, __m256i y) { // every byte of x times y's / 255, rounded
+    const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi16(128);
+    __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(x, zero), _mm256_unpacklo_epi8(y, zero)), half);
+    __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(x, zero), _mm256_unpackhi_epi8(y, zero)), half);
+    lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
+    hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
+    return _mm256_packus_epi16(lo, hi);
+}
+// Eight coverage bytes, each in the four bytes of its pixel.
+KIVARO_AVX2 __m256i spread(std::int64_t eight) {
+    return _mm256_mullo_epi32(_mm256_cvtepu8_epi32(_mm_cvtsi64_si128(eight)), _mm256_set1_epi32(0x01010101));
+}
+template <bool add> KIVARO_AVX2 __m256i composite8(__m256i d, __m256i s) {
+    if (add) return _mm256_adds_epu8(d, s);
+    // Each pixel's opacity in its four bytes.
+    const __m256i alpha = _mm256_shuffle_epi8(s, _mm256_setr_epi32(0x03030303, 0x07070707, 0x0B0B0B0B, 0x0F0F0F0F, 0x03030303,
+                                                                   0x07070707, 0x0B0B0B0B, 0x0F0F0F0F));
+    return _mm256_adds_epu8(s, times8(d, _mm256_xor_si256(alpha, _mm256_set1_epi8(-1))));
+}
+template <bool add> __attribute__((target("avx2"))) void composite_row_avx2(Uint32* dst, const Uint32* src, int n) {
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        auto* d = reinterpret_cast<__m256i*>(dst + k);
+        _mm256_storeu_si256(d, composite8<add>(_mm256_loadu_si256(d), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + k))));
+    }
+    if (k == n) return;
+    // The last few through eight of their own.
+    alignas(32) Uint32 d[8] = {}, s[8] = {};
+    std::memcpy(d, dst + k, std::size_t(n - k) * 4);
+    std::memcpy(s, src + k, std::size_t(n - k) * 4);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(d), composite8<add>(_mm256_load_si256(reinterpret_cast<const __m256i*>(d)),
+                                                                      _mm256_load_si256(reinterpret_cast<const __m256i*>(s))));
+    std::memcpy(dst + k, d, std::size_t(n - k) * 4);
+}
+template <bool add>
+__attribute__((target("avx2"))) void composite_covered_avx2(Uint32* dst, const uint8_t* cover, Uint32 colour, int n) {
+    const __m256i c = _mm256_set1_epi32(int(colour));
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        std::int64_t eight;
+        std::memcpy(&eight, cover + k, 8);
+        auto* d = reinterpret_cast<__m256i*>(dst + k);
+        _mm256_storeu_si256(d, composite8<add>(_mm256_loadu_si256(d), times8(c, spread(eight))));
+    }
+    if (k == n) return;
+    // The last few through eight of their own.
+    alignas(32) Uint32 d[8] = {};
+    std::int64_t eight = 0;
+    std::memcpy(d, dst + k, std::size_t(n - k) * 4);
+    std::memcpy(&eight, cover + k, std::size_t(n - k));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(d), composite8<add>(_mm256_load_si256(reinterpret_cast<const __m256i*>(d)), times8(c, spread(eight))));
+    std::memcpy(dst + k, d, std::size_t(n - k) * 4);
+}
+#else
+template <bool add> constexpr auto composite_row_avx2 = composite_row_plain<add>;
+template <bool add> constexpr auto composite_covered_avx2 = composite_covered_plain<add>;
 #endif
 
 // A row of a triangle of a strip: each pixel whose centre is inside, blended with the colour
@@ -626,48 +724,44 @@ void PixelPainter::disc(Target& t, const DrawCmd& c, const View& v) {
     const double a = alpha8(c.alpha);
     const bool add = c.blend == Blend::additive;
     const double reach = r + 0.5, inner = r - 0.5;
-    if (c.colour == c.rim) {
-        // One colour: painted by pixman through a mask of how much of each pixel the disc
-        // covers, worked out row by row: nothing beyond the rim's reach, all of it well
-        // inside, a share on the rim.
-        const int stride = (in.w + 3) / 4 * 4;
-        std::vector<uint8_t> cover(static_cast<std::size_t>(stride) * static_cast<std::size_t>(in.h), 0);
-        const auto full = static_cast<uint8_t>(to_byte(a));
-        for (int y = in.y; y < in.y + in.h; ++y) {
-            const double dy = y + 0.5 - centre.y;
-            if (std::fabs(dy) >= reach) continue;
-            uint8_t* row = &cover[static_cast<std::size_t>(y - in.y) * static_cast<std::size_t>(stride)];
-            const double half = std::sqrt(reach * reach - dy * dy);
-            const double solid_half = inner > std::fabs(dy) ? std::sqrt(inner * inner - dy * dy) : -1;
-            const int x0 = std::max(in.x, to_pixels(std::floor(centre.x - half - 0.5)));
-            const int x1 = std::min(in.x + in.w, to_pixels(std::ceil(centre.x + half + 0.5)));
-            (wide_rows() ? cover_row_avx2 : cover_row_plain)(row, in.x, x0, x1, centre.x, dy, r, a, solid_half, full);
-        }
-        Image mask(pixman_image_create_bits_no_clear(PIXMAN_a8, in.w, in.h, reinterpret_cast<uint32_t*>(cover.data()), stride));
-        Image paint = solid(c.colour, 255);
-        pixman_image_composite32(add ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, paint.get(), mask.get(), t.dst.get(), 0, 0, 0, 0,
-                                 in.x, in.y, in.w, in.h);
-        return;
-    }
-    // Shaded from the centre's colour to the rim's, its edge smoothed over a pixel: made
-    // here premultiplied, row by row within reach of the rim, then blended by pixman.
-    std::vector<uint32_t> tile(static_cast<std::size_t>(in.w) * static_cast<std::size_t>(in.h), 0);
+    const bool wide = wide_rows();
+    // Worked out and blended a row at a time, within reach of the rim and inside the clip.
+    const bool one_colour = c.colour == c.rim;
+    const auto full = static_cast<uint8_t>(to_byte(a));
     const float fr = float(r), fa = float(a) / 255.0f;
     const float mr = c.colour.r, mg = c.colour.g, mb = c.colour.b;
     const float sr = float(c.rim.r) - mr, sg = float(c.rim.g) - mg, sb = float(c.rim.b) - mb;
-    for (int y = in.y; y < in.y + in.h; ++y) {
-        const double dy = y + 0.5 - centre.y;
-        if (std::fabs(dy) >= reach) continue;
-        const double half = std::sqrt(reach * reach - dy * dy);
-        const int x0 = std::max(in.x, to_pixels(std::floor(centre.x - half - 0.5)));
-        const int x1 = std::min(in.x + in.w, to_pixels(std::ceil(centre.x + half + 0.5)));
-        uint32_t* row = &tile[static_cast<std::size_t>(y - in.y) * static_cast<std::size_t>(in.w)];
-        const Shade sh{float(centre.x), float(dy), fr, fa, mr, mg, mb, sr, sg, sb};
-        (wide_rows() ? shade_row_avx2 : shade_row_plain)(row, in.x, x0, x1, sh);
+    const Uint32 colour = 0xFF000000u | Uint32(c.colour.r) << 16 | Uint32(c.colour.g) << 8 | Uint32(c.colour.b);
+    for (const SDL_Rect& cl : t.clip) {
+        SDL_Rect part;
+        if (!SDL_IntersectRect(&cl, &in, &part)) continue;
+        for (int y = part.y; y < part.y + part.h; ++y) {
+            const double dy = y + 0.5 - centre.y;
+            if (std::fabs(dy) >= reach) continue;
+            const double half = std::sqrt(reach * reach - dy * dy);
+            const int x0 = std::max(part.x, to_pixels(std::floor(centre.x - half - 0.5)));
+            const int x1 = std::min(part.x + part.w, to_pixels(std::ceil(centre.x + half + 0.5)));
+            if (x0 >= x1) continue;
+            Uint32* row = t.row(y) + x0;
+            const int n = x1 - x0;
+            if (one_colour) {
+                // How much of each pixel the disc covers: nothing beyond the rim's reach, all
+                // of it well inside, a share on the rim.
+                cover_.resize(std::size_t(n));
+                const double solid_half = inner > std::fabs(dy) ? std::sqrt(inner * inner - dy * dy) : -1;
+                (wide ? cover_row_avx2 : cover_row_plain)(cover_.data(), x0, x0, x1, centre.x, dy, r, a, solid_half, full);
+                (wide ? (add ? composite_covered_avx2<true> : composite_covered_avx2<false>)
+                      : (add ? composite_covered_plain<true> : composite_covered_plain<false>))(row, cover_.data(), colour, n);
+            } else {
+                // Shaded from the centre's colour to the rim's, its edge smoothed over a pixel.
+                shade_.resize(std::size_t(n));
+                const Shade sh{float(centre.x), float(dy), fr, fa, mr, mg, mb, sr, sg, sb};
+                (wide ? shade_row_avx2 : shade_row_plain)(shade_.data(), x0, x0, x1, sh);
+                (wide ? (add ? composite_row_avx2<true> : composite_row_avx2<false>)
+                      : (add ? composite_row_plain<true> : composite_row_plain<false>))(row, shade_.data(), n);
+            }
+        }
     }
-    Image shade(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, in.w, in.h, tile.data(), in.w * 4));
-    pixman_image_composite32(add ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, shade.get(), nullptr, t.dst.get(), 0, 0, 0, 0, in.x,
-                             in.y, in.w, in.h);
 }
 
 } // namespace kv::sdl

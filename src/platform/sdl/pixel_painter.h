@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -57,6 +58,8 @@ private:
     ImageTextures& tex_;
     const ImageBank& bank_;
     std::map<std::tuple<int, int, bool, int>, FontShape> shapes_;
+    std::vector<std::uint8_t> cover_; // a row of a disc: how much of each pixel it covers
+    std::vector<std::uint32_t> shade_; // or its colours
 };
 
 } // namespace kv::sdl
