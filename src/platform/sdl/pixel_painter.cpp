@@ -155,7 +155,14 @@ template <bool add> [[gnu::always_inline]] inline void composite_row(Uint32* dst
 template <bool add> [[gnu::always_inline]] inline void composite_covered(Uint32* dst, const uint8_t* cover, Uint32 colour, int n) {
     for (int k = 0; k < n; ++k) dst[k] = composite_pixel<add>(dst[k], times(colour, cover[k]));
 }
+// The same with the source faded to `alpha` (0 to 255) first.
+template <bool add> [[gnu::always_inline]] inline void composite_faded(Uint32* dst, const Uint32* src, Uint32 alpha, int n) {
+    for (int k = 0; k < n; ++k) dst[k] = composite_pixel<add>(dst[k], times(src[k], alpha));
+}
 template <bool add> void composite_row_plain(Uint32* dst, const Uint32* src, int n) { composite_row<add>(dst, src, n); }
+template <bool add> void composite_faded_plain(Uint32* dst, const Uint32* src, Uint32 alpha, int n) {
+    composite_faded<add>(dst, src, alpha, n);
+}
 template <bool add> void composite_covered_plain(Uint32* dst, const uint8_t* cover, Uint32 colour, int n) {
     composite_covered<add>(dst, cover, colour, n);
 }
@@ -182,10 +189,17 @@ template <bool add> KIVARO_AVX2 __m256i composite8(__m256i d, __m256i s) {
     return _mm256_adds_epu8(s, times8(d, _mm256_xor_si256(alpha, _mm256_set1_epi8(-1))));
 }
 template <bool add> __attribute__((target("avx2"))) void composite_row_avx2(Uint32* dst, const Uint32* src, int n) {
+    const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
     int k = 0;
     for (; k + 8 <= n; k += 8) {
         auto* d = reinterpret_cast<__m256i*>(dst + k);
-        _mm256_storeu_si256(d, composite8<add>(_mm256_loadu_si256(d), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + k))));
+        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + k));
+        if (_mm256_testz_si256(sv, sv)) continue; // clear: nothing changes
+        if (!add && _mm256_testc_si256(sv, opaque)) { // opaque: nothing shows through
+            _mm256_storeu_si256(d, sv);
+            continue;
+        }
+        _mm256_storeu_si256(d, composite8<add>(_mm256_loadu_si256(d), sv));
     }
     if (k == n) return;
     // The last few through eight of their own.
@@ -195,6 +209,17 @@ template <bool add> __attribute__((target("avx2"))) void composite_row_avx2(Uint
     _mm256_store_si256(reinterpret_cast<__m256i*>(d), composite8<add>(_mm256_load_si256(reinterpret_cast<const __m256i*>(d)),
                                                                       _mm256_load_si256(reinterpret_cast<const __m256i*>(s))));
     std::memcpy(dst + k, d, std::size_t(n - k) * 4);
+}
+template <bool add>
+__attribute__((target("avx2"))) void composite_faded_avx2(Uint32* dst, const Uint32* src, Uint32 alpha, int n) {
+    const __m256i a = _mm256_set1_epi8(static_cast<char>(alpha));
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        auto* d = reinterpret_cast<__m256i*>(dst + k);
+        const __m256i sv = times8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + k)), a);
+        _mm256_storeu_si256(d, composite8<add>(_mm256_loadu_si256(d), sv));
+    }
+    for (; k < n; ++k) dst[k] = composite_pixel<add>(dst[k], times(src[k], alpha));
 }
 template <bool add>
 __attribute__((target("avx2"))) void composite_covered_avx2(Uint32* dst, const uint8_t* cover, Uint32 colour, int n) {
@@ -217,6 +242,7 @@ __attribute__((target("avx2"))) void composite_covered_avx2(Uint32* dst, const u
 }
 #else
 template <bool add> constexpr auto composite_row_avx2 = composite_row_plain<add>;
+template <bool add> constexpr auto composite_faded_avx2 = composite_faded_plain<add>;
 template <bool add> constexpr auto composite_covered_avx2 = composite_covered_plain<add>;
 #endif
 
@@ -486,9 +512,31 @@ void PixelPainter::image(Target& t, const DrawCmd& c, const View& v, bool copy) 
             t.pending_count = int(t.clip.size());
             return;
         }
+        // Row by row here, in pixman's arithmetic: a call to pixman for each part costs more than
+        // the pixels of a small image.
+        const Uint32* from = pixman_image_get_data(pixels.get());
+        const int from_pitch = pixman_image_get_stride(pixels.get()) / 4;
+        const bool wide = wide_rows(), add = op == PIXMAN_OP_ADD;
         auto copy_part = [&](const SDL_Rect& part) {
-            pixman_image_composite32(op, pixels.get(), mask.get(), t.dst.get(), part.x - box.x, part.y - box.y, 0, 0,
-                                     part.x, part.y, part.w, part.h);
+            for (const SDL_Rect& cl : t.clip) {
+                SDL_Rect q;
+                if (!SDL_IntersectRect(&cl, &part, &q)) continue;
+                for (int y = q.y; y < q.y + q.h; ++y) {
+                    Uint32* d = t.row(y) + q.x;
+                    const Uint32* sv = from + std::ptrdiff_t(y - box.y) * from_pitch + (q.x - box.x);
+                    if (op == PIXMAN_OP_SRC) {
+                        if (a == 255) std::copy(sv, sv + q.w, d);
+                        else
+                            for (int k = 0; k < q.w; ++k) d[k] = times(sv[k], a);
+                    } else if (a == 255) {
+                        (wide ? (add ? composite_row_avx2<true> : composite_row_avx2<false>)
+                              : (add ? composite_row_plain<true> : composite_row_plain<false>))(d, sv, q.w);
+                    } else {
+                        (wide ? (add ? composite_faded_avx2<true> : composite_faded_avx2<false>)
+                              : (add ? composite_faded_plain<true> : composite_faded_plain<false>))(d, sv, a, q.w);
+                    }
+                }
+            }
         };
         if (!spans) return copy_part(in);
         for (int y = in.y; y < in.y + in.h; y += kBand) {
