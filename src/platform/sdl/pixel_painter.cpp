@@ -792,19 +792,22 @@ void PixelPainter::disc(Target& t, const DrawCmd& c, const View& v) {
             if (x0 >= x1) continue;
             Uint32* row = t.row(y) + x0;
             const int n = x1 - x0;
+            // Worked out for a whole number of eights (those past the end are not used): a few
+            // left over would cost as much again, one by one.
+            const int worked = (n + 7) / 8 * 8;
             if (one_colour) {
                 // How much of each pixel the disc covers: nothing beyond the rim's reach, all
                 // of it well inside, a share on the rim.
-                cover_.resize(std::size_t(n));
+                if (cover_.size() < std::size_t(worked)) cover_.resize(std::size_t(worked));
                 const double solid_half = inner > std::fabs(dy) ? std::sqrt(inner * inner - dy * dy) : -1;
-                (wide ? cover_row_avx2 : cover_row_plain)(cover_.data(), x0, x0, x1, centre.x, dy, r, a, solid_half, full);
+                (wide ? cover_row_avx2 : cover_row_plain)(cover_.data(), x0, x0, x0 + worked, centre.x, dy, r, a, solid_half, full);
                 (wide ? (add ? composite_covered_avx2<true> : composite_covered_avx2<false>)
                       : (add ? composite_covered_plain<true> : composite_covered_plain<false>))(row, cover_.data(), colour, n);
             } else {
                 // Shaded from the centre's colour to the rim's, its edge smoothed over a pixel.
-                shade_.resize(std::size_t(n));
+                if (shade_.size() < std::size_t(worked)) shade_.resize(std::size_t(worked));
                 const Shade sh{float(centre.x), float(dy), fr, fa, mr, mg, mb, sr, sg, sb};
-                (wide ? shade_row_avx2 : shade_row_plain)(shade_.data(), x0, x0, x1, sh);
+                (wide ? shade_row_avx2 : shade_row_plain)(shade_.data(), x0, x0, x0 + worked, sh);
                 (wide ? (add ? composite_row_avx2<true> : composite_row_avx2<false>)
                       : (add ? composite_row_plain<true> : composite_row_plain<false>))(row, shade_.data(), n);
             }
