@@ -6,6 +6,23 @@
 
 namespace kv {
 
+std::size_t Stream::skip(std::size_t frames) {
+    float scratch[2 * 512];
+    std::size_t got = 0;
+    while (got < frames) {
+        const std::size_t n = read(scratch, std::min<std::size_t>(frames - got, 512));
+        got += n;
+        if (n == 0) break;
+    }
+    return got;
+}
+
+std::size_t PcmStream::skip(std::size_t frames) {
+    const std::size_t n = std::min(frames, pcm_->frames() - at_);
+    at_ += n;
+    return n;
+}
+
 std::size_t PcmStream::read(float* out, std::size_t frames) {
     const std::size_t n = std::min(frames, pcm_->frames() - at_);
     std::memcpy(out, pcm_->samples.data() + 2 * at_, n * 2 * sizeof(float));
@@ -54,10 +71,13 @@ void Mixer::mix(float* out, std::size_t frames) {
     std::fill(out, out + 2 * frames, 0.0f);
     block_.resize(2 * frames);
     for (Voice& v : voices_) {
+        // Silent for the whole block (at 0 and not ramping): what it would add is nothing, so
+        // it only moves on.
+        const bool silent = v.gain.gain() == 0.0 && !v.gain.ramping();
         std::size_t got = 0;
         bool rewound = false;
         while (got < frames) {
-            const std::size_t n = v.stream->read(block_.data() + 2 * got, frames - got);
+            const std::size_t n = silent ? v.stream->skip(frames - got) : v.stream->read(block_.data() + 2 * got, frames - got);
             got += n;
             if (got == frames || (n == 0 && rewound)) break; // full, or a stream with nothing in it
             // The end: a loop starts over within the same block, so its seam has no gap.
@@ -65,6 +85,7 @@ void Mixer::mix(float* out, std::size_t frames) {
             rewound = n == 0 || rewound;
         }
         if (got < frames) v.done = true;
+        if (silent) continue;
         std::fill(block_.begin() + static_cast<std::ptrdiff_t>(2 * got), block_.end(), 0.0f);
         v.gain.apply(block_.data(), static_cast<int>(frames), 2);
         const float level = static_cast<float>(v.bus == Bus::music ? kMusicLevel : kEffectsLevel);

@@ -16,6 +16,9 @@ public:
     virtual ~Stream() = default;
     // Writes up to `frames` stereo frames to `out`; fewer only at the end.
     virtual std::size_t read(float* out, std::size_t frames) = 0;
+    // Moves on by up to `frames` frames as reading them would, without working them out;
+    // fewer only at the end. (This one reads them.)
+    virtual std::size_t skip(std::size_t frames);
     // Back to the first frame, for a loop; false when it cannot.
     virtual bool rewind() = 0;
 };
@@ -24,6 +27,7 @@ class PcmStream : public Stream {
 public:
     explicit PcmStream(std::shared_ptr<const Pcm> pcm) : pcm_(std::move(pcm)) {}
     std::size_t read(float* out, std::size_t frames) override;
+    std::size_t skip(std::size_t frames) override;
     bool rewind() override {
         at_ = 0;
         return true;
@@ -38,7 +42,8 @@ enum class Bus { effects, music };
 
 // Mixes every playing sound into one stereo block. Each sound has its own gain, ramped
 // frame by frame: a fade never stops a sound, so one faded to 0 plays on in silence and can
-// be faded back. The two buses sit a fixed amount below full scale and a limiter after them
+// be faded back. (While it is silent its stream only moves on, undecoded: a level's music
+// faded out under the map goes on where it would be, for nothing.) The two buses sit a fixed amount below full scale and a limiter after them
 // catches what still piles up (a dozen chain notes over a bomb and the music), so the
 // output never reaches full scale. Single-threaded: the caller keeps the audio thread out
 // while it calls (SDL_LockAudioDevice), and a browser runs it all on one thread.

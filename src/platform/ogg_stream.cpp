@@ -32,7 +32,21 @@ OggStream::~OggStream() {
     if (f_) ov_clear(&f_->vf);
 }
 
+std::size_t OggStream::skip(std::size_t frames) {
+    const std::int64_t at = ov_pcm_tell(&f_->vf), total = ov_pcm_total(&f_->vf, -1);
+    if (at < 0 || total < 0) return Stream::skip(frames); // not seekable: read through
+    const auto n = static_cast<std::size_t>(std::clamp<std::int64_t>(total - at - skipped_, 0, std::int64_t(frames)));
+    skipped_ += static_cast<std::int64_t>(n);
+    return n;
+}
+
 std::size_t OggStream::read(float* out, std::size_t frames) {
+    if (skipped_ > 0) {
+        const std::int64_t to = ov_pcm_tell(&f_->vf) + skipped_;
+        if (to >= ov_pcm_total(&f_->vf, -1)) return 0; // moved on to the end: nothing is left
+        skipped_ = 0;
+        if (ov_pcm_seek(&f_->vf, to) != 0) return 0;
+    }
     std::size_t got = 0;
     while (got < frames) {
         float** pcm = nullptr;
@@ -50,7 +64,10 @@ std::size_t OggStream::read(float* out, std::size_t frames) {
     return got;
 }
 
-bool OggStream::rewind() { return ov_pcm_seek(&f_->vf, 0) == 0; }
+bool OggStream::rewind() {
+    skipped_ = 0;
+    return ov_pcm_seek(&f_->vf, 0) == 0;
+}
 
 std::int64_t OggStream::frames() const { return ov_pcm_total(&f_->vf, -1); }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/mixer.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,8 @@ public:
     OggStream& operator=(const OggStream&) = delete;
 
     std::size_t read(float* out, std::size_t frames) override;
+    // Moves on by counting: the file is sought to where it stands when it is read again.
+    std::size_t skip(std::size_t frames) override;
     bool rewind() override;
     std::int64_t frames() const; // the whole length
 
@@ -24,6 +27,7 @@ private:
     OggStream() = default;
     struct File;
     std::unique_ptr<File> f_;
+    std::int64_t skipped_ = 0; // frames moved on past where the file stands
 };
 
 // The whole file decoded, for export and tests; empty samples when it cannot be read.

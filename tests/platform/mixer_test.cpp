@@ -38,6 +38,41 @@ TEST(Mixer, FadedToSilenceASoundPlaysOnAndComesBack) {
     EXPECT_FALSE(m.playing("music_loop"));
 }
 
+// Silent, a sound only moves on: brought back, it plays from where it would have been,
+// past its loop's end as often as it went round, and one that ended in silence is gone.
+TEST(Mixer, ASilentSoundMovesOnUndecodedAndComesBackWhereItWouldBe) {
+    auto p = std::make_shared<Pcm>();
+    for (int i = 0; i < 1000; ++i) p->samples.push_back(float(i) / 1000), p->samples.push_back(-float(i) / 1000);
+    // Counts the frames worked out, and takes the stream's own way of moving on.
+    struct Counted : PcmStream {
+        std::size_t* worked;
+        Counted(std::shared_ptr<const Pcm> pcm, std::size_t* w) : PcmStream(std::move(pcm)), worked(w) {}
+        std::size_t read(float* out, std::size_t frames) override {
+            const std::size_t n = PcmStream::read(out, frames);
+            *worked += n;
+            return n;
+        }
+    };
+    std::size_t worked = 0;
+    Mixer m;
+    m.play("music_loop", std::make_unique<Counted>(p, &worked), true, 1.0, Bus::music);
+    m.play("once", std::make_unique<PcmStream>(p), false, 0.0, Bus::effects);
+    run(m, 100);
+    m.fade("music_loop", 0.0, 50);
+    run(m, 100); // down to silence within this block
+    const std::size_t before = worked;
+    for (int i = 0; i < 25; ++i) run(m, 256); // 6,400 frames: round the loop six times
+    EXPECT_EQ(worked, before) << "nothing worked out while silent";
+    EXPECT_FALSE(m.playing("once")) << "its 1,000 frames ended in silence";
+    m.fade("music_loop", 1.0, 0);
+    const auto out = run(m, 300);
+    for (std::size_t i = 0; i < 300; ++i) {
+        const std::size_t at = (200 + 6400 + i) % 1000;
+        ASSERT_FLOAT_EQ(out[2 * i], float(double(at) / 1000 * Mixer::kMusicLevel)) << i;
+        ASSERT_FLOAT_EQ(out[2 * i + 1], float(-double(at) / 1000 * Mixer::kMusicLevel)) << i;
+    }
+}
+
 TEST(Mixer, ASoundEndsByItselfAndALoopRunsOnWithoutAGap) {
     Mixer m;
     m.play("once", steady(30, 0.2f), false, 1.0, Bus::effects);

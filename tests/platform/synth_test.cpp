@@ -1,6 +1,7 @@
 // The game's own sounds, measured on the rendered buffers: lengths, the chain's rising
 // scale, seamless loops, and the recipe reader's messages.
 #include "platform/data_reader.h"
+#include "platform/ogg_stream.h"
 #include "platform/sound_bank.h"
 #include "platform/synth.h"
 
@@ -235,6 +236,36 @@ TEST(Synth, TheListAndTheRecipesMustAgree) {
     full.add({"snd_without_a_recipe", 100, ""});
     EXPECT_THROW(SoundBank().load(full, kData + "/sounds", {}), DataError);
 }
+
+#ifdef KIVARO_MUSIC_BUILT
+// Music moved on without decoding plays on with the very samples it would have had, from
+// anywhere in the piece; moved past its end it has nothing left, and starts again.
+TEST(Synth, MusicMovedOnUndecodedReadsWhatItWouldHaveRead) {
+    const std::string path = kData + "/music/music_level_completed.ogg";
+    auto whole = OggStream::open(path);
+    ASSERT_TRUE(whole);
+    const auto total = static_cast<std::size_t>(whole->frames());
+    std::vector<float> all(2 * total);
+    ASSERT_EQ(whole->read(all.data(), total), total);
+    for (const std::size_t at : {std::size_t(0), std::size_t(1), std::size_t(4095), std::size_t(100000), total / 2, total - 300}) {
+        SCOPED_TRACE(at);
+        auto s = OggStream::open(path);
+        std::size_t moved = 0;
+        while (moved < at) moved += s->skip(std::min<std::size_t>(at - moved, 1024)); // in blocks, as the mixer does
+        std::vector<float> got(2 * 200);
+        ASSERT_EQ(s->read(got.data(), 200), 200u);
+        ASSERT_TRUE(std::equal(got.begin(), got.end(), all.begin() + std::ptrdiff_t(2 * at)));
+    }
+    auto s = OggStream::open(path);
+    EXPECT_EQ(s->skip(total + 500), total);
+    EXPECT_EQ(s->skip(10), 0u);
+    std::vector<float> got(2 * 200);
+    EXPECT_EQ(s->read(got.data(), 200), 0u);
+    ASSERT_TRUE(s->rewind());
+    ASSERT_EQ(s->read(got.data(), 200), 200u);
+    EXPECT_TRUE(std::equal(got.begin(), got.end(), all.begin()));
+}
+#endif
 
 #ifdef KIVARO_MUSIC_BUILT
 TEST(Synth, AListedFileStreamsFromTheSoundsFolderAndABrokenOneStaysSilent) {
