@@ -19,8 +19,9 @@ namespace kv::sdl {
 extern bool wide_rows_allowed;
 
 // Draws a frame's drawing list straight into the pixels of a surface, as SDL's software
-// renderer would draw it but at a fraction of the cost: images and text through pixman
-// (scaled, turned and blended with SIMD, smoothly), strips and discs rasterised here.
+// renderer would draw it but at a fraction of the cost: images scaled and turned smoothly
+// and blended here with SIMD, in pixman's arithmetic; text through pixman; strips and discs
+// rasterised here.
 // The images must be kept as pixels (Keep::pixels).
 //
 // Every pixel is worked out from its own position alone, never from where a clip starts,

@@ -9,6 +9,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
+#include <pixman.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -286,6 +287,57 @@ TEST_P(RenderTest, DiscsAndStripsAreTheSameWorkedOutMorePixelsAtATime) {
         frames.emplace_back(p, p + target->pitch / 4 * target->h);
     }
     EXPECT_EQ(frames[0], frames[1]);
+}
+
+// Images drawn pixel for pixel are blended by the painter itself: the bytes pixman's own
+// composite gives, over, added and faded, where the image is clear, opaque and in between.
+TEST_P(RenderTest, ImagesAreBlendedAsPixmanBlendsThem) {
+    if (GetParam() != Keep::pixels) GTEST_SKIP() << "the game's own painter";
+    {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 37, 23, 32, SDL_PIXELFORMAT_RGBA32);
+        for (int y = 0; y < 23; ++y)
+            for (int x = 0; x < 37; ++x) {
+                Uint8* q = static_cast<Uint8*>(s->pixels) + y * s->pitch + 4 * x;
+                q[0] = Uint8(x * 7), q[1] = Uint8(y * 11), q[2] = Uint8(x * y);
+                q[3] = x < 5 ? 0 : x > 28 ? 255 : Uint8((x * 13 + y * 29) % 256); // clear, in between, opaque
+            }
+        IMG_SavePNG(s, (dir / "glass.png").string().c_str());
+        SDL_FreeSurface(s);
+    }
+    add({"glass", 1, 37, 23, 0, 0, {0, 0, 37, 23}, "glass", false});
+    struct Case {
+        int x, y;
+        double alpha;
+        Blend blend;
+    };
+    const Case cases[] = {{3, 4, 1, Blend::normal}, {50, 30, 0.55, Blend::normal}, {20, 17, 1, Blend::additive},
+                          {90, 2, 0.3, Blend::additive}, {101, 40, 1, Blend::normal}};
+    open(140, 70, 1, {30, 160, 90});
+    // What pixman makes of the same calls on a copy of the target.
+    std::vector<Uint32> expected(static_cast<const Uint32*>(target->pixels),
+                                 static_cast<const Uint32*>(target->pixels) + target->pitch / 4 * target->h);
+    const ImageTexture* tex = textures->get(ids["glass"]);
+    ASSERT_TRUE(tex && tex->pixels);
+    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, target->w, target->h, expected.data(), target->pitch);
+    const SDL_Rect& f = tex->frames[0];
+    pixman_image_t* src = pixman_image_create_bits(
+        PIXMAN_a8r8g8b8, f.w, f.h,
+        reinterpret_cast<uint32_t*>(static_cast<Uint8*>(tex->pixels->pixels) + f.y * tex->pixels->pitch + f.x * 4), tex->pixels->pitch);
+    for (const Case& c : cases) {
+        draw.set_blend(c.blend);
+        draw.image(ids["glass"], 0, c.x, c.y, 1, 1, 0, kWhite, c.alpha);
+        const auto a = static_cast<uint16_t>(std::lround(c.alpha * 255) * 257);
+        const pixman_color_t fade{a, a, a, a};
+        pixman_image_t* mask = c.alpha < 1 ? pixman_image_create_solid_fill(&fade) : nullptr;
+        pixman_image_composite32(c.blend == Blend::additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, src, mask, dst, 0, 0, 0, 0, c.x, c.y,
+                                 f.w, f.h);
+        if (mask) pixman_image_unref(mask);
+    }
+    pixman_image_unref(src);
+    pixman_image_unref(dst);
+    paint();
+    const auto* p = static_cast<const Uint32*>(target->pixels);
+    EXPECT_EQ(std::vector<Uint32>(p, p + target->pitch / 4 * target->h), expected);
 }
 
 TEST_P(RenderTest, ImagesWithoutArtDrawAsNamedPlaceholders) {
