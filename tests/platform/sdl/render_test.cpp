@@ -299,7 +299,7 @@ TEST_P(RenderTest, ImagesAreBlendedAsPixmanBlendsThem) {
             for (int x = 0; x < 37; ++x) {
                 Uint8* q = static_cast<Uint8*>(s->pixels) + y * s->pitch + 4 * x;
                 q[0] = Uint8(x * 7), q[1] = Uint8(y * 11), q[2] = Uint8(x * y);
-                q[3] = x < 5 ? 0 : x > 28 ? 255 : Uint8((x * 13 + y * 29) % 256); // clear, in between, opaque
+                q[3] = Uint8(x < 5 ? 0 : x > 28 ? 255 : (x * 13 + y * 29) % 256); // clear, in between, opaque
             }
         IMG_SavePNG(s, (dir / "glass.png").string().c_str());
         SDL_FreeSurface(s);
