@@ -122,77 +122,100 @@ __attribute__((target("avx2"))) void mix_rows_avx2(const u32* a, const u32* b, u
         const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_packus_epi16(mix_lo(va, vb, w), mix_hi(va, vb, w)));
     }
-    for (; k < n; ++k) out[k] = mix_pixel(a[k], b[k], wb);
+    if (k == n) return;
+    // The last few through eight of their own (one by one they would cost as much again).
+    alignas(32) u32 a8[8] = {}, b8[8] = {};
+    const std::size_t m = std::size_t(n - k);
+    std::copy(a + k, a + n, a8), std::copy(b + k, b + n, b8);
+    const __m256i va = _mm256_load_si256(reinterpret_cast<const __m256i*>(a8)), vb = _mm256_load_si256(reinterpret_cast<const __m256i*>(b8));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a8), _mm256_packus_epi16(mix_lo(va, vb, w), mix_hi(va, vb, w)));
+    std::copy(a8, a8 + m, out + k);
 }
 
-// Target pixels [0, n) of `row` from the mixed row: column k between mixed[index[k] + 1]
-// and the pixel after it, weighed by `pairs` (each column's weights as four byte pairs).
+// Eight target pixels `row` from the mixed row: column k between mixed[index[k] + 1] and the
+// pixel after it, weighed by `pairs` (each column's weights as four byte pairs), over
+// `below` (when `separate`, not the row itself).
+template <ScaleBlend mode, bool whole_opacity>
+KIVARO_AVX2 void columns8(u32* row, const u32* below, bool separate, const u32* mixed, const int* index, const std::uint64_t* pairs,
+                          __m256i ta16) {
+    const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u)), zero = _mm256_setzero_si256();
+    const int* base = reinterpret_cast<const int*>(mixed);
+    const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(index));
+    __m256i p, q;
+    const int first = std::min(index[0], index[7]), span = std::max(index[0], index[7]) - first;
+    if (span <= 7) {
+        // Eight columns that sample eight neighbouring pixels or fewer: a shuffle of them.
+        const __m256i rel = _mm256_sub_epi32(at, _mm256_set1_epi32(first));
+        p = _mm256_permutevar8x32_epi32(load8(mixed + first + 1), rel);
+        q = _mm256_permutevar8x32_epi32(load8(mixed + first + 2), rel);
+    } else if (span <= 15) {
+        // Sixteen or fewer (scaled down, not below half): a shuffle of each eight.
+        const __m256i rel = _mm256_sub_epi32(at, _mm256_set1_epi32(first));
+        const __m256i upper = _mm256_cmpgt_epi32(rel, _mm256_set1_epi32(7));
+        p = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(load8(mixed + first + 1), rel), _mm256_permutevar8x32_epi32(load8(mixed + first + 9), rel), upper);
+        q = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(load8(mixed + first + 2), rel), _mm256_permutevar8x32_epi32(load8(mixed + first + 10), rel), upper);
+    } else {
+        p = _mm256_i32gather_epi32(base, _mm256_add_epi32(at, _mm256_set1_epi32(1)), 4);
+        q = _mm256_i32gather_epi32(base, _mm256_add_epi32(at, _mm256_set1_epi32(2)), 4);
+    }
+    if (mode != ScaleBlend::copy && _mm256_testz_si256(_mm256_or_si256(p, q), _mm256_or_si256(p, q))) { // all clear
+        if (separate) _mm256_storeu_si256(reinterpret_cast<__m256i*>(row), load8(below));
+        return;
+    }
+    const __m256i w03 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairs));
+    const __m256i w47 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairs + 4));
+    __m256i lo = mix_lo(p, q, _mm256_permute2x128_si256(w03, w47, 0x20));
+    __m256i hi = mix_hi(p, q, _mm256_permute2x128_si256(w03, w47, 0x31));
+    if (!whole_opacity) lo = _mm256_srli_epi16(_mm256_mullo_epi16(lo, ta16), 8), hi = _mm256_srli_epi16(_mm256_mullo_epi16(hi, ta16), 8);
+    __m256i* d = reinterpret_cast<__m256i*>(row);
+    if (mode == ScaleBlend::copy) {
+        _mm256_storeu_si256(d, _mm256_packus_epi16(lo, hi));
+        return;
+    }
+    if (mode == ScaleBlend::over && whole_opacity && _mm256_testc_si256(_mm256_and_si256(p, q), opaque)) { // all opaque: nothing shows through
+        _mm256_storeu_si256(d, _mm256_packus_epi16(lo, hi));
+        return;
+    }
+    const __m256i dv = load8(below);
+    const __m256i out = mode == ScaleBlend::add
+                            ? _mm256_adds_epu8(dv, _mm256_packus_epi16(lo, hi))
+                            : _mm256_packus_epi16(over16(lo, _mm256_unpacklo_epi8(dv, zero)), over16(hi, _mm256_unpackhi_epi8(dv, zero)));
+    _mm256_storeu_si256(d, _mm256_or_si256(out, opaque));
+}
+
+// Target pixels [0, n) of `row` from the mixed row, eight at a time.
 template <ScaleBlend mode, bool whole_opacity>
 __attribute__((target("avx2"))) void mix_columns_avx2(u32* row, const u32* below, const u32* mixed, const int* index,
-                                                      const u32* weight, const std::uint64_t* pairs, int n, int ta) {
-    const __m256i ta16 = _mm256_set1_epi16(short(ta)), opaque = _mm256_set1_epi32(int(0xFF000000u)), zero = _mm256_setzero_si256();
-    const int* base = reinterpret_cast<const int*>(mixed);
+                                                      const std::uint64_t* pairs, int n, int ta) {
+    const __m256i ta16 = _mm256_set1_epi16(short(ta));
     int k = 0;
-    for (; k + 8 <= n; k += 8) {
-        const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(index + k));
-        __m256i p, q;
-        const int first = std::min(index[k], index[k + 7]), span = std::max(index[k], index[k + 7]) - first;
-        if (span <= 7) {
-            // Eight columns that sample eight neighbouring pixels or fewer: a shuffle of them.
-            const __m256i rel = _mm256_sub_epi32(at, _mm256_set1_epi32(first));
-            p = _mm256_permutevar8x32_epi32(load8(mixed + first + 1), rel);
-            q = _mm256_permutevar8x32_epi32(load8(mixed + first + 2), rel);
-        } else if (span <= 15) {
-            // Sixteen or fewer (scaled down, not below half): a shuffle of each eight.
-            const __m256i rel = _mm256_sub_epi32(at, _mm256_set1_epi32(first));
-            const __m256i upper = _mm256_cmpgt_epi32(rel, _mm256_set1_epi32(7));
-            p = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(load8(mixed + first + 1), rel), _mm256_permutevar8x32_epi32(load8(mixed + first + 9), rel), upper);
-            q = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(load8(mixed + first + 2), rel), _mm256_permutevar8x32_epi32(load8(mixed + first + 10), rel), upper);
-        } else {
-            p = _mm256_i32gather_epi32(base, _mm256_add_epi32(at, _mm256_set1_epi32(1)), 4);
-            q = _mm256_i32gather_epi32(base, _mm256_add_epi32(at, _mm256_set1_epi32(2)), 4);
-        }
-        if (mode != ScaleBlend::copy && _mm256_testz_si256(_mm256_or_si256(p, q), _mm256_or_si256(p, q))) { // all clear
-            if (below != row) _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + k), load8(below + k));
-            continue;
-        }
-        const __m256i w03 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairs + k));
-        const __m256i w47 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairs + k + 4));
-        __m256i lo = mix_lo(p, q, _mm256_permute2x128_si256(w03, w47, 0x20));
-        __m256i hi = mix_hi(p, q, _mm256_permute2x128_si256(w03, w47, 0x31));
-        if (!whole_opacity) lo = _mm256_srli_epi16(_mm256_mullo_epi16(lo, ta16), 8), hi = _mm256_srli_epi16(_mm256_mullo_epi16(hi, ta16), 8);
-        __m256i* d = reinterpret_cast<__m256i*>(row + k);
-        if (mode == ScaleBlend::copy) {
-            _mm256_storeu_si256(d, _mm256_packus_epi16(lo, hi));
-            continue;
-        }
-        if (mode == ScaleBlend::over && whole_opacity &&
-            _mm256_testc_si256(_mm256_and_si256(p, q), opaque)) { // all opaque: nothing shows through
-            _mm256_storeu_si256(d, _mm256_packus_epi16(lo, hi));
-            continue;
-        }
-        const __m256i dv = load8(below + k);
-        const __m256i out = mode == ScaleBlend::add
-                                ? _mm256_adds_epu8(dv, _mm256_packus_epi16(lo, hi))
-                                : _mm256_packus_epi16(over16(lo, _mm256_unpacklo_epi8(dv, zero)), over16(hi, _mm256_unpackhi_epi8(dv, zero)));
-        _mm256_storeu_si256(d, _mm256_or_si256(out, opaque));
+    for (; k + 8 <= n; k += 8) columns8<mode, whole_opacity>(row + k, below + k, below != row, mixed, index + k, pairs + k, ta16);
+    if (k == n) return;
+    // The last few through eight of their own, the eight filled out with the last column.
+    alignas(32) u32 row8[8], below8[8];
+    alignas(32) int index8[8];
+    alignas(32) std::uint64_t pairs8[8];
+    const int m = n - k;
+    for (int j = 0; j < 8; ++j) {
+        const int c = k + std::min(j, m - 1);
+        below8[j] = below[c], index8[j] = index[c], pairs8[j] = pairs[c];
     }
-    for (; k < n; ++k) row[k] = blend(below[k], mix_pixel(mixed[index[k] + 1], mixed[index[k] + 2], weight[k]), ta, mode);
+    columns8<mode, whole_opacity>(row8, below8, true, mixed, index8, pairs8, ta16);
+    std::copy(row8, row8 + m, row + k);
 }
 
 template <ScaleBlend mode>
-void mix_columns_avx2(u32* row, const u32* below, const u32* mixed, const int* index, const u32* weight, const std::uint64_t* pairs,
-                      int n, int ta) {
-    if (ta == 256) mix_columns_avx2<mode, true>(row, below, mixed, index, weight, pairs, n, ta);
-    else mix_columns_avx2<mode, false>(row, below, mixed, index, weight, pairs, n, ta);
+void mix_columns_avx2(u32* row, const u32* below, const u32* mixed, const int* index, const std::uint64_t* pairs, int n, int ta) {
+    if (ta == 256) mix_columns_avx2<mode, true>(row, below, mixed, index, pairs, n, ta);
+    else mix_columns_avx2<mode, false>(row, below, mixed, index, pairs, n, ta);
 }
 
-void mix_columns_avx2(u32* row, const u32* below, const u32* mixed, const int* index, const u32* weight, const std::uint64_t* pairs,
-                      int n, int ta, ScaleBlend mode) {
+void mix_columns_avx2(u32* row, const u32* below, const u32* mixed, const int* index, const std::uint64_t* pairs, int n, int ta,
+                      ScaleBlend mode) {
     switch (mode) {
-    case ScaleBlend::over: return mix_columns_avx2<ScaleBlend::over>(row, below, mixed, index, weight, pairs, n, ta);
-    case ScaleBlend::add: return mix_columns_avx2<ScaleBlend::add>(row, below, mixed, index, weight, pairs, n, ta);
-    case ScaleBlend::copy: return mix_columns_avx2<ScaleBlend::copy>(row, below, mixed, index, weight, pairs, n, ta);
+    case ScaleBlend::over: return mix_columns_avx2<ScaleBlend::over>(row, below, mixed, index, pairs, n, ta);
+    case ScaleBlend::add: return mix_columns_avx2<ScaleBlend::add>(row, below, mixed, index, pairs, n, ta);
+    case ScaleBlend::copy: return mix_columns_avx2<ScaleBlend::copy>(row, below, mixed, index, pairs, n, ta);
     }
 }
 
@@ -260,8 +283,7 @@ void draw(const ScaleTarget& t, const int box[4], const ScaledImage& img, const 
         }
 #ifdef KIVARO_SCALER_AVX2
         if (wide) {
-            mix_columns_avx2(row + x0, below + x0, s.mixed.data(), idx + x0, s.cols.weight.data() + x0, s.col_weight.data() + x0,
-                             x1 - x0, ta, mode);
+            mix_columns_avx2(row + x0, below + x0, s.mixed.data(), idx + x0, s.col_weight.data() + x0, x1 - x0, ta, mode);
             continue;
         }
 #endif
