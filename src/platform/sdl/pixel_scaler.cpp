@@ -75,6 +75,7 @@ struct Scratch {
     std::vector<u32> mixed; // a row of the frame mixed from two: [0] and from [w + 1] on clear
     std::vector<u32> clear; // a clear row, for those beyond the frame
     std::vector<std::uint64_t> col_weight; // a column's weights as four byte pairs (64 - w, w)
+    std::vector<int> before; // [v + 2]: the first column past those with index < v (> v mirrored)
 };
 
 Scratch& scratch() {
@@ -238,6 +239,23 @@ void draw(const ScaleTarget& t, const int box[4], const ScaledImage& img, const 
     for (std::size_t k = 0; k < s.col_weight.size(); ++k) s.col_weight[k] = ((kWhole - s.cols.weight[k]) | s.cols.weight[k] << 8) * 0x0001000100010001ull;
     const bool mirrored = map.ax < 0;
     const int* idx = s.cols.index.data();
+    if (mode != ScaleBlend::copy) {
+        // Where the columns of each frame index start, for every index from -2 to w, found
+        // once here rather than searched for at every row (the index runs up, or down when
+        // mirrored).
+        s.before.resize(std::size_t(img.w) + 3);
+        const int n = box[2];
+        if (!mirrored)
+            for (int v = -2, k = 0; v <= img.w; ++v) {
+                while (k < n && idx[k] < v) ++k;
+                s.before[std::size_t(v + 2)] = k;
+            }
+        else
+            for (int v = -2, k = n; v <= img.w; ++v) {
+                while (k > 0 && idx[k - 1] <= v) --k;
+                s.before[std::size_t(v + 2)] = k;
+            }
+    }
 
     for (int r = 0; r < box[3]; ++r) {
         u32* row = t.pixels + std::ptrdiff_t(box[1] + r) * t.pitch + box[0];
@@ -254,10 +272,7 @@ void draw(const ScaleTarget& t, const int box[4], const ScaledImage& img, const 
             live_columns(img, i, first, end);
             // Columns whose index lies in [first - 1, end - 1]; the index runs up, or down
             // when mirrored.
-            auto before = [&](int v) { // the first column past those with index < v (> v mirrored)
-                return mirrored ? int(std::partition_point(idx, idx + box[2], [v](int q) { return q > v; }) - idx)
-                                : int(std::lower_bound(idx, idx + box[2], v) - idx);
-            };
+            auto before = [&](int v) { return s.before[std::size_t(v + 2)]; };
             if (first >= end) x0 = x1 = 0;
             else if (!mirrored) x0 = before(first - 1), x1 = before(end);
             else x0 = before(end - 1), x1 = before(first - 2);
