@@ -46,8 +46,33 @@ SDL_Surface* sized(SDL_Surface* s, int w, int h) {
     return out;
 }
 
-// Loads an SVG rasterised to w x h, or a PNG; null when there is no such file.
-SDL_Surface* load_art(const std::string& base, int w, int h, std::string& fault) {
+// The SVG reader scales a drawing to fit the size asked for, by the smaller of the two
+// scales; where w x h was rounded from its logical size (a window at 1.05, say) that leaves
+// the last column or row partly clear, and often one row more than asked, which `sized`
+// would then stretch away over the whole picture. Asked instead for the side whose scale is
+// the larger, it covers w x h and overhangs by at most a pixel or two at the far edges,
+// which are cut off: a backdrop stays opaque (copied, with nothing drawn under it) and sharp.
+SDL_Surface* rasterise_covering(const std::string& text, int w, int h, int logical_w, int logical_h) {
+    const double sx = double(w) / logical_w, sy = double(h) / logical_h;
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* s = as_argb(sx == sy ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_LoadSizedSVG_RW(rw, sx > sy ? w : 0, sx > sy ? 0 : h));
+    SDL_RWclose(rw);
+    if (!s || (s->w == w && s->h == h) || s->w < w || s->h < h || s->w > w + 2 || s->h > h + 2) return s;
+    SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (cut) {
+        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+        SDL_Rect from{0, 0, w, h};
+        if (SDL_BlitSurface(s, &from, cut, nullptr) != 0) SDL_FreeSurface(cut), cut = nullptr;
+    }
+    if (!cut) return s; // `sized` has its go
+    SDL_FreeSurface(s);
+    return cut;
+}
+
+// Loads an SVG rasterised to w x h, or a PNG; null when there is no such file. The art's
+// logical size is logical_w x logical_h.
+SDL_Surface* load_art(const std::string& base, int w, int h, int logical_w, int logical_h, std::string& fault) {
     std::error_code ec;
     const std::string svg = base + ".svg", png = base + ".png";
     if (std::filesystem::is_regular_file(svg, ec)) {
@@ -58,9 +83,7 @@ SDL_Surface* load_art(const std::string& base, int w, int h, std::string& fault)
             fault = svg + ": " + (why.empty() ? "not an SVG image" : why);
             return nullptr;
         }
-        SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-        SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-        if (rw) SDL_RWclose(rw);
+        SDL_Surface* s = rasterise_covering(text, w, h, logical_w, logical_h);
         if (!s) fault = svg + ": " + IMG_GetError();
         return sized(s, w, h);
     }
@@ -270,7 +293,7 @@ ImageTextures::Prepared ImageTextures::prepare(const ImageInfo& info) const {
     std::vector<bool> have(static_cast<std::size_t>(info.frames), false);
     const std::string base = dir_ + "/" + info.file;
     if (info.sheet) {
-        if (SDL_Surface* sheet = load_art(base, fw * info.frames, fh, p.fault)) {
+        if (SDL_Surface* sheet = load_art(base, fw * info.frames, fh, info.width * info.frames, info.height, p.fault)) {
             for (int i = 0; i < info.frames; ++i) {
                 SDL_Rect src{i * fw, 0, fw, fh};
                 put(sheet, i, &src);
@@ -281,7 +304,7 @@ ImageTextures::Prepared ImageTextures::prepare(const ImageInfo& info) const {
     } else {
         for (int i = 0; i < info.frames; ++i) {
             std::string fault;
-            SDL_Surface* f = load_art(info.frames == 1 ? base : base + "_" + std::to_string(i), fw, fh, fault);
+            SDL_Surface* f = load_art(info.frames == 1 ? base : base + "_" + std::to_string(i), fw, fh, info.width, info.height, fault);
             if (!fault.empty() && p.fault.empty()) p.fault = fault;
             if (!f) continue;
             put(f, i);

@@ -12,7 +12,9 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 #include <memory>
 #include <random>
@@ -366,6 +368,35 @@ TEST_P(RenderTest, ArtIsMadeForTheTargetScale) {
     EXPECT_EQ(px(58, 20), kBlue);
     EXPECT_EQ(px(62, 20), kBlack);
     EXPECT_EQ(px(21, 9), kBlack);
+}
+
+// A window's scale is rarely whole (1.05 on a screen 1,000 pixels high): an opaque
+// drawing must still come out opaque to its last column and row, or a backdrop is blended
+// over a fill at every frame instead of copied, and a thin line of the fill shows through.
+TEST_P(RenderTest, AnOpaqueDrawingStaysOpaqueAtEveryScaleOfAWindow) {
+    {
+        std::ofstream svg(dir / "wall.svg");
+        svg << R"(<svg xmlns="http://www.w3.org/2000/svg" width="512" height="910">)"
+            << R"(<rect width="512" height="910" fill="#336699"/><rect y="455" width="512" height="455" fill="#ffcc00"/></svg>)";
+    }
+    add({"wall", 1, 512, 910, 0, 0, {0, 0, 512, 910}, "wall", false});
+    for (const double scale : {0.35, 0.85, 1.05, 1.1, 1.15, 1.35, 1.55, 2.05}) {
+        open(8, 8, scale);
+        const ImageTexture* t = textures->get(ids["wall"]);
+        ASSERT_NE(t, nullptr);
+        EXPECT_TRUE(t->opaque) << "at " << scale;
+        const SDL_Rect f = t->frames.front();
+        EXPECT_EQ(f.w, std::lround(512 * scale));
+        EXPECT_EQ(f.h, std::lround(910 * scale));
+        if (!t->pixels) continue;
+        // The colours as drawn out to the far corners.
+        auto at = [&](int x, int y) { return static_cast<const Uint32*>(t->pixels->pixels)[(f.y + y) * t->pixels->pitch / 4 + f.x + x]; };
+        const int meet = int(455 * scale);
+        EXPECT_EQ(at(f.w - 1, meet - 2), 0xFF336699u) << "at " << scale;
+        EXPECT_EQ(at(f.w - 1, meet + 2), 0xFFFFCC00u) << "at " << scale;
+        EXPECT_EQ(at(f.w - 1, 0), 0xFF336699u) << "at " << scale;
+        EXPECT_EQ(at(f.w - 1, f.h - 1), 0xFFFFCC00u) << "at " << scale;
+    }
 }
 
 TEST_P(RenderTest, TextIsTintedAlignedAndRimmed) {
