@@ -1,6 +1,7 @@
 // Drawing into a surface, through SDL's software renderer and straight into its pixels:
 // what lands on which pixel, the same either way.
 #include "platform/runtime.h"
+#include "platform/scene_data.h"
 #include "platform/sdl/canvas.h"
 #include "platform/sdl/pixel_painter.h"
 #include "platform/sdl/renderer.h"
@@ -18,6 +19,7 @@
 #include <unistd.h>
 #include <memory>
 #include <random>
+#include <set>
 #include <vector>
 
 namespace kv::sdl {
@@ -516,6 +518,39 @@ INSTANTIATE_TEST_SUITE_P(Painters, RenderTest, ::testing::Values(Keep::textures,
                          [](const ::testing::TestParamInfo<Keep>& i) {
                              return i.param == Keep::pixels ? std::string("IntoPixels") : std::string("ThroughSdl");
                          });
+
+// Every scene's backdrop, made for a window at the scales screens give it, is opaque out to
+// its edges: one partly clear pixel and it is blended over a fill at every frame.
+TEST(GameArt, EveryBackdropIsOpaqueAtTheScalesOfAWindow) {
+    const std::string data = KIVARO_SOURCE_DATA_DIR;
+    ImageBank bank;
+    bank.load(data + "/images/images.txt");
+    std::set<std::string> backdrops;
+    for (const fs::directory_entry& e : fs::directory_iterator(data + "/scenes"))
+        if (e.path().extension() == ".scene") {
+            const SceneData sd = load_scene_file(e.path().stem().string(), e.path().string());
+            if (!sd.backdrop.empty()) backdrops.insert(sd.backdrop);
+        }
+    ASSERT_GE(backdrops.size(), 5u);
+    ASSERT_EQ(TTF_Init(), 0);
+    const Typefaces faces = Typefaces::find();
+    // A small screen, a laptop's 1,080 rows, a 1,440-row and a 2,160-row screen.
+    for (const double scale : {0.75, 1.0, 1.05, 1.5, 2.2}) {
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+        ASSERT_NE(renderer, nullptr);
+        {
+            ImageTextures textures(renderer, bank, data + "/images", scale, faces, Keep::pixels);
+            for (const std::string& b : backdrops) {
+                const ImageTexture* t = textures.get(bank.id(b));
+                ASSERT_NE(t, nullptr) << b;
+                EXPECT_TRUE(t->opaque) << b << " at " << scale;
+            }
+        }
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(target);
+    }
+}
 
 } // namespace
 } // namespace kv::sdl
