@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <unordered_map>
+#include <utility>
 
 namespace kv::sdl {
 
@@ -48,33 +48,32 @@ Damage::Change Damage::compare(const std::vector<DrawCmd>& now, const std::vecto
     }
     // Match every call of the new list with the first unmatched equal one of the old list;
     // a match that would break the order of the matches so far counts as no match.
-    std::unordered_map<std::uint64_t, std::vector<std::size_t>> old_by_hash;
-    old_by_hash.reserve(last_.size());
-    for (std::size_t i = last_.size(); i-- > 0;) old_by_hash[hash_of(last_[i])].push_back(i);
-    std::vector<bool> old_matched(last_.size(), false);
+    // The old calls by hash, and within a hash in their order (kept between frames: a
+    // frame allocates nothing here once the lists have reached their size).
+    old_by_hash_.clear();
+    for (std::size_t i = 0; i < last_.size(); ++i) old_by_hash_.push_back({hash_of(last_[i]), i});
+    std::sort(old_by_hash_.begin(), old_by_hash_.end());
+    old_matched_.assign(last_.size(), 0);
     std::vector<SDL_Rect> rects; // where the screen changes
     std::size_t last_match = 0;
     bool any_match = false;
     for (std::size_t j = 0; j < now.size(); ++j) {
         const DrawCmd& c = now[j];
         bool matched = false;
-        auto it = old_by_hash.find(hash_of(c));
-        if (it != old_by_hash.end()) {
-            auto& candidates = it->second; // the earliest last
-            for (std::size_t k = candidates.size(); k-- > 0;) {
-                const std::size_t i = candidates[k];
-                if ((any_match && i <= last_match) || !(last_[i] == c)) continue;
-                candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(k));
-                old_matched[i] = true;
-                last_match = i;
-                any_match = matched = true;
-                break;
-            }
+        const std::uint64_t h = hash_of(c);
+        auto k = std::lower_bound(old_by_hash_.begin(), old_by_hash_.end(), std::pair<std::uint64_t, std::size_t>{h, 0});
+        for (; k != old_by_hash_.end() && k->first == h; ++k) {
+            const std::size_t i = k->second;
+            if (old_matched_[i] || (any_match && i <= last_match) || !(last_[i] == c)) continue;
+            old_matched_[i] = 1;
+            last_match = i;
+            any_match = matched = true;
+            break;
         }
         if (!matched) rects.push_back(extents[j].rect);
     }
     for (std::size_t i = 0; i < last_.size(); ++i)
-        if (!old_matched[i]) rects.push_back(bounds(last_[i]).rect);
+        if (!old_matched_[i]) rects.push_back(bounds(last_[i]).rect);
 
     // Clip to the screen, join what overlaps, and take in whole every call that must be
     // drawn whole and meets a rectangle, until nothing changes.

@@ -3,7 +3,9 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace kv::sdl {
@@ -46,6 +48,8 @@ private:
     std::vector<DrawCmd> last_;
     std::vector<double> context_;
     bool known_ = false;
+    std::vector<std::pair<std::uint64_t, std::size_t>> old_by_hash_; // scratch of compare
+    std::vector<char> old_matched_;
 };
 
 } // namespace kv::sdl
