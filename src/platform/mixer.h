@@ -43,9 +43,9 @@ enum class Bus { effects, music };
 // Mixes every playing sound into one stereo block. Each sound has its own gain, ramped
 // frame by frame: a fade never stops a sound, so one faded to 0 plays on in silence and can
 // be faded back. (While it is silent its stream only moves on, undecoded: a level's music
-// faded out under the map goes on where it would be, for nothing.) The two buses sit a fixed amount below full scale and a limiter after them
-// catches what still piles up (a dozen chain notes over a bomb and the music), so the
-// output never reaches full scale. Single-threaded: the caller keeps the audio thread out
+// faded out under the map goes on where it would be, for nothing.) The two buses sit a
+// fixed amount below full scale and a limiter after them catches what still piles up (a
+// dozen chain notes over a bomb and the music), so the output never reaches full scale. Single-threaded: the caller keeps the audio thread out
 // while it calls (SDL_LockAudioDevice), and a browser runs it all on one thread.
 class Mixer {
 public:
