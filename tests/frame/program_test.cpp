@@ -54,6 +54,16 @@ TEST_F(Program, HeadlessRunDumpsTheBootAndItsScene) {
     EXPECT_TRUE(fs::exists(dir + "/save/kivaro.ini"));
 }
 
+TEST_F(Program, AFileSizeLimitFailsTheSaveWithAWordInsteadOfKillingTheGame) {
+    // The limit holds for what the game writes, so its words go through a pipe to the file.
+    const std::string cmd = "bash -c '(ulimit -f 0; exec " + std::string(KIVARO_BINARY) + " --headless --frames 5 --save-dir " +
+                            dir + "/limited) 2>&1 | cat >" + dir + "/out.txt; exit ${PIPESTATUS[0]}'";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 3) << output();
+    EXPECT_NE(output().find("File too large"), std::string::npos) << output();
+}
+
 TEST_F(Program, FaultsInOptionsOrScriptsExitWithTwoAndTouchNoSave) {
     std::ofstream(dir + "/bad.txt") << "10 press 1 2\n11 wiggle 3 4\n";
     fs::create_directory(dir + "/a-folder");
