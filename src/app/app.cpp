@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include "app/fullscreen.h"
 #include "app/run.h"
 #include "frame/session.h"
 #include "platform/data_error.h"
@@ -90,6 +91,7 @@ struct App::Impl {
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_owner;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<Fullscreen> fullscreen;
     bool vsync = false;
     bool software = false; // SDL's software renderer, straight into the window
     bool pixels = false;   // and the frames painted into the window's pixels by the game
@@ -181,20 +183,23 @@ void App::Impl::open_window() {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, "Kivaro");
 
-    double scale = opts.scale;
-    if (scale <= 0) {
-        SDL_Rect usable{};
-        scale = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? fit_scale(usable.w, usable.h) : 1.0;
-    }
+    // The first window fits the desktop's usable area, whatever scale was asked for.
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{};
+    const double scale = window_scale(opts.scale, usable.w, usable.h);
+    if (opts.scale > 0 && scale < opts.scale)
+        std::cerr << "kivaro: --scale " << opts.scale << " is too large for the desktop's " << usable.w << " x "
+                  << usable.h << "; the window opens at " << scale << "\n";
     // Shown once its first frame is drawn: never an empty window on the screen.
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-    if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     window = SDL_CreateWindow("Kivaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               int(std::lround(Runtime::kViewWidth * scale)), int(std::lround(Runtime::kViewHeight * scale)),
                               flags);
     if (!window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     window_owner.reset(window);
     SDL_SetWindowMinimumSize(window, Runtime::kViewWidth / 4, Runtime::kViewHeight / 4);
+    fullscreen = std::make_unique<Fullscreen>(window);
+    if (opts.fullscreen) fullscreen->enter();
     const WindowRenderer made = make_window_renderer(window, opts.renderer);
     renderer = made.renderer;
     renderer_owner.reset(renderer);
@@ -241,10 +246,8 @@ void App::Impl::event(const SDL_Event& e) {
         break;
     case SDL_KEYDOWN:
         if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
-                              (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
-            const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-            SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        }
+                              (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))))
+            fullscreen->toggle();
         break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
