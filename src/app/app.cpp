@@ -116,6 +116,10 @@ struct App::Impl {
     Uint64 born = SDL_GetPerformanceCounter(), first_frame = 0; // for KIVARO_VERBOSE's timing
     Uint64 resized = 0;  // when the window was last resized (0: settled)
     std::size_t troubles_shown = 0; // faults of the save file shown as notices so far
+    // A --script's events, which a window gives to its input as a player's: a press while a
+    // card is shown closes the card and never reaches the game under it.
+    std::vector<ScriptEvent> script;
+    std::size_t next_event = 0;
 
     explicit Impl(const Options& o);
     ~Impl();
@@ -129,6 +133,7 @@ struct App::Impl {
     void render();
     void capture();
     void rescale_if_settled();
+    void play_script(); // the events of the next frame
 };
 
 App::Impl::Impl(const Options& o) : opts(o) {
@@ -136,7 +141,10 @@ App::Impl::Impl(const Options& o) : opts(o) {
     data_dir = find_data_dir(opts);
     save_dir = save_folder(opts);
     check_output_paths(opts);
-    session = std::make_unique<Session>(opts, data_dir, save_dir);
+    if (!opts.script.empty()) script = load_script(opts.script);
+    Options played = opts;
+    played.script.clear(); // played here, through the window's input
+    session = std::make_unique<Session>(played, data_dir, save_dir);
     const Settings& st = session->game->settings;
     ads = std::make_unique<DesktopAdvertising>(overlays);
     games = std::make_unique<DesktopGameServices>(save_dir + "/kivaro-services.ini",
@@ -344,6 +352,19 @@ void App::Impl::rescale_if_settled() {
     dirty = true;
 }
 
+void App::Impl::play_script() {
+    const long long next = session->rt.frame() + 1;
+    while (next_event < script.size() && script[next_event].frame <= next) {
+        const ScriptEvent& ev = script[next_event++];
+        switch (ev.type) {
+        case ScriptEvent::Type::press: sink->press(ev.x, ev.y); break;
+        case ScriptEvent::Type::move: sink->move(ev.x, ev.y); break;
+        case ScriptEvent::Type::release: sink->release(ev.x, ev.y); break;
+        case ScriptEvent::Type::back: sink->back(); break;
+        }
+    }
+}
+
 App::App(const Options& opts) : impl_(std::make_unique<Impl>(opts)) {}
 App::~App() = default;
 
@@ -364,6 +385,7 @@ bool App::iterate() {
         a.first = false;
         for (int i = 0; i < due && !a.quit; ++i) {
             a.overlays.tick();
+            a.play_script();
             a.session->step();
             ++a.ran;
             // A save file that cannot be read or written: the player is told, for ten seconds.
