@@ -17,6 +17,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -200,9 +201,12 @@ void App::Impl::open_window() {
                   << usable.h << "; the window opens at " << scale << "\n";
     // Shown once its first frame is drawn: never an empty window on the screen.
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-    window = SDL_CreateWindow("Kivaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              int(std::lround(Runtime::kViewWidth * scale)), int(std::lround(Runtime::kViewHeight * scale)),
-                              flags);
+    const int w = int(std::lround(Runtime::kViewWidth * scale)), h = int(std::lround(Runtime::kViewHeight * scale));
+    // Centred in the usable area, clear of a desktop's panels, where it is known.
+    const bool known = usable.w > 0 && usable.h > 0;
+    const int x = known ? usable.x + std::max(0, usable.w - w) / 2 : int(SDL_WINDOWPOS_CENTERED);
+    const int y = known ? usable.y + std::max(0, usable.h - h) / 2 : int(SDL_WINDOWPOS_CENTERED);
+    window = SDL_CreateWindow("Kivaro", x, y, w, h, flags);
     if (!window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     window_owner.reset(window);
     SDL_SetWindowMinimumSize(window, Runtime::kViewWidth / 4, Runtime::kViewHeight / 4);
