@@ -358,15 +358,7 @@ void App::Impl::rescale_if_settled() {
 
 void App::Impl::play_script() {
     const long long next = session->rt.frame() + 1;
-    while (next_event < script.size() && script[next_event].frame <= next) {
-        const ScriptEvent& ev = script[next_event++];
-        switch (ev.type) {
-        case ScriptEvent::Type::press: sink->press(ev.x, ev.y); break;
-        case ScriptEvent::Type::move: sink->move(ev.x, ev.y); break;
-        case ScriptEvent::Type::release: sink->release(ev.x, ev.y); break;
-        case ScriptEvent::Type::back: sink->back(); break;
-        }
-    }
+    while (next_event < script.size() && script[next_event].frame <= next) play_event(script[next_event++], *sink);
 }
 
 App::App(const Options& opts) : impl_(std::make_unique<Impl>(opts)) {}
