@@ -46,15 +46,7 @@ void Session::start() { rt.start_scene_now("init"); }
 
 void Session::step() {
     const long long next = rt.frame() + 1;
-    while (next_event_ < script_.size() && script_[next_event_].frame <= next) {
-        const ScriptEvent& ev = script_[next_event_++];
-        switch (ev.type) {
-        case ScriptEvent::Type::press: rt.press(ev.x, ev.y); break;
-        case ScriptEvent::Type::move: rt.move(ev.x, ev.y); break;
-        case ScriptEvent::Type::release: rt.release(ev.x, ev.y); break;
-        case ScriptEvent::Type::back: rt.back(); break;
-        }
-    }
+    while (next_event_ < script_.size() && script_[next_event_].frame <= next) play_event(script_[next_event_++], rt);
     for (auto& pilot : autopilots_) pilot->before_frame();
     rt.step();
     // The monkey's back keys end the game now and then: it starts again, as a player would
