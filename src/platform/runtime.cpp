@@ -391,7 +391,7 @@ void Runtime::load_scenes(const std::string& dir) {
             throw w.error("a scene name is a plain name");
         if (std::find(order_.begin(), order_.end(), name) != order_.end())
             throw w.error("scene '" + name + "' is listed twice");
-        add_scene(name, load_scene_file(name, dir + "/" + name + ".scene"));
+        add_scene(name, load_scene_file(name, dir + "/" + name + ".scene", &w));
     }
 }
 

@@ -16,6 +16,12 @@ namespace fs = std::filesystem;
 
 namespace {
 bool is_music(const std::string& name) { return name.rfind("music_", 0) == 0; }
+
+// Named where the sound is listed: that line asks for the recipe.
+DataError no_recipe(const Sound& list, const SoundInfo& s, const std::string& recipes_path) {
+    const std::string what = "the sound '" + s.name + "' has no recipe in " + fs::path(recipes_path).filename().string();
+    return s.line > 0 ? DataError(list.list_file(), s.line, what) : DataError(recipes_path, 0, what);
+}
 } // namespace
 
 std::unordered_map<std::string, Recipe> SoundBank::checked_recipes(const Sound& list, const std::string& sounds_dir) {
@@ -25,7 +31,7 @@ std::unordered_map<std::string, Recipe> SoundBank::checked_recipes(const Sound& 
         if (!list.known(name)) throw DataError(r.file, r.line, "sound '" + name + "' is not in the sound list");
     for (const SoundInfo& s : list.list())
         if (s.file.empty() && !is_music(s.name) && recipes.find(s.name) == recipes.end())
-            throw DataError(recipes_path, 0, "no recipe for the sound '" + s.name + "'");
+            throw no_recipe(list, s, recipes_path);
     return recipes;
 }
 
@@ -46,7 +52,7 @@ void SoundBank::load(const Sound& list, const std::string& sounds_dir, const std
             else files_[s.name] = found;
         } else {
             auto r = recipes.find(s.name);
-            if (r == recipes.end()) throw DataError(recipes_path, 0, "no recipe for the sound '" + s.name + "'");
+            if (r == recipes.end()) throw no_recipe(list, s, recipes_path);
             effects_[s.name] = std::make_shared<const Pcm>(render(r->second, s.length_ms, Mixer::kRate));
         }
     }

@@ -295,6 +295,21 @@ TEST_F(Program, BrokenDataFilesAreNamedAndExitWithOne) {
     };
     auto write = [&](const std::string& file, const std::string& text) { std::ofstream(data + "/" + file, std::ios::binary) << text; };
     auto append = [&](const std::string& file, const std::string& text) { std::ofstream(data + "/" + file, std::ios::app) << text; };
+    auto replace = [&](const std::string& file, const std::string& from, const std::string& to) {
+        std::stringstream text;
+        text << std::ifstream(data + "/" + file).rdbuf();
+        std::string t = text.str();
+        t.replace(t.find(from), from.size(), to);
+        write(file, t);
+    };
+    // "FILE:N:" of the game's own file's line that starts with `start`, or of its last line + 1.
+    auto line = [](const std::string& file, const std::string& start) {
+        std::ifstream in(std::string(KIVARO_SOURCE_DATA_DIR) + "/" + file);
+        int n = 0;
+        for (std::string l; std::getline(in, l);)
+            if (++n && !start.empty() && l.rfind(start, 0) == 0) return file + ":" + std::to_string(n) + ":";
+        return file + ":" + std::to_string(n + 1) + ":";
+    };
     const std::vector<Case> cases = {
         {"a scene listed twice", [&] { append("scenes/scenes.txt", "menu\n"); }, {"scenes.txt:", "'menu' is listed twice"}},
         {"an emptied scene order", [&] { write("scenes/scenes.txt", ""); }, {"scenes/scenes.txt"}},
@@ -305,6 +320,17 @@ TEST_F(Program, BrokenDataFilesAreNamedAndExitWithOne) {
         // Found at start-up, with no audio device to render it.
         {"a broken recipe", [&] { append("sounds/effects.txt", "sound snd_cry\nlayer sine gain loud\n"); }, {"effects.txt:"}},
         {"a binary scene", [&] { write("scenes/menu.scene", binary); }, {"menu.scene:1:", "\\x"}},
+        // Each named at the line that caused it.
+        {"a listed scene without its file", [&] { append("scenes/scenes.txt", "nosuch\n"); },
+         {line("scenes/scenes.txt", ""), "nosuch.scene (no such file)"}},
+        {"a sound of a million seconds", [&] { replace("sounds/sounds.txt", "128000", "1000000000"); },
+         {line("sounds/sounds.txt", "music_loop"), "from 1 to 300000, not '1000000000'"}},
+        {"a listed effect without a recipe", [&] { append("sounds/sounds.txt", "snd_nuevo 100\n"); },
+         {line("sounds/sounds.txt", ""), "'snd_nuevo' has no recipe"}},
+        {"a settings value that is no number", [&] { replace("settings.ini", "integrity_offset=7919", "integrity_offset=x"); },
+         {line("settings.ini", "integrity_offset"), "not 'x'"}},
+        {"an achievement given twice", [&] { replace("settings.ini", "level9=kivaro-level-009", "level9=kivaro-level-001"); },
+         {line("settings.ini", "level9="), "'kivaro-level-001' is given twice"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
