@@ -281,6 +281,22 @@ TEST_F(Program, ExportSoundsWritesEverySoundAsSixteenBitWav) {
         EXPECT_EQ(fs::file_size(dir + "/wav/" + s.name + ".wav"), 44 + u32(40));
     }
     EXPECT_NE(run("--export-sounds /proc/no/such/place"), 0) << "a folder it cannot write is a failure";
+#ifdef KIVARO_MUSIC_BUILT
+    // Damaged music is named once; everything else is written all the same.
+    const std::string data = dir + "/data";
+    ASSERT_EQ(std::system(("cp -rL " + std::string(KIVARO_BUILD_DATA_DIR) + " " + data).c_str()), 0);
+    std::ofstream(data + "/music/music_loop.ogg", std::ios::trunc) << "OggS and then nothing";
+    fs::remove_all(dir + "/wav");
+    EXPECT_EQ(run("--export-sounds " + dir + "/wav --data-dir " + data), 1);
+    const std::string said = output();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said; // and the time the effects took
+    EXPECT_NE(said.find(data + "/music/music_loop.ogg: not an Ogg Vorbis file that can be read; playing without it"),
+              std::string::npos)
+        << said;
+    EXPECT_FALSE(fs::exists(dir + "/wav/music_loop.wav"));
+    EXPECT_TRUE(fs::exists(dir + "/wav/music_menu_y_mapa.wav"));
+    EXPECT_TRUE(fs::exists(dir + "/wav/snd_cry.wav"));
+#endif
 }
 
 TEST_F(Program, BrokenDataFilesAreNamedAndExitWithOne) {
