@@ -8,7 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 #include <filesystem>
 #include <functional>
@@ -104,6 +106,14 @@ TEST_F(Program, ASaveThatCannotBeWrittenIsReported) {
     EXPECT_EQ(WEXITSTATUS(status), 3) << output();
     EXPECT_NE(output().find("cannot save '" + dir + "/ro/kivaro.ini'"), std::string::npos) << output();
     fs::permissions(dir + "/ro", fs::perms::owner_all);
+}
+
+// A disk that fills up during the run cannot be found before it: /dev/full opens for
+// writing like any file and refuses every byte with ENOSPC, as a full disk does.
+TEST_F(Program, AScreenshotOntoAFullDiskIsReportedAndExitsWithTwo) {
+    EXPECT_EQ(run("--headless --frames 5 --screenshot /dev/full --dump " + dir + "/d.json"), 2);
+    EXPECT_EQ(output(), "kivaro: cannot write the screenshot '/dev/full' (" + std::string(std::strerror(ENOSPC)) + ")\n");
+    EXPECT_FALSE(fs::exists(dir + "/d.json")) << "the run ended at the fault";
 }
 
 TEST_F(Program, TheSameSeedAndInputGiveTheSameRunFrameForFrame) {
