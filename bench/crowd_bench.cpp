@@ -1,6 +1,7 @@
-// A crowded scene: the title menu with 1,000 to 16,000 extra clouds drifting over it, all
-// moving at every frame, so that the box index re-lists each of them in its cells every
-// frame. The time of a frame must grow with the entities, never with their square.
+// A crowded scene: the title menu with 1,000 to 16,000 extra clouds, placed on one spot as
+// a scene file that lists the same cloud over and over would place them. They all drift at
+// every frame, through the same few cells of the box index, which re-lists each of them
+// every frame. The time of a frame must grow with the entities, never with their square.
 //
 //   crowd_bench [--benchmark_filter=crowd/16000] [other Google Benchmark options]
 //
@@ -11,10 +12,9 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <memory>
-#include <random>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -32,15 +32,20 @@ void crowd(benchmark::State& state) {
     s.rt.set_drawing(false);
     s.start();
     while (s.rt.scene() != "menu") s.step();
-    // Spread over the screen and the margin the clouds come back in from, many to a cell.
-    std::mt19937 gen(7);
-    std::uniform_real_distribution<double> x(-175, kv::Runtime::kViewWidth + 260.0), y(85, 740);
-    for (long i = 0; i < clouds; ++i) s.rt.create(i % 2 ? "nube1" : "nube2", x(gen), y(gen));
-    for (int i = 0; i < 30; ++i) s.step(); // the index grown to its size
+    // Each round starts from the clouds on their spot: left to drift, they spread out and
+    // come back in at random heights.
+    constexpr long kFrames = 60;
+    std::vector<kv::Entity*> extra;
     long frames = 0;
     for (auto _ : state) {
-        s.step();
-        ++frames;
+        state.PauseTiming();
+        for (kv::Entity* e : extra) s.rt.remove(*e);
+        extra.clear();
+        for (long i = 0; i < clouds; ++i) extra.push_back(&s.rt.create(i % 2 ? "nube1" : "nube2", 40, 300));
+        s.step(); // the removed ones let go of
+        state.ResumeTiming();
+        for (long i = 0; i < kFrames; ++i) s.step();
+        frames += kFrames;
     }
     state.counters["ms/frame"] =
         benchmark::Counter(static_cast<double>(frames) / 1000, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
