@@ -58,6 +58,7 @@ TEST_F(Program, HeadlessRunDumpsTheBootAndItsScene) {
 
 TEST_F(Program, FaultsInOptionsOrScriptsExitWithTwoAndTouchNoSave) {
     std::ofstream(dir + "/bad.txt") << "10 press 1 2\n11 wiggle 3 4\n";
+    std::ofstream(dir + "/nul.txt", std::ios::binary) << std::string("10 press 1\0 2\n", 13);
     fs::create_directory(dir + "/a-folder");
     fs::create_directories(dir + "/readonly");
     struct Case {
@@ -69,6 +70,7 @@ TEST_F(Program, FaultsInOptionsOrScriptsExitWithTwoAndTouchNoSave) {
         {"--headless --scene nowhere", "no scene 'nowhere'", false},
         {"--headless --renderer gpu", "--renderer takes", true},
         {"--headless --script " + dir + "/bad.txt", "bad.txt:2:", false},
+        {"--headless --script " + dir + "/nul.txt", "nul.txt:1: X '1\\x00' is not a decimal number", false},
         {"--headless --script " + dir + "/missing.txt", "cannot read the script", false},
         {"--headless --script " + dir + "/a-folder", "it is a folder", false},
         {"--headless --dump " + dir + "/a-folder", "--dump '" + dir + "/a-folder' is a folder", false},
