@@ -111,6 +111,7 @@ struct App::Impl {
     FrameClock clock;
     Uint64 last = 0;
     bool first = true, quit = false, dirty = true, paused = false, shot = false;
+    bool shot_failed = false; // said when it happened; the run exits with 2, as for --dump
     bool background = false, hidden = false; // either pauses the game
     bool presented = false; // the last turn sent a frame to the screen
     int ran = 0;         // frames run in the last turn
@@ -325,7 +326,10 @@ void App::Impl::capture() {
         const SDL_Rect area{int(vp.x), int(vp.y), int(std::ceil(vp.w)), int(std::ceil(vp.h))};
         const std::string err =
             into ? save_png(into, area, Runtime::kViewWidth, Runtime::kViewHeight, opts.screenshot) : "no window surface";
-        if (!err.empty()) std::cerr << "kivaro: " << err << "\n";
+        if (!err.empty()) {
+            std::cerr << "kivaro: " << err << "\n";
+            shot_failed = true;
+        }
         return;
     }
     SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
@@ -341,7 +345,10 @@ void App::Impl::capture() {
         SDL_SetRenderTarget(renderer, nullptr);
     }
     if (target) SDL_DestroyTexture(target);
-    if (!err.empty()) std::cerr << "kivaro: " << err << "\n";
+    if (!err.empty()) {
+        std::cerr << "kivaro: " << err << "\n";
+        shot_failed = true;
+    }
 }
 
 void App::Impl::rescale_if_settled() {
@@ -434,7 +441,7 @@ int App::finish() {
                   << " frames in " << since << " s (" << static_cast<double>(a.session->rt.frame() - 1) / std::max(since, 1e-9)
                   << " a second)\n";
     }
-    return 0;
+    return a.shot_failed ? 2 : 0;
 }
 
 Session& App::session() { return *impl_->session; }

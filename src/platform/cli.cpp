@@ -113,16 +113,6 @@ Options parse_options(int argc, char** argv) {
 
 namespace {
 
-// A line as it is shown in a message: cut to a readable length, with unprintable bytes
-// shown as '?'.
-std::string shown_line(const std::string& text) {
-    constexpr std::size_t kShown = 60;
-    std::string out;
-    for (char c : text.substr(0, kShown)) out += static_cast<unsigned char>(c) < 32 || c == 127 ? '?' : c;
-    if (text.size() > kShown) out += "...";
-    return out;
-}
-
 // A pointer event far outside any scene is a fault of the script, not a place to press.
 constexpr double kMaxCoordinate = 1e6;
 
@@ -134,7 +124,7 @@ std::vector<ScriptEvent> parse_script(const std::string& name, const std::string
     DataLine w;
     while (in.next(w)) {
         auto fail = [&](const std::string& why) {
-            throw UsageError(w.error(why + " (in '" + shown_line(w.text) + "')").what());
+            throw UsageError(w.error(why + " (in " + excerpt(w.text) + ")").what());
         };
         ScriptEvent ev;
         const auto frame = parse_number(w[0]);
@@ -154,13 +144,13 @@ std::vector<ScriptEvent> parse_script(const std::string& name, const std::string
             for (std::size_t i = 0; i < 2; ++i) {
                 const char* axis = i == 0 ? "X" : "Y";
                 const auto v = parse_number(w[2 + i]);
-                if (!v) fail(std::string(axis) + " '" + shown_line(w[2 + i]) + "' is not a decimal number");
+                if (!v) fail(std::string(axis) + " " + excerpt(w[2 + i]) + " is not a decimal number");
                 if (std::fabs(*v) > kMaxCoordinate)
                     fail(std::string(axis) + " " + w[2 + i] + " is out of range (-1000000 to 1000000)");
                 *xy[i] = *v;
             }
         } else {
-            fail("unknown event '" + shown_line(what) + "'");
+            fail("unknown event " + excerpt(what));
         }
         out.push_back(ev);
     }
