@@ -27,6 +27,7 @@ Session::Session(const Options& o, std::string data_dir, std::string save_dir) :
             level_file_time_ = std::filesystem::last_write_time(opts.level_file, ec);
             rt.add_scene(level_scene_, load_scene_file(level_scene_, opts.level_file));
             rt.validate_scenes();
+            check_level_scene(rt, level_scene_, level_); // an unplayable file is refused
             check_level_file();
         }
     }
@@ -120,6 +121,7 @@ void Session::reload_level_file() {
     rt.add_scene(level_scene_, std::move(data));
     try {
         rt.validate_scenes();
+        check_level_scene(rt, level_scene_, level_);
     } catch (const DataError&) {
         rt.add_scene(level_scene_, std::move(keep));
         throw;

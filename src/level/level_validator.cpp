@@ -88,11 +88,18 @@ private:
         LevelFault f;
         f.level = level_;
         f.rule = rule;
+        f.unplayable = unplayable_rule(rule);
         if (at) f.column = at->column, f.row = at->row;
         f.detail = std::move(detail);
         f.file = data_.file;
         f.line = line;
         faults_.push_back(std::move(f));
+    }
+
+    // A fault of a rule that does not always stop a level, in a form that does.
+    void fatal(LevelRule rule, std::optional<Cellref> at, std::string detail, int line = 0) {
+        fault(rule, at, std::move(detail), line);
+        faults_.back().unplayable = true;
     }
 
     unsigned at(int c, int r) const {
@@ -114,8 +121,9 @@ private:
                 fault(LevelRule::unknown_kind, std::nullopt, "'" + p.kind + "' is no kind of the game", p.line);
                 continue;
             }
-            if (p.kind == "init_nivel") ++controllers_;
-            if (p.kind == "cursor") ++cursors_;
+            // The line a count fault names: the second placement, where one is too many.
+            if (p.kind == "init_nivel" && ++controllers_ <= 2) controller_line_ = p.line;
+            if (p.kind == "cursor" && ++cursors_ <= 2) cursor_line_ = p.line;
             auto k = board_kinds().find(p.kind);
             if (k == board_kinds().end()) continue;
             const double cx = p.x / kCell, cy = p.y / kCell - 1;
@@ -126,6 +134,12 @@ private:
                 continue;
             }
             const Cellref c{static_cast<int>(cx), static_cast<int>(cy)};
+            if (!inside_walls(c, k->second)) {
+                std::ostringstream where;
+                where << p.kind << " at (" << p.x << ", " << p.y << ") stands outside the board";
+                fault(LevelRule::off_grid, std::nullopt, where.str(), p.line);
+                continue;
+            }
             cells_[c] |= k->second;
             if (!lines_.count(c)) lines_[c] = p.line;
             if (k->second == kFeeder) feeders_.push_back({c, p.line});
@@ -133,13 +147,22 @@ private:
         }
     }
 
+    // Tiles and gold fall into the board from anywhere above it; jelly, cages and baskets
+    // stay where they are placed, so they must stand on it. Walls, ledges and feeders are
+    // judged by the rules of their own.
+    static bool inside_walls(Cellref c, unsigned what) {
+        if (what & (kTile | kGold)) return c.column >= 0 && c.column < kColumns && c.row < kRows;
+        if (what & (kJelly | kCage | kBasket)) return on_board(c.column, c.row);
+        return true;
+    }
+
     void controllers() {
         if (controllers_ != 1)
             fault(LevelRule::controller_count, std::nullopt,
-                  "init_nivel is placed " + std::to_string(controllers_) + " times, not once");
+                  "init_nivel is placed " + std::to_string(controllers_) + " times, not once", controller_line_);
         if (cursors_ != 1)
             fault(LevelRule::controller_count, std::nullopt,
-                  "cursor is placed " + std::to_string(cursors_) + " times, not once");
+                  "cursor is placed " + std::to_string(cursors_) + " times, not once", cursor_line_);
     }
 
     // A power-up can stand in any open cell and fires along its row or its column both ways;
@@ -261,7 +284,7 @@ private:
                 fault(LevelRule::jelly_goal, cell, "jelly in a level whose goals ask for none", line_of(cell.column, cell.row));
             any = true;
             if (goals_.jelly == 1 && !open(cell.column, cell.row))
-                fault(LevelRule::jelly_goal, cell, "jelly where no tile can stand, so it can never be cleared",
+                fatal(LevelRule::jelly_goal, cell, "jelly where no tile can stand, so it can never be cleared",
                       line_of(cell.column, cell.row));
             else if (goals_.jelly == 1 && !fed(cell.column, cell.row))
                 fault(LevelRule::jelly_goal, cell,
@@ -282,8 +305,8 @@ private:
                 fault(LevelRule::gold_goal, g, "gold in a level whose goals ask for none", line);
             return;
         }
-        if (feeders_.empty()) fault(LevelRule::gold_goal, std::nullopt, "the goals ask for gold and no feeder hands it out");
-        if (baskets.empty()) fault(LevelRule::gold_goal, std::nullopt, "the goals ask for gold and the level holds no basket");
+        if (feeders_.empty()) fatal(LevelRule::gold_goal, std::nullopt, "the goals ask for gold and no feeder hands it out");
+        if (baskets.empty()) fatal(LevelRule::gold_goal, std::nullopt, "the goals ask for gold and the level holds no basket");
 
         // Every feeder may hand out gold. Gold falls straight down through everything that is
         // not solid and is counted in the first basket it meets.
@@ -310,7 +333,7 @@ private:
                                   std::to_string(c + side) + ", " + std::to_string(r - 1) + ")",
                               line_of(c + side, r - 1));
                 if (!on_board(c, r + 1) || has(c, r + 1, kFixed)) {
-                    fault(LevelRule::gold_rests_outside, Cellref{c, r},
+                    fatal(LevelRule::gold_rests_outside, Cellref{c, r},
                           "gold coming down this column comes to rest here, outside a basket", line);
                     break;
                 }
@@ -341,11 +364,27 @@ private:
     std::map<Cellref, unsigned> cells_;
     std::map<Cellref, int> lines_;
     std::vector<std::pair<Cellref, int>> feeders_, placed_gold_;
-    int controllers_ = 0, cursors_ = 0;
+    int controllers_ = 0, cursors_ = 0, controller_line_ = 0, cursor_line_ = 0;
     std::vector<LevelFault> faults_;
 };
 
 } // namespace
+
+bool unplayable_rule(LevelRule rule) {
+    switch (rule) {
+    case LevelRule::scene_missing:
+    case LevelRule::controller_count:
+    case LevelRule::unknown_character:
+    case LevelRule::unknown_kind:
+    case LevelRule::unreadable:
+    case LevelRule::off_grid:
+    case LevelRule::projectile_escapes: // a power-up's projectile would fly on, and play never settles
+    case LevelRule::slide_never_ends:
+    case LevelRule::no_move_possible:   // the level start would roll its tiles for ever
+    case LevelRule::feeder_drop: return true;
+    default: return false;
+    }
+}
 
 const char* rule_name(LevelRule rule) {
     switch (rule) {
@@ -368,11 +407,17 @@ const char* rule_name(LevelRule rule) {
     return "?";
 }
 
-std::string describe(const LevelFault& f) {
+std::string summary(const LevelFault& f) {
     std::ostringstream out;
     out << "room" << f.level << ": " << rule_name(f.rule);
     if (f.column && f.row) out << " at cell (" << *f.column << ", " << *f.row << ")";
     out << ": " << f.detail;
+    return out.str();
+}
+
+std::string describe(const LevelFault& f) {
+    std::ostringstream out;
+    out << summary(f);
     if (!f.file.empty()) {
         out << " (" << f.file;
         if (f.line > 0) out << ":" << f.line;
@@ -390,6 +435,7 @@ std::vector<LevelFault> validate_level_file(int level, const std::string& path, 
                                             const std::function<bool(const std::string&)>& known_kind) {
     LevelFault f;
     f.level = level;
+    f.unplayable = true;
     try {
         return validate_level(level, load_scene_file("room" + std::to_string(level), path), goals, known_kind);
     } catch (const UnknownCharacter& e) {
