@@ -78,6 +78,7 @@ public:
         pockets();
         moves();
         jelly();
+        stranding();
         gold();
         feeders();
         return std::move(faults_);
@@ -294,6 +295,36 @@ private:
         if (goals_.jelly == 1 && !any) fault(LevelRule::jelly_goal, std::nullopt, "the goals ask for jelly and the level holds none");
     }
 
+    // Jelly in a cell that a chain can enter from one neighbour only (the bottom of a 1-wide
+    // shaft, the far end of a pocket): a person seldom brings a chain there, and the level's
+    // last jelly waits in it for minutes. It may stay when a breakable ledge beside it can be
+    // blasted open, or when its row is a lane of three or more cells that a line power-up
+    // anywhere along it sweeps.
+    void stranding() {
+        auto stands = [&](int c, int r) { return on_board(c, r) && !has(c, r, kFixed); };
+        for (const auto& [cell, what] : cells_) {
+            const int c = cell.column, r = cell.row;
+            if (!(what & kJelly) || !stands(c, r)) continue;
+            int ways_in = 0;
+            bool breakable = false;
+            for (int dc = -1; dc <= 1; ++dc)
+                for (int dr = -1; dr <= 1; ++dr) {
+                    if (dc == 0 && dr == 0) continue;
+                    ways_in += stands(c + dc, r + dr);
+                    breakable |= has(c + dc, r + dr, kBreakLeft | kBreakRight);
+                }
+            if (ways_in > 1 || breakable) continue;
+            int lane = 1;
+            for (int side : {-1, +1})
+                for (int k = c + side; stands(k, r); k += side) ++lane;
+            if (lane >= 3) continue;
+            fault(LevelRule::jelly_stranded, cell,
+                  "jelly that a chain reaches from " + std::to_string(ways_in) +
+                      " neighbour only, with no breakable ledge beside it and no lane of three cells across it",
+                  line_of(c, r));
+        }
+    }
+
     void gold() {
         std::vector<Cellref> baskets;
         for (const auto& [cell, what] : cells_)
@@ -403,6 +434,7 @@ const char* rule_name(LevelRule rule) {
     case LevelRule::gold_rests_outside: return "gold rests outside a basket";
     case LevelRule::basket_unreachable: return "basket out of reach";
     case LevelRule::feeder_drop: return "feeder drops outside the board";
+    case LevelRule::jelly_stranded: return "jelly stranded";
     }
     return "?";
 }

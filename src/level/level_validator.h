@@ -27,6 +27,7 @@ enum class LevelRule {
     gold_rests_outside,  // a place where gold can come to rest, or be pushed, outside a basket
     basket_unreachable,  // a basket no gold can reach
     feeder_drop,         // a feeder whose drop point lies outside the board or in a solid piece
+    jelly_stranded,      // jelly at the bottom of a 1-wide shaft or a pocket that nothing opens
 };
 const char* rule_name(LevelRule rule);
 // Whether every fault of the rule makes a level unplayable (some rules have unplayable
