@@ -148,6 +148,13 @@ def level_table(levels, per, players, shapes):
     return '\n'.join(out)
 
 
+def hardness(per, n):
+    """How hard a level is to a person: the casual and the purposeful players' median clocks
+    of their wins, over the casual player's win rate."""
+    c, p = per['casual'][n], per['purposeful'][n]
+    return (c['median'] + p['median']) / 2 / max(c['rate'], 0.2)
+
+
 def checks(levels, per, players):
     """What the journey asks of the players, each with what was measured."""
     out = []
@@ -180,6 +187,15 @@ def checks(levels, per, players):
             l = statistics.median(per[p][n]['median'] for n in last)
             line(l > f, 'the %s player\'s median clock on map %d rises from %.0f s (first third) to %.0f s '
                         '(last third)' % (p, i, f, l))
+    if 'casual' in players and 'purposeful' in players:
+        for i, (a, b) in enumerate(MAPS, 1):
+            ns = [n for n in levels if a <= n <= b]
+            if len(ns) < 2:
+                continue
+            hardest = max(ns, key=lambda n: hardness(per, n))
+            line(hardest in ns[-2:], 'map %d\'s hardest level is %d (%.0f), %s' % (
+                i, hardest, hardness(per, hardest),
+                'its last or next to last' if hardest in ns[-2:] else 'not its last or next to last'))
     runs = sum(per[p][n]['runs'] for p in players for n in levels)
     few = sum(per[p][n]['open_few_jelly'] for p in players for n in levels)
     line(few == 0, '%d runs open after %d s with two or fewer jellies left' % (few, OPEN_SECONDS))
@@ -268,6 +284,7 @@ def main():
     ap.add_argument('--markdown', help='write the tables into this page, between its report markers')
     ap.add_argument('--plot', help='draw the plot into this SVG file')
     ap.add_argument('--json', help='write every run into this file')
+    ap.add_argument('--from-json', help='report the runs of this file (written by --json) instead of playing')
     ap.add_argument('--min-wins', type=int, help='wins a level needs of the machine (default: a quarter of the seeds)')
     a = ap.parse_args()
 
@@ -281,11 +298,18 @@ def main():
     if a.min_wins is None:
         a.min_wins = (a.seeds + 3) // 4
     jobs = [(n, s, p) for p in players for n in a.levels for s in range(1, a.seeds + 1)]
+    runs = {p: {n: [] for n in a.levels} for p in players}
+    if a.from_json:
+        with open(a.from_json) as f:
+            for r in json.load(f):
+                if r['player'] in runs and r['level'] in runs[r['player']] and r['seed'] <= a.seeds:
+                    runs[r['player']][r['level']].append(r)
+        jobs = []
     # A copy of the program, so that a build while the report runs changes nothing under it.
     keep = tempfile.TemporaryDirectory(prefix='kivaro-report-bin-')
     kivaro = os.path.join(keep.name, 'kivaro')
-    shutil.copy2(a.kivaro, kivaro)
-    runs = {p: {n: [] for n in a.levels} for p in players}
+    if jobs:
+        shutil.copy2(a.kivaro, kivaro)
     done = 0
     with cf.ThreadPoolExecutor(max_workers=a.jobs) as pool:
         futures = [pool.submit(play, kivaro, n, s, p) for n, s, p in jobs]
@@ -295,7 +319,8 @@ def main():
             done += 1
             if sys.stderr.isatty() or done % 200 == 0 or done == len(jobs):
                 print('\rruns %d/%d' % (done, len(jobs)), end='', file=sys.stderr, flush=True)
-    print(file=sys.stderr)
+    if jobs:
+        print(file=sys.stderr)
     per = {p: {n: summarise(runs[p][n]) for n in a.levels} for p in players}
     for p in players:
         for n in a.levels:

@@ -76,6 +76,7 @@ TEST_F(Program, FaultsInOptionsOrScriptsExitWithTwoAndTouchNoSave) {
         {"--headless --level 101", "--level takes a level from 1 to 100", true},
         {"--headless --level 2.5", "--level takes a level from 1 to 100", true},
         {"--headless --level one", "--level takes a number", true},
+        {"--headless --autoplay-player robot", "--autoplay-player takes expert, purposeful, casual or beginner", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(run(c.args + " --save-dir " + dir + "/save"), 2) << c.args;

@@ -59,17 +59,20 @@ def journey_faults(made):
 
 
 def stats(made):
-    """How the shapes are spread: a line a map."""
-    out = []
+    """How the shapes are spread over the maps, as a table for docs/levels.md."""
+    import collections
+    out = ['| map | open cells a board | open boards | mirror-symmetric | with ledges | with cages | '
+           'with breakable ledges | shapes |', '|---|---:|---:|---:|---:|---:|---:|---|']
     for i, (a, z) in enumerate(MAPS, 1):
         ns = range(a, z + 1)
-        out.append('map %d: %.1f open cells a board, %d open boards, %d mirror-symmetric, ledges on %d, cages on %d, '
-                   'breakable ledges on %d' % (
-                       i, sum(made[n].open_cells() for n in ns) / len(ns),
-                       sum(1 for n in ns if not any(any(c) for row in made[n].solid_layout() for c in row)),
-                       sum(1 for n in ns if made[n].symmetric()),
-                       sum(1 for n in ns if made[n].holds('LR')), sum(1 for n in ns if made[n].holds('JK')),
-                       sum(1 for n in ns if made[n].holds('lr'))))
+        shapes = collections.Counter(part for n in ns for part in LEVELS[n - 1][1].shape.split(', ') if part)
+        out.append('| %d (%d-%d) | %.1f | %d | %d | %d | %d | %d | %s |' % (
+            i, a, z, sum(made[n].open_cells() for n in ns) / len(ns),
+            sum(1 for n in ns if not any(any(c) for row in made[n].solid_layout() for c in row)),
+            sum(1 for n in ns if made[n].symmetric()),
+            sum(1 for n in ns if made[n].holds('LR')), sum(1 for n in ns if made[n].holds('JK')),
+            sum(1 for n in ns if made[n].holds('lr')),
+            ', '.join('%s %d' % kv for kv in sorted(shapes.items(), key=lambda kv: (-kv[1], kv[0])))))
     return '\n'.join(out)
 
 
