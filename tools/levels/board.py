@@ -76,10 +76,10 @@ class Board:
 
     def jelly(self, cells):
         """Jelly only where a tile always comes back (elsewhere it could be left bare) and where
-        a chain can come in from six sides or more: a person's chains seldom pass through the
+        a chain can come in from seven sides or more: a person's chains seldom pass through the
         bottom row, a cell against a wall, the bottom of a narrow shaft or the far end of a
         pocket, and the level's last jelly waits there for minutes."""
-        return self.add([(c, r) for c, r in cells if self.fed(c, r) and self.ways_in(c, r) >= 6], 'G')
+        return self.add([(c, r) for c, r in cells if self.fed(c, r) and self.ways_in(c, r) >= 7], 'G')
 
     # --- what the journey's checks look at
     def solid_layout(self):

@@ -198,6 +198,12 @@ def _():
     return with_balloon(J(b, b.cells(band(2, 3))), 'explicacion_5')
 
 
+@level('jelly low down, a slope on the left', shape='slope')
+def _():
+    b = half_cup(B(), -1, 2)
+    return J(b, b.cells(band(8, 9)))
+
+
 @level('the board parted at the bottom, jelly above', shape='divider')
 def _():
     b = divider(B(), 4, 6)
@@ -210,28 +216,10 @@ def _():
     return J(b, b.cells(band(4, 5)))
 
 
-@level('jelly beside the pockets under the ledges', shape='alcoves')
-def _():
-    b = alcove(alcove(B(), -1, 2, 6), +1, 3, 7)
-    return J(b, b.cells(band(7, 8)))
-
-
-@level('a little jelly between two pillars', shape='pillars')
-def _():
-    b = pillars(B(), {2: 2, 6: 3})
-    return J(b, b.cells(lambda c, r: 3 <= c <= 5 and 4 <= r <= 7))
-
-
 @level('jelly in the corners of two slopes', shape='slopes')
 def _():
     b = pillars(half_cup(B(), -1, 3), {6: 2, 7: 2})
     return J(b, b.cells(lambda c, r: r >= 5 and (c <= 2 or c >= 5)))
-
-
-@level('a short row of jelly', shape='open')
-def _():
-    b = B()
-    return J(b, b.cells(lambda c, r: r == 3 and 1 <= c <= 6))
 
 
 @level('jelly beside breakable ledges', shape='alcoves')
@@ -240,40 +228,22 @@ def _():
     return J(b, b.cells(band(5, 7)))
 
 
-@level('jelly over low shelves', shape='shelves')
+@level('jelly beside the pockets under the ledges', shape='alcoves')
 def _():
-    b = shelves(B(), 1, 2)
-    return J(b, b.cells(band(7, 9)))
+    b = alcove(alcove(B(), -1, 2, 6), +1, 3, 7)
+    return J(b, b.cells(band(7, 8)))
 
 
-@level('steps of jelly', shape='steps')
+@level('jelly around tall pillars', shape='pillars')
 def _():
-    b = stairs(B(), +1, 4)
-    return J(b, b.cells(lambda c, r: 4 <= r <= 5 + c // 2))
+    b = pillars(B(), {2: 4, 5: 3})
+    return J(b, b.cells(band(5, 7)))
 
 
-@level('a frame of jelly round a low step', shape='pillar')
+@level('a little jelly between two pillars', shape='pillars')
 def _():
-    b = pillars(B(), {0: 1, 1: 1})
-    return J(b, b.cells(ring(0, 2, 7, 8)))
-
-
-@level('jelly scattered over shelves', shape='shelves')
-def _():
-    b = shelves(B(), 3, 2)
-    return J(b, scatter(b, 16, 39))
-
-
-@level('jelly among uneven pillars', shape='pillars')
-def _():
-    b = pillars(B(), {1: 3, 3: 2, 5: 3, 7: 2})
-    return J(b, b.cells(band(5, 9)))
-
-
-@level('jelly over a slope on the right', shape='slope')
-def _():
-    b = pillars(stairs(B(), +1, 3), {0: 2})
-    return J(b, b.cells(band(6, 8)))
+    b = pillars(B(), {2: 2, 6: 3})
+    return J(b, b.cells(lambda c, r: 3 <= c <= 5 and 4 <= r <= 7))
 
 
 @level('jelly, cages and breakable shelves', shape='shelves')
@@ -283,28 +253,58 @@ def _():
     return cage(b, [(3, 2), (4, 2), (2, 4), (5, 4)])
 
 
+@level('jelly over low shelves', shape='shelves')
+def _():
+    b = shelves(B(), 1, 2)
+    return J(b, b.cells(band(7, 9)))
+
+
+@level('a short row of jelly', shape='open')
+def _():
+    b = B()
+    return J(b, b.cells(lambda c, r: r == 3 and 1 <= c <= 6))
+
+
+@level('a frame of jelly round a low step', shape='pillar')
+def _():
+    b = pillars(B(), {0: 1, 1: 1})
+    return J(b, b.cells(ring(0, 2, 7, 8)))
+
+
+@level('jelly among uneven pillars', shape='pillars')
+def _():
+    b = pillars(B(), {1: 3, 3: 2, 5: 3, 7: 2})
+    return J(b, b.cells(band(5, 9)))
+
+
+@level('steps of jelly', shape='steps')
+def _():
+    b = stairs(B(), +1, 4)
+    return J(b, b.cells(lambda c, r: 4 <= r <= 5 + c // 2))
+
+
+@level('jelly over a slope on the right', shape='slope')
+def _():
+    b = pillars(stairs(B(), +1, 3), {0: 2})
+    return J(b, b.cells(band(6, 8)))
+
+
+@level('jelly scattered over shelves', shape='shelves')
+def _():
+    b = shelves(B(), 3, 2)
+    return J(b, scatter(b, 16, 39))
+
+
 @level('a diamond of jelly', shape='open')
 def _():
     b = B()
     return J(b, b.cells(diamond(3.5, 5, 2.5)))
 
 
-@level('jelly low down, a slope on the left', shape='slope')
-def _():
-    b = half_cup(B(), -1, 2)
-    return J(b, b.cells(band(8, 9)))
-
-
 @level('jelly on a checker board over steps', shape='steps')
 def _():
     b = pillars(B(), {0: 1, 5: 2, 6: 3, 7: 4})
     return J(b, b.cells(checker(0, 4)))
-
-
-@level('jelly around tall pillars', shape='pillars')
-def _():
-    b = pillars(B(), {2: 4, 5: 3})
-    return J(b, b.cells(band(5, 7)))
 
 
 @level('jelly under cages: power-ups reach what chains cannot', shape='open')
@@ -323,6 +323,12 @@ def _():
 
 # ---- Map 3: gold ---------------------------------------------------------------------
 
+@level('jelly between tall pillars', shape='pillars')
+def _():
+    b = shafts(B(), [2, 5], 5)
+    return J(b, b.cells(band(4, 6)))
+
+
 @level('jelly at the sides, an alcove on the right', shape='alcove')
 def _():
     b = alcove(B(), +1, 2, 4)
@@ -333,12 +339,6 @@ def _():
 def _():
     b = pillars(B(), {2: 4, 6: 2})
     return J(b, b.cells(band(5, 8)))
-
-
-@level('jelly between tall pillars', shape='pillars')
-def _():
-    b = shafts(B(), [2, 5], 5)
-    return J(b, b.cells(band(4, 6)))
 
 
 @level('a cross of jelly round a stone', shape='hole')
@@ -370,12 +370,6 @@ def _():
     return J(b, b.cells(lambda c, r: r == 5 and 1 <= c <= 6))
 
 
-@level('jelly in the middle, a diamond beside a pillar', shape='pillars')
-def _():
-    b = pillars(B(), {1: 2, 6: 1})
-    return J(b, b.cells(diamond(3.5, 4.5, 2)))
-
-
 @level('jelly on shelves, cages in their pockets', shape='shelves')
 def _():
     b = pillars(shelves(B(), 2, 2), {3: 1})
@@ -383,16 +377,10 @@ def _():
     return cage(b, [(0, 9), (7, 7), (1, 3), (6, 3)], 'K')
 
 
-@level('jelly scattered over a cup', shape='cup')
+@level('jelly in the middle, a diamond beside a pillar', shape='pillars')
 def _():
-    b = pillars(cup(B(), 3), {2: 4})
-    return J(b, scatter(b, 18, 64))
-
-
-@level('gold with no jelly: three pieces down stepped columns', shape='steps')
-def _():
-    b = stairs(stairs(B(), -1, 3), +1, 3)
-    return gold(b)
+    b = pillars(B(), {1: 2, 6: 1})
+    return J(b, b.cells(diamond(3.5, 4.5, 2)))
 
 
 @level('jelly on a checker board in a cup', shape='cup')
@@ -401,35 +389,16 @@ def _():
     return J(b, b.cells(checker(1, 4)))
 
 
-@level('two boards, the right one narrow', shape='divider')
+@level('gold with no jelly: three pieces down stepped columns', shape='steps')
 def _():
-    b = divider(B(), 5, 5)
-    return J(b, b.cells(band(3, 5)))
+    b = stairs(stairs(B(), -1, 3), +1, 3)
+    return gold(b)
 
 
-@level('more points: jelly in a V', shape='pillar')
+@level('jelly scattered over a cup', shape='cup')
 def _():
-    b = pillars(B(), {3: 1})
-    return J(b, b.cells(lambda c, r: r >= 3 and abs(c - 3.5) + 2 >= r - 3 and abs(c - 3.5) + 1 <= r - 3 + 1.5))
-
-
-@level('jelly beside wide alcoves', shape='alcoves')
-def _():
-    b = alcove(alcove(B(), -1, 3, 6), +1, 3, 6)
-    return J(b, b.cells(band(6, 7)))
-
-
-@level('gold between pillars, jelly over it', shape='pillars')
-def _():
-    b = shafts(B(), [2, 5], 4)
-    gold(b)
-    return J(b, b.cells(band(3, 4)))
-
-
-@level('jelly down the middle, steps on the left', shape='steps')
-def _():
-    b = hole(stairs(B(), -1, 2), [(6, 2)])
-    return J(b, b.cells(lambda c, r: 2 <= c <= 5 and r >= 2))
+    b = pillars(cup(B(), 3), {2: 4})
+    return J(b, scatter(b, 18, 64))
 
 
 @level('breakable alcoves with jelly beside their pockets', shape='alcoves')
@@ -438,10 +407,41 @@ def _():
     return J(b, b.cells(band(6, 8)))
 
 
+@level('jelly beside wide alcoves', shape='alcoves')
+def _():
+    b = alcove(alcove(B(), -1, 3, 6), +1, 3, 6)
+    return J(b, b.cells(band(6, 7)))
+
+
+@level('two boards, the right one narrow', shape='divider')
+def _():
+    b = divider(B(), 5, 5)
+    return J(b, b.cells(band(3, 5)))
+
+
+@level('gold between pillars into baskets level with their tops, jelly over them', shape='pillars')
+def _():
+    b = shafts(B(), [2, 5], 4)
+    gold(b, 5)
+    return J(b, b.cells(band(3, 4)))
+
+
 @level('jelly over narrow shafts', shape='shafts')
 def _():
     b = shafts(B(), [0, 2, 5, 7], 4)
     return J(b, b.cells(band(4, 9)))
+
+
+@level('more points: jelly in a V', shape='pillar')
+def _():
+    b = pillars(B(), {3: 1})
+    return J(b, b.cells(lambda c, r: r >= 3 and abs(c - 3.5) + 2 >= r - 3 and abs(c - 3.5) + 1 <= r - 3 + 1.5))
+
+
+@level('jelly under breakable shelves', shape='shelves')
+def _():
+    b = shelves(B(), 3, 2, 'l', 'R')
+    return J(b, b.cells(band(5, 9)))
 
 
 @level('five gold pieces, two baskets resting on ledges', shape='alcove')
@@ -465,10 +465,10 @@ def _():
     return cage(b, [(2, 2), (5, 2)])
 
 
-@level('jelly under breakable shelves', shape='shelves')
+@level('jelly down the middle, steps on the left', shape='steps')
 def _():
-    b = shelves(B(), 3, 2, 'l', 'R')
-    return J(b, b.cells(band(5, 9)))
+    b = hole(stairs(B(), -1, 2), [(6, 2)])
+    return J(b, b.cells(lambda c, r: 2 <= c <= 5 and r >= 2))
 
 
 @level('a ring of jelly round a hole, and cages', shape='hole')
@@ -487,17 +487,16 @@ def _():
 
 # ---- Map 4: everything, on smaller boards --------------------------------------------
 
-@level('jelly beside breakable alcoves, cages in their pockets', shape='alcoves')
+@level('jelly beside the pockets of deep shelves', shape='shelves')
 def _():
-    b = alcove(alcove(B4(), -1, 3, 6, 'l'), +1, 2, 6, 'r')
-    J(b, b.cells(band(5, 7)))
-    return cage(b, [(3, 3), (4, 3), (0, 7)])
+    b = pillars(shelves(B4(), 2, 3), {3: 1})
+    return J(b, b.cells(lambda c, r: r in (5, 7, 9) and 2 <= c <= 5))
 
 
-@level('jelly round uneven shafts', shape='shafts')
+@level('a diamond of jelly over two stones', shape='hole')
 def _():
-    b = pillars(B4(), {1: 4, 3: 3, 5: 4, 7: 2})
-    return J(b, b.cells(band(4, 9)))
+    b = hole(B4(), [(0, 6), (7, 4)])
+    return J(b, b.cells(diamond(3.5, 5.5, 2)))
 
 
 @level('three gold pieces down steps, no jelly', shape='steps')
@@ -506,10 +505,10 @@ def _():
     return gold(b)
 
 
-@level('jelly beside the pockets of deep shelves', shape='shelves')
+@level('jelly round uneven shafts', shape='shafts')
 def _():
-    b = pillars(shelves(B4(), 2, 3), {3: 1})
-    return J(b, b.cells(lambda c, r: r in (5, 7, 9) and 2 <= c <= 5))
+    b = pillars(B4(), {1: 4, 3: 3, 5: 4, 7: 2})
+    return J(b, b.cells(band(4, 9)))
 
 
 @level('jelly on the pillars\' tops', shape='pillars')
@@ -532,10 +531,10 @@ def _():
     return J(b, b.cells(band(4, 9)))
 
 
-@level('jelly everywhere below the middle, beside a wall', shape='divider')
+@level('a frame of jelly round a cup', shape='cup')
 def _():
-    b = divider(B4(), 6, 6)
-    return J(b, b.cells(band(5, 9)))
+    b = pillars(cup(B4(), 2), {4: 2})
+    return J(b, b.cells(lambda c, r: r >= 3 and (c in (0, 1, 6, 7) or r >= 7)))
 
 
 @level('one gold piece, jelly beside its columns', shape='divider')
@@ -545,16 +544,18 @@ def _():
     return J(b, b.cells(band(6, 7)))
 
 
-@level('jelly in a small cross beside two stones', shape='hole')
+@level('jelly on breakable shelves with cages', shape='shelves')
 def _():
-    b = hole(half_cup(B4(), +1, 2), [(1, 3), (6, 3)])
-    return J(b, b.cells(lambda c, r: (c in (3, 4) and 3 <= r <= 7) or (r == 5 and 1 <= c <= 6)))
+    b = pillars(shelves(B4(), 2, 2, 'l', 'r'), {4: 1})
+    J(b, b.cells(band(5, 9)))
+    return cage(b, [(3, 2), (4, 2)])
 
 
-@level('jelly at the top of a deep cup', shape='cup')
+@level('jelly beside breakable alcoves, cages in their pockets', shape='alcoves')
 def _():
-    b = half_cup(cup(B4(), 3), -1, 4)
-    return J(b, b.cells(band(3, 4)))
+    b = alcove(alcove(B4(), -1, 3, 6, 'l'), +1, 2, 6, 'r')
+    J(b, b.cells(band(5, 7)))
+    return cage(b, [(3, 3), (4, 3), (0, 7)])
 
 
 @level('gold round a pillar, with jelly over it', shape='pillar')
@@ -564,23 +565,22 @@ def _():
     return J(b, b.cells(band(2, 4)))
 
 
-@level('a frame of jelly round a cup', shape='cup')
+@level('jelly in a small cross beside two stones', shape='hole')
 def _():
-    b = pillars(cup(B4(), 2), {4: 2})
-    return J(b, b.cells(lambda c, r: r >= 3 and (c in (0, 1, 6, 7) or r >= 7)))
+    b = hole(half_cup(B4(), +1, 2), [(1, 3), (6, 3)])
+    return J(b, b.cells(lambda c, r: (c in (3, 4) and 3 <= r <= 7) or (r == 5 and 1 <= c <= 6)))
 
 
-@level('jelly on breakable shelves with cages', shape='shelves')
+@level('jelly everywhere below the middle, beside a wall', shape='divider')
 def _():
-    b = pillars(shelves(B4(), 2, 2, 'l', 'r'), {4: 1})
-    J(b, b.cells(band(5, 9)))
-    return cage(b, [(3, 2), (4, 2)])
+    b = divider(B4(), 6, 6)
+    return J(b, b.cells(band(5, 9)))
 
 
-@level('jelly scattered over shafts', shape='shafts')
+@level('a wide band of jelly in a cup', shape='cup, pillar')
 def _():
-    b = shafts(B4(), [0, 3, 7], 4)
-    return J(b, scatter(b, 22, 88))
+    b = pillars(cup(B4(), 2), {3: 3})
+    return J(b, b.cells(band(4, 8)))
 
 
 @level('gold in two boards', shape='divider')
@@ -590,23 +590,22 @@ def _():
     return J(b, b.cells(band(3, 4)))
 
 
-@level('jelly in two columns between walls', shape='pillars')
+@level('jelly at the top of a deep cup', shape='cup')
 def _():
-    b = pillars(B4(), {0: 5, 7: 3})
-    return J(b, b.cells(lambda c, r: c in (2, 5) and 3 <= r <= 7))
+    b = half_cup(cup(B4(), 3), -1, 4)
+    return J(b, b.cells(band(3, 4)))
 
 
-@level('a wide band of jelly in a cup', shape='cup, pillar')
+@level('jelly scattered over shafts', shape='shafts')
 def _():
-    b = pillars(cup(B4(), 2), {3: 3})
-    return J(b, b.cells(band(4, 8)))
+    b = shafts(B4(), [0, 3, 7], 4)
+    return J(b, scatter(b, 22, 88))
 
 
-@level('jelly and cages on a checker board, walls at the sides', shape='pillars')
+@level('jelly on both sides of a divider', shape='divider')
 def _():
-    b = shafts(B4(), [0, 7], 4)
-    J(b, b.cells(checker(0, 3)))
-    return cage(b, [(1, 3), (6, 3), (3, 5), (4, 5)])
+    b = divider(half_cup(B4(), +1, 2), 4, 4)
+    return J(b, b.cells(band(5, 9)))
 
 
 @level('nine gold pieces into shallow baskets', shape='cup')
@@ -624,16 +623,17 @@ def _():
     return cage(b, [(3, 1), (5, 1)])
 
 
-@level('jelly on both sides of a divider', shape='divider')
+@level('jelly and cages on a checker board, walls at the sides', shape='pillars')
 def _():
-    b = divider(half_cup(B4(), +1, 2), 4, 4)
-    return J(b, b.cells(band(5, 9)))
+    b = shafts(B4(), [0, 7], 4)
+    J(b, b.cells(checker(0, 3)))
+    return cage(b, [(1, 3), (6, 3), (3, 5), (4, 5)])
 
 
-@level('a diamond of jelly over two stones', shape='hole')
+@level('jelly in two columns between walls', shape='pillars')
 def _():
-    b = hole(B4(), [(0, 6), (7, 4)])
-    return J(b, b.cells(diamond(3.5, 5.5, 2)))
+    b = pillars(B4(), {0: 5, 7: 3})
+    return J(b, b.cells(lambda c, r: c in (2, 5) and 3 <= r <= 7))
 
 
 @level('three gold pieces through jelly in a cup', shape='cup')
@@ -643,26 +643,12 @@ def _():
     return J(b, b.cells(band(3, 5)))
 
 
-@level('jelly everywhere, cages, and walls at the sides',
-       'Hard but fair: every cell is fed from above and a power-up reaches every row.', shape='pillars')
+@level('jelly, cages and breakable ledges in a deep cup', shape='cup, pillars')
 def _():
-    b = pillars(B4(), {0: 5, 6: 1})
-    J(b, b.cells(band(1, 9)))
-    return cage(b, [(2, 3), (5, 3), (3, 6), (4, 6), (1, 8), (6, 8)])
-
-
-@level('jelly over the lower half, with cages and a stone', shape='hole')
-def _():
-    b = hole(B4(), [(2, 3)])
-    J(b, b.cells(band(4, 9)))
-    return cage(b, [(1, 2), (6, 2), (3, 4)], 'K')
-
-
-@level('eight gold pieces with jelly to clear', shape='pillars')
-def _():
-    b = shafts(B4(), [0, 7], 2)
-    gold(b, 6)
-    return J(b, b.cells(band(2, 3)))
+    b = shafts(cup(B4(), 3), [2, 5], 3)
+    b.ledge(2, 5, 'l').ledge(5, 5, 'r')
+    J(b, b.cells(band(3, 9)))
+    return cage(b, [(1, 4), (6, 4), (3, 8), (4, 8)], 'K')
 
 
 @level('jelly over nearly the whole board, an alcove on the left', shape='alcove')
@@ -672,12 +658,26 @@ def _():
     return cage(b, [(7, 9), (3, 6), (4, 6)])
 
 
-@level('jelly, cages and breakable ledges in a deep cup', shape='cup, pillars')
+@level('eight gold pieces with jelly to clear', shape='pillars')
 def _():
-    b = shafts(cup(B4(), 3), [2, 5], 3)
-    b.ledge(2, 5, 'l').ledge(5, 5, 'r')
-    J(b, b.cells(band(3, 9)))
-    return cage(b, [(1, 4), (6, 4), (3, 8), (4, 8)], 'K')
+    b = shafts(B4(), [0, 7], 2)
+    gold(b, 6)
+    return J(b, b.cells(band(2, 3)))
+
+
+@level('jelly over the lower half, with cages and a stone', shape='hole')
+def _():
+    b = hole(B4(), [(2, 3)])
+    J(b, b.cells(band(4, 9)))
+    return cage(b, [(1, 2), (6, 2), (3, 4)], 'K')
+
+
+@level('jelly everywhere, cages, and walls at the sides',
+       'Hard but fair: every cell is fed from above and a power-up reaches every row.', shape='pillars')
+def _():
+    b = pillars(B4(), {0: 5, 6: 1})
+    J(b, b.cells(band(1, 9)))
+    return cage(b, [(2, 3), (5, 3), (3, 6), (4, 6), (1, 8), (6, 8)])
 
 
 @level('jelly and cages in a deep cup', shape='cup')
