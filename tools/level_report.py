@@ -222,7 +222,7 @@ def plot(levels, per, players, path):
     for top, title in zip(tops, ['wins in %d seeds' % max(per[players[0]][n]['runs'] for n in levels),
                                  'median clock of the wins']):
         out.append('<rect x="%d" y="%d" width="%d" height="%d" fill="none" stroke="#333333"/>' % (L, top, pw, ph))
-        out.append('<text x="%d" y="%d" fill="#333333">%s</text>' % (L, top - 8, title))
+        out.append('<text x="%d" y="%d" text-anchor="end" fill="#333333">%s</text>' % (L + pw, top - 8, title))
         for a, b in MAPS[1:]:
             if n0 < a <= n1:
                 xa = L + (a - n0) * bw
@@ -241,8 +241,18 @@ def plot(levels, per, players, path):
         c = COLOURS.get(p, '#000000')
         pts = ' '.join('%.1f,%.1f' % (x(n), T + ph - per[p][n]['rate'] * ph) for n in levels)
         out.append('<polyline points="%s" fill="none" stroke="%s" stroke-width="1.6"/>' % (pts, c))
-        pts = ' '.join('%.1f,%.1f' % (x(n), tops[1] + ph - per[p][n]['median'] / smax * ph) for n in levels)
-        out.append('<polyline points="%s" fill="none" stroke="%s" stroke-width="1.6"/>' % (pts, c))
+        # A level without a win has no clock: the line breaks there.
+        runs_of_wins, run = [], []
+        for n in levels:
+            if per[p][n]['wins']:
+                run.append(n)
+            elif run:
+                runs_of_wins.append(run)
+                run = []
+        runs_of_wins += [run] if run else []
+        for part in runs_of_wins:
+            pts = ' '.join('%.1f,%.1f' % (x(n), tops[1] + ph - per[p][n]['median'] / smax * ph) for n in part)
+            out.append('<polyline points="%s" fill="none" stroke="%s" stroke-width="1.6"/>' % (pts, c))
     for n in levels:
         if n == n0 or n % 10 == 0:
             out.append('<text x="%.1f" y="%d" text-anchor="middle">%d</text>' % (x(n), tops[1] + ph + 16, n))
