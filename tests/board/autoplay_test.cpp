@@ -200,6 +200,25 @@ TEST_F(Autoplay, APlayerAtAPersonsPaceThinksThenDragsAChainAFingersSpeed) {
     }
 }
 
+TEST_F(Autoplay, APurposefulPlayerGoesForTheJellyWhereACasualOneTakesWhatComes) {
+    // Two groups of three; jelly lies under the one of kind 2.
+    auto picks_of_the_jelly = [&](const char* player) {
+        int n = 0;
+        for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+            level(kTwoThrees);
+            for (const Cell c : {Cell{5, 8}, Cell{6, 9}, Cell{7, 9}}) rt.create("gelatina", c.column * kCell, (c.row + 1) * kCell);
+            pilot = make_autoplay(*game, true, player, seed);
+            run(200);
+            if (!events.empty()) n += kind_at(events.front().cell) == 2;
+        }
+        return n;
+    };
+    EXPECT_GE(picks_of_the_jelly("purposeful"), 7);
+    const int casual = picks_of_the_jelly("casual");
+    EXPECT_GE(casual, 1);
+    EXPECT_LE(casual, 7);
+}
+
 TEST(AutoplayPlayer, ARunReplaysAsAScriptOfItsPointerEvents) {
     // A casual player plays level 2 from its objectives; its pointer, written down frame by
     // frame, plays the same level again without it: the same end, clock and score.
