@@ -26,6 +26,9 @@ std::string usage_text() {
            "  --autoplay          play by itself: the goal card, the board's longest chains,\n"
            "                      the next-level button once the stars rest, the failed sign\n"
            "  --autoplay-replay   with --autoplay, press replay instead of next level\n"
+           "  --autoplay-player P autoplay at a person's pace, choosing chains as an 'expert'\n"
+           "                      (the longest), 'purposeful' (for jelly and gold), 'casual'\n"
+           "                      (any) or 'beginner' (any, let go early)\n"
            "  --monkey            press, drag, release and go back at random (with --seed)\n"
            "  --dump FILE         write the state at the end as JSON\n"
            "  --screenshot FILE   write a PNG of frame --at (default: the last)\n"
@@ -86,6 +89,14 @@ Options parse_options(int argc, char** argv) {
             o.level = static_cast<int>(n);
         } else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--autoplay-replay") o.autoplay = o.autoplay_replay = true;
+        else if (a == "--autoplay-player") {
+            o.autoplay_player = value();
+            if (o.autoplay_player != "expert" && o.autoplay_player != "purposeful" && o.autoplay_player != "casual" &&
+                o.autoplay_player != "beginner")
+                throw UsageError("--autoplay-player takes expert, purposeful, casual or beginner, not '" +
+                                 o.autoplay_player + "'");
+            o.autoplay = true;
+        }
         else if (a == "--monkey") o.monkey = true;
         else if (a == "--screenshot") o.screenshot = value();
         else if (a == "--at") o.at = whole_arg(a, value(), 0);

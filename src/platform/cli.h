@@ -31,6 +31,7 @@ struct Options {
     int level = 0;          // --level: play this level (1..100) from its objectives; 0: none
     bool autoplay = false;
     bool autoplay_replay = false; // the autoplay presses replay on a passed level, not next level
+    std::string autoplay_player;  // a player at a person's pace: expert, purposeful, casual, beginner
     bool monkey = false;    // random presses, drags, releases and back keys
     std::string screenshot;
     long long at = -1;      // frame of the screenshot; -1: the last frame

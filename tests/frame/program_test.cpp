@@ -90,6 +90,7 @@ TEST_F(Program, FaultsInOptionsOrScriptsExitWithTwoAndTouchNoSave) {
         {"--headless --level 101", "--level takes a level from 1 to 100", true},
         {"--headless --level 2.5", "--level takes a level from 1 to 100", true},
         {"--headless --level one", "--level takes a number", true},
+        {"--headless --autoplay-player robot", "--autoplay-player takes expert, purposeful, casual or beginner", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(run(c.args + " --save-dir " + dir + "/save"), 2) << c.args;
@@ -233,7 +234,8 @@ TEST_F(Program, ALevelPlayedByItselfFromItsObjectivesRecordsAWinAndNothingForALo
     fs::remove_all(save);
     const std::string data = dir + "/data";
     fs::copy(KIVARO_SOURCE_DATA_DIR, data, fs::copy_options::recursive);
-    std::string level = "background #2E1A47\nbackdrop fondo_nivel\nlegend T moviles\nlegend W muro\ngrid -64 64\n";
+    std::string level = "background #2E1A47\nbackdrop fondo_nivel\nlegend T moviles\nlegend W muro\ngrid -64 0\n";
+    level += "W W W W W W W W W W\n"; // the roof: a projectile that flew out would never let play settle
     for (int row = 0; row < 9; ++row) level += "W . . . . . . . . W\n";
     level += "W T T T . . . . . W\nW W W W W W W W W W\nend\ninit_nivel 0 0\ncursor 0 0\n";
     std::ofstream(data + "/scenes/room1.scene") << level;
