@@ -1,5 +1,6 @@
 // The explanation balloon of a level that shows something new: the boss and the balloon hold
 // play until the balloon is pressed, then slide out to the right with the explanations.
+#include "frame/pressed_look.h"
 #include "screens/screens.h"
 
 namespace kv {
@@ -36,6 +37,7 @@ void register_balloon(Game& game) {
                          k.explanation_6, k.explanation_7})
             r.each(kind, [&](Entity& e) { slide_out(r, e); });
     };
+    give_pressed_look(rt, rt.kind("globo"), "globo");
 }
 
 } // namespace kv

@@ -3,6 +3,7 @@
 // straight to the map of the current level.
 #include "frame/breathing.h"
 #include "frame/curtains.h"
+#include "frame/pressed_look.h"
 #include "frame/save_file.h"
 #include "screens/screens.h"
 
@@ -52,6 +53,7 @@ void service_button(Game& game, const char* name, const Breath* breath, void (*a
         if (menu_blocked(game)) return;
         act(game);
     };
+    give_pressed_look(game.rt, k, name);
 }
 
 } // namespace
@@ -75,6 +77,7 @@ void register_menu(Game& game) {
     play.step = [](Entity& e) { breathe(e, kPlayBreath); };
     play.press = [&game](Entity& e) { play_pressed(game, e); };
     play.on_timer(PlayTimer::leave, [&game](Entity&) { play_leaves(game); });
+    give_pressed_look(game.rt, play, "btnplay");
 
     service_button(game, "achievements", &kServiceBreath, [](Game& gm) {
         GameServices* s = gm.rt.services.games;
