@@ -1,9 +1,12 @@
 // The level's display: score, level label, gold counter, time bar with its hands, the sparkle,
 // the fruit figure and the music button. The level start places them; the score, the label
 // and the gold counter write their numbers over their images, the rest only show their images
-// where they are put.
+// where they are put. The score panel also shows how far the points goal is and how much
+// jelly is left, the gold counter ticks its goal once met: a player sees what is left to do.
+#include "board/board.h"
 #include "level/level.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -14,6 +17,13 @@ constexpr int kHudDepth = -10;
 constexpr int kEaseQuinticIn = 11;
 constexpr int kLeaveFrames = 20;
 constexpr double kGoldTextX = 52, kGoldTextY = 25;
+// Inside the score panel's art: the points track under the window, the goal at the window's
+// upper right; the jelly badge beside the panel.
+constexpr double kTrackX = 74, kTrackY = 53, kTrackWidth = 158;
+constexpr double kGoalRight = 229, kGoalY = 17;
+constexpr double kJellyX = 243, kJellyY = 2, kJellyNumberX = 288, kJellyNumberY = 28;
+constexpr double kGoldTickX = 36, kGoldTickY = 38;
+constexpr double kDigitAdvance = 11; // the small digits stand this far apart
 constexpr const char* kHud[] = {"score",    "level",          "objetivo_oro", "barra",   "brillito",
                                 "flechita", "flechita_corta", "fruta1_juego", "trompeta"};
 // Written out only for a frame that will be shown: a run without one needs the state the
@@ -24,6 +34,43 @@ std::string whole(const Draw& d, double v) {
     std::snprintf(buf, sizeof buf, "%.0f", v);
     return buf;
 }
+struct GoalArt {
+    int track = -1, tick = -1, digits = -1, jelly = -1;
+};
+
+// A whole number in the art's small digits, centred on (cx, y).
+void small_number(Draw& d, int digits, double cx, double y, double value) {
+    const std::string text = value >= 0 && value < 1e9 ? std::to_string(static_cast<long>(value)) : "0";
+    const double width = kDigitAdvance * static_cast<double>(text.size());
+    double x = cx - width / 2 + kDigitAdvance / 2;
+    for (char c : text) {
+        d.image(digits, c - '0', x, y);
+        x += kDigitAdvance;
+    }
+}
+double small_number_width(double value) {
+    return kDigitAdvance * static_cast<double>(std::to_string(static_cast<long>(std::max(0.0, value))).size());
+}
+
+// The points goal under and inside the score window, and the jelly left beside the panel.
+void draw_goals(Game& game, const GoalArt& art, const Entity& e) {
+    Draw& d = game.rt.draw();
+    const Shared& g = game.g;
+    const double level = g.vect(g.nivel);
+    const double goal = g.goal_points(level);
+    const bool met = game.rt.score >= goal;
+    const double share = goal > 0 ? std::clamp(game.rt.score / goal, 0.0, 1.0) : 1.0;
+    if (share > 0) d.image(art.track, met ? 1 : 0, e.x + kTrackX, e.y + kTrackY, share, 1);
+    if (met) d.image(art.tick, 0, e.x + kGoalRight - 8, e.y + kGoalY);
+    else small_number(d, art.digits, e.x + kGoalRight - small_number_width(goal) / 2, e.y + kGoalY, goal);
+    if (g.goal_jelly(level) > 0) {
+        d.image(art.jelly, 0, e.x + kJellyX, e.y + kJellyY);
+        const int left = game.rt.count(board_kinds(game).jelly);
+        if (left > 0) small_number(d, art.digits, e.x + kJellyNumberX, e.y + kJellyNumberY, left);
+        else d.image(art.tick, 0, e.x + kJellyNumberX, e.y + kJellyNumberY);
+    }
+}
+
 } // namespace
 
 void hud_leave(Game& game) {
@@ -42,6 +89,20 @@ void register_hud(Game& game) {
     }
     // The music button's two frames are its two settings, not an animation.
     game.rt.kind("trompeta").anim_speed = 0;
+
+    ImageBank& images = game.rt.images();
+    const GoalArt art{images.id("progreso_puntos"), images.id("tic_objetivo"), images.id("cifras"),
+                      images.id("gelatina_hud")};
+    game.rt.kind("score").draw = [&game, art](Entity& e) {
+        game.rt.draw_self(e);
+        draw_goals(game, art, e);
+    };
+    game.rt.kind("objetivo_oro").draw = [&game, tick = art.tick](Entity& e) {
+        game.rt.draw_self(e);
+        const Shared& g = game.g;
+        if (g.oro_cogido >= g.goal_gold(g.vect(g.nivel)))
+            game.rt.draw().image(tick, 0, e.x + kGoldTickX, e.y + kGoldTickY);
+    };
 
     // The numbers, over everything else. The score sets no colour: it draws in whichever the
     // drawing before it left (white, unless a floating number was drawn just before).
@@ -62,8 +123,9 @@ void register_hud(Game& game) {
         const Shared& g = game.g;
         d.set_colour(kWhite);
         d.set_font(g.font_peq);
-        // In the panel's dark window, right of the coin.
-        d.text(e.x + kGoldTextX, e.y + kGoldTextY, whole(d, g.oro_cogido) + "," + whole(d, g.goal_gold(g.vect(g.nivel))));
+        // In the panel's dark window, right of the coin: gathered of wanted, with a slash, since
+        // "0,2" reads as a decimal.
+        d.text(e.x + kGoldTextX, e.y + kGoldTextY, whole(d, g.oro_cogido) + "/" + whole(d, g.goal_gold(g.vect(g.nivel))));
     };
 }
 
