@@ -53,8 +53,8 @@ void register_exit_sign(Game& game) {
         game.rt.sound().play(kinds.button_sound);
         remove_exit_sign(game.rt, kinds);
     };
+    // NO needs no pressed look: its press takes the sign away in the same frame.
     give_pressed_look(rt, rt.kind(kinds.yes), "exityes");
-    give_pressed_look(rt, rt.kind(kinds.no), "exitno");
 }
 
 } // namespace kv

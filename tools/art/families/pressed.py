@@ -9,7 +9,7 @@ from ..registry import DRAW, image
 from ..svg import circle, ellipse, f, g, path
 
 # Buttons drawn in the place of their own image while pressed.
-PRESSED = ['btnplay', 'achievements', 'leaderboards', 'compartir', 'help', 'exityes', 'exitno', 'trompeta',
+PRESSED = ['btnplay', 'achievements', 'leaderboards', 'compartir', 'help', 'exityes', 'trompeta',
            'botongo', 'next_level', 'ir_a_mapa', 'replay', 'cartel_no_superado', 'globo',
            'tarjeta_10000', 'tarjeta_10000_hielo', 'tarjeta_10000_dinero', 'tarjeta_10000_dinero_hielo',
            'tarjeta_15000', 'tarjeta_15000_hielo', 'tarjeta_15000_dinero', 'tarjeta_15000_dinero_hielo']
