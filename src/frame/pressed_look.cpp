@@ -19,9 +19,9 @@ struct LastPress {
 void give_pressed_look(Runtime& rt, Kind& k, PressedLook look) {
     auto last = std::make_shared<LastPress>();
     Handler press = std::move(k.press), release = std::move(k.global_release), draw = std::move(k.draw);
-    k.press = [&rt, last, press, takes = look.takes](Entity& e) {
+    k.press = [&rt, last, press, takes = look.takes, shows = look.shows](Entity& e) {
         if (takes && !takes(e)) return;
-        *last = {e.id, rt.frame(), true};
+        if (!shows || shows(e)) *last = {e.id, rt.frame(), true};
         if (press) press(e);
     };
     k.global_release = [last, release](Entity& e) {

@@ -23,6 +23,9 @@ struct PressedLook {
     // Whether a press on the button's box is the button's (empty: every one is). A press it
     // refuses neither shows nor reaches the button's press handler.
     std::function<bool(const Entity&)> takes;
+    // Whether a press it takes shows (empty: every one does); the press reaches the button's
+    // handler all the same.
+    std::function<bool(const Entity&)> shows;
 };
 
 // Gives every entity of `k` the look while it is pressed. Call it after the kind's press,

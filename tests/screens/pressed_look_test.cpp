@@ -94,3 +94,26 @@ TEST_F(PressedLooks, TheLookLastsWhileHeldAndAMomentAfterATap) {
     step();
     EXPECT_FALSE(drew_at("achievements_pulsado", e));
 }
+
+TEST_F(PressedLooks, AMenuButtonUnderTheCreditsSoundsButDoesNotLookPressed) {
+    // A press on the credits sign reaches the buttons beneath it too; they play their sound,
+    // as every button does, but the press is the sign's, so they do not look pressed.
+    start("menu");
+    step(70);
+    Entity* trophy = rt.first("achievements");
+    ASSERT_NE(trophy, nullptr);
+    rt.create("cartel_creditos", 0, 0);
+    step();
+    const int pops = plays_of("pop_botones");
+    press_middle_of(*trophy);
+    step();
+    EXPECT_EQ(rt.count("cartel_creditos"), 0);
+    EXPECT_EQ(plays_of("pop_botones") - pops, 2); // the sign's and the trophy's
+    EXPECT_FALSE(drew_at("achievements_pulsado", *trophy));
+    // With the sign gone, a press shows.
+    rt.release(0, 0);
+    step();
+    press_middle_of(*trophy);
+    step();
+    EXPECT_TRUE(drew_at("achievements_pulsado", *trophy));
+}
