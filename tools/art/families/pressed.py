@@ -23,7 +23,7 @@ def glow(s, cx, cy, rx, ry):
 
 
 def twinkles(w, h):
-    r = max(4.0, min(w, h) * 0.09)
+    r = min(14.0, max(4.0, min(w, h) * 0.09))
     return [path(sparkle_path(w - r * 1.3, r * 1.3, r), fill='#ffffff'),
             path(sparkle_path(r * 1.2, h - r * 1.2, r * 0.75), fill='#ffffff', fill_opacity=0.9)]
 
