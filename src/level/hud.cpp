@@ -34,39 +34,50 @@ std::string whole(const Draw& d, double v) {
     std::snprintf(buf, sizeof buf, "%.0f", v);
     return buf;
 }
+// The level a panel shows: the one played when it was made. A won level's result is saved
+// (and `nivel` moves on to the next level) as its sign arrives, while the panels still show.
+double shown_level(const Entity& e) { return e.v.get("nivel_mostrado"); }
+void remember_level(Game& game, Entity& e) { e.v["nivel_mostrado"] = game.g.nivel; }
+
 struct GoalArt {
     int track = -1, tick = -1, digits = -1, jelly = -1;
 };
 
+// The digits of a whole number the small digits can write; none for one out of reason (a
+// goal read for a level the table does not hold).
+std::string digits_of(double value) {
+    return value >= 0 && value < 1e9 ? std::to_string(static_cast<long>(value)) : std::string();
+}
+
 // A whole number in the art's small digits, centred on (cx, y).
-void small_number(Draw& d, int digits, double cx, double y, double value) {
-    const std::string text = value >= 0 && value < 1e9 ? std::to_string(static_cast<long>(value)) : "0";
-    const double width = kDigitAdvance * static_cast<double>(text.size());
-    double x = cx - width / 2 + kDigitAdvance / 2;
+void small_number(Draw& d, int digits, double cx, double y, const std::string& text) {
+    double x = cx - kDigitAdvance * static_cast<double>(text.size()) / 2 + kDigitAdvance / 2;
     for (char c : text) {
         d.image(digits, c - '0', x, y);
         x += kDigitAdvance;
     }
-}
-double small_number_width(double value) {
-    return kDigitAdvance * static_cast<double>(std::to_string(static_cast<long>(std::max(0.0, value))).size());
 }
 
 // The points goal under and inside the score window, and the jelly left beside the panel.
 void draw_goals(Game& game, const GoalArt& art, const Entity& e) {
     Draw& d = game.rt.draw();
     const Shared& g = game.g;
-    const double level = g.vect(g.nivel);
+    const double level = g.vect(shown_level(e));
     const double goal = g.goal_points(level);
     const bool met = game.rt.score >= goal;
     const double share = goal > 0 ? std::clamp(game.rt.score / goal, 0.0, 1.0) : 1.0;
     if (share > 0) d.image(art.track, met ? 1 : 0, e.x + kTrackX, e.y + kTrackY, share, 1);
-    if (met) d.image(art.tick, 0, e.x + kGoalRight - 8, e.y + kGoalY);
-    else small_number(d, art.digits, e.x + kGoalRight - small_number_width(goal) / 2, e.y + kGoalY, goal);
+    if (met) {
+        d.image(art.tick, 0, e.x + kGoalRight - 8, e.y + kGoalY);
+    } else {
+        const std::string text = digits_of(goal);
+        small_number(d, art.digits, e.x + kGoalRight - kDigitAdvance * static_cast<double>(text.size()) / 2,
+                     e.y + kGoalY, text);
+    }
     if (g.goal_jelly(level) > 0) {
         d.image(art.jelly, 0, e.x + kJellyX, e.y + kJellyY);
         const int left = game.rt.count(board_kinds(game).jelly);
-        if (left > 0) small_number(d, art.digits, e.x + kJellyNumberX, e.y + kJellyNumberY, left);
+        if (left > 0) small_number(d, art.digits, e.x + kJellyNumberX, e.y + kJellyNumberY, digits_of(left));
         else d.image(art.tick, 0, e.x + kJellyNumberX, e.y + kJellyNumberY);
     }
 }
@@ -93,6 +104,8 @@ void register_hud(Game& game) {
     ImageBank& images = game.rt.images();
     const GoalArt art{images.id("progreso_puntos"), images.id("tic_objetivo"), images.id("cifras"),
                       images.id("gelatina_hud")};
+    for (const char* name : {"score", "level", "objetivo_oro"})
+        game.rt.kind(name).create = [&game](Entity& e) { remember_level(game, e); };
     game.rt.kind("score").draw = [&game, art](Entity& e) {
         game.rt.draw_self(e);
         draw_goals(game, art, e);
@@ -100,7 +113,7 @@ void register_hud(Game& game) {
     game.rt.kind("objetivo_oro").draw = [&game, tick = art.tick](Entity& e) {
         game.rt.draw_self(e);
         const Shared& g = game.g;
-        if (g.oro_cogido >= g.goal_gold(g.vect(g.nivel)))
+        if (g.oro_cogido >= g.goal_gold(g.vect(shown_level(e))))
             game.rt.draw().image(tick, 0, e.x + kGoldTickX, e.y + kGoldTickY);
     };
 
@@ -116,7 +129,7 @@ void register_hud(Game& game) {
         d.set_colour(kWhite);
         d.set_font(game.g.font);
         d.set_halign(HAlign::left);
-        d.text(e.x + 130, e.y + 29, whole(d, game.g.nivel));
+        d.text(e.x + 130, e.y + 29, whole(d, shown_level(e)));
     };
     game.rt.kind("objetivo_oro").draw_late = [&game](Entity& e) {
         Draw& d = game.rt.draw();
@@ -125,7 +138,7 @@ void register_hud(Game& game) {
         d.set_font(g.font_peq);
         // In the panel's dark window, right of the coin: gathered of wanted, with a slash, since
         // "0,2" reads as a decimal.
-        d.text(e.x + kGoldTextX, e.y + kGoldTextY, whole(d, g.oro_cogido) + "/" + whole(d, g.goal_gold(g.vect(g.nivel))));
+        d.text(e.x + kGoldTextX, e.y + kGoldTextY, whole(d, g.oro_cogido) + "/" + whole(d, g.goal_gold(g.vect(shown_level(e)))));
     };
 }
 

@@ -181,3 +181,19 @@ TEST_F(GameFixture, TheEyesBlinkOnTheirOwnSequencesOverAndOver) {
     EXPECT_GE(zanahoria_frames.size(), 8u);
     EXPECT_LT(blinks_together, 10);
 }
+
+TEST_F(GameFixture, ThePanelsKeepShowingTheLevelPlayedAfterItsResultIsSaved) {
+    // The result of a won level is saved as its sign arrives, which moves `nivel` on while the
+    // panels are still in sight: they go on showing the level that was played.
+    boot();
+    g->nivel = 49; // the last level of 10000 points; 50 asks 15000 and gold
+    rt.score = 3000;
+    Entity& level = rt.create("level", 265, 860);
+    rt.create("score", 134, 0);
+    g->nivel = 50;
+    step();
+    const DrawCmd* l = text_at(rt, level.x + 130, level.y + 29);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->text, "49");
+    EXPECT_EQ(small_digits(rt), "10000"); // its points goal, not level 50's 15000
+}
