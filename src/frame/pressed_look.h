@@ -29,7 +29,8 @@ struct PressedLook {
 };
 
 // Gives every entity of `k` the look while it is pressed. Call it after the kind's press,
-// release and draw handlers are set: it keeps them and runs them as before.
+// release and draw handlers are set: it keeps them and runs them as before, but for the draw
+// handler while the look shows, so that one must do nothing but draw.
 void give_pressed_look(Runtime& rt, Kind& k, PressedLook look);
 // The same with the image NAME_pulsado of the art, in the place of the button's own.
 void give_pressed_look(Runtime& rt, Kind& k, std::string_view image_name);
