@@ -46,6 +46,22 @@ void give_pressed_look(Runtime& rt, Kind& k, PressedLook look) {
         }
         if (look.over >= 0) d.image(look.over, 0, e.x, e.y, e.xscale, e.yscale, e.angle, kWhite, e.alpha);
     };
+    for (int image : {look.image, look.over})
+        if (image >= 0) make_with_scene(rt, k, image);
+}
+
+void make_with_scene(Runtime& rt, Kind& k, int image) {
+    auto drawn_in = std::make_shared<std::uint64_t>(0); // the scene it was last drawn for
+    Handler draw = std::move(k.draw);
+    k.draw = [&rt, drawn_in, image, draw](Entity& e) {
+        if (draw) draw(e);
+        else rt.draw_self(e);
+        Draw& d = rt.draw();
+        if (d.recording() && *drawn_in != d.scene) {
+            *drawn_in = d.scene;
+            d.image(image, 0, e.x, e.y, 1, 1, 0, kWhite, 0);
+        }
+    };
 }
 
 void give_pressed_look(Runtime& rt, Kind& k, std::string_view image_name) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string_view>
+#include <vector>
 
 namespace kv {
 
@@ -34,5 +35,11 @@ struct PressedLook {
 void give_pressed_look(Runtime& rt, Kind& k, PressedLook look);
 // The same with the image NAME_pulsado of the art, in the place of the button's own.
 void give_pressed_look(Runtime& rt, Kind& k, std::string_view image_name);
+
+// Has `image` made with the scene in which an entity of `k` is first drawn: drawn unseen
+// (opacity 0) in that frame, the first a window makes a scene's art for. An image first
+// drawn later is rasterised in the frame that first draws it, which holds that frame back
+// (a press on a big sign's button, for one).
+void make_with_scene(Runtime& rt, Kind& k, int image);
 
 } // namespace kv

@@ -101,6 +101,11 @@ void register_menu(Game& game) {
     });
     service_button(game, "help", nullptr, [](Game& gm) { gm.rt.create(screen_kinds(gm).credits, 0, 0); });
 
+    // The signs a press or the back key brings up here are made with the menu, so that they
+    // show in the frame of the press instead of a few frames later.
+    for (const char* sign : {"cartel_creditos", "cartel_exitgame", "exityes", "exitno", "exityes_pulsado"})
+        make_with_scene(game.rt, play, game.rt.images().id(sign));
+
     Kind& credits = game.rt.kind("cartel_creditos");
     credits.image = game.rt.images().id("cartel_creditos");
     credits.depth = kCreditsDepth;

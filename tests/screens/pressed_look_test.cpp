@@ -12,11 +12,13 @@ using namespace kv;
 namespace {
 
 struct PressedLooks : kv::testing::ScreensFixture {
-    // Whether the last frame drew `image` standing on e's position.
-    bool drew_at(const std::string& image, const Entity& e) {
+    // Whether the last frame drew `image` standing on e's position, seen or unseen (opacity 0,
+    // so that a window makes it with the scene).
+    bool drew_at(const std::string& image, const Entity& e, bool in_sight = true) {
         const int id = rt.images().id(image);
         for (const DrawCmd& c : rt.draw().commands())
-            if (c.type == DrawCmd::Type::image && c.image == id && c.x == e.x && c.y == e.y) return true;
+            if (c.type == DrawCmd::Type::image && c.image == id && c.x == e.x && c.y == e.y && (c.alpha > 0) == in_sight)
+                return true;
         return false;
     }
     void press_middle_of(const Entity& e) {
@@ -59,6 +61,9 @@ TEST_F(PressedLooks, EveryButtonLooksPressedInTheFrameOfItsPress) {
         step();
         EXPECT_TRUE(drew_at(b.own, e));
         EXPECT_FALSE(drew_at(b.pressed, e));
+        EXPECT_TRUE(drew_at(b.pressed, e, false)) << "not made with the scene";
+        step();
+        EXPECT_FALSE(drew_at(b.pressed, e, false)) << "drawn unseen more than once";
         press_middle_of(e);
         step();
         EXPECT_TRUE(drew_at(b.pressed, e)) << "not in the frame of the press";
