@@ -50,6 +50,17 @@ TEST_F(Maps, LocksAndStarsFollowTheSaveFile) {
     ASSERT_NE(stars_at(2), nullptr);
     EXPECT_LT(stars_at(2)->x, -4000);
     EXPECT_EQ(rt.count("estrellas"), 2);
+    // A padlock shows its level's number: the level's button drawn greyed in its place.
+    step();
+    const int button_image = rt.images().id("boton_nivel");
+    for (int n = 2; n <= 35; ++n) {
+        const auto [x, y] = placed("room_mapa1", button(n));
+        bool greyed = false;
+        for (const DrawCmd& c : rt.draw().commands())
+            greyed |= c.type == DrawCmd::Type::image && c.image == button_image && c.frame == n - 1 && c.x == x &&
+                      c.y == y && c.colour != kWhite;
+        EXPECT_TRUE(greyed) << n;
+    }
 
     start("room_mapa1", {{"nivel", 30}, {"estrellas_nivel_30", 3}, {"estrellas_nivel_7", 1}});
     expect_levels("room_mapa1", 1, 35, 30);
