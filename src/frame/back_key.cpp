@@ -47,7 +47,8 @@ void close_and_go(Game& game, const BackKeyKinds& kinds, Entity& self, BackKeyTi
 void leave_level(Game& game, const BackKeyKinds& kinds, Entity& self) {
     Runtime& rt = game.rt;
     rt.sound().stop_all();
-    // The level-passed sign and its buttons stay in front of the closing curtains.
+    // The level-passed sign and its buttons go behind the closing curtains (which stand at a
+    // lower depth), so that they close over the sign too.
     for (int k : kinds.passed_sign) rt.each(k, [](Entity& e) { e.depth = -1; });
     rt.sound().play(kinds.close_sound);
     close_curtains(game);

@@ -165,6 +165,10 @@ void record_result(Game& game) {
     save_result(game, Shared::level_row(game.g.nivel - 1));
 }
 
+namespace {
+constexpr double kStarSlotsAbove = 216; // the slots' middle above the sign's position
+} // namespace
+
 void register_cartel_superado(Game& game) {
     for (const char* name : {"cartel_superado", "nivel_superado"}) {
         Kind& image = game.rt.kind(name);
@@ -180,6 +184,12 @@ void register_cartel_superado(Game& game) {
         e.frame = 0;
     };
     k.step = [](Entity& e) { breathe(e, kBreath); };
+    // Above the sign, the three places where its stars come to rest, so that a star not
+    // earned shows as a slot left empty. They ride with the sign but do not breathe.
+    k.draw = [&game, slots = game.rt.images().id("huecos_estrellas")](Entity& e) {
+        game.rt.draw().image(slots, 0, e.x, e.y - kStarSlotsAbove);
+        game.rt.draw_self(e);
+    };
     k.on_timer(PassedSignTimer::celebration_turn, [&game](Entity& e) { celebration_turn(game, e); });
     k.on_timer(PassedSignTimer::arrival, [&game](Entity& e) { arrival(game, e); });
     k.on_timer(PassedSignTimer::fireworks, [&game](Entity& e) { fireworks(game, e); });
