@@ -109,6 +109,7 @@ struct App::Impl {
     Uint64 last = 0;
     bool first = true, quit = false, dirty = true, paused = false, shot = false;
     bool background = false, hidden = false; // either pauses the game
+    bool held = false;                       // and so does the host, through App::hold
     bool presented = false; // the last turn sent a frame to the screen
     int ran = 0;         // frames run in the last turn
     Uint64 born = SDL_GetPerformanceCounter(), first_frame = 0; // for KIVARO_VERBOSE's timing
@@ -274,7 +275,7 @@ void App::Impl::event(const SDL_Event& e) {
 }
 
 void App::Impl::hold() {
-    const bool now = background || hidden;
+    const bool now = background || hidden || held;
     if (now == paused) return;
     paused = now;
     if (audio) audio->pause(paused);
@@ -417,6 +418,12 @@ int App::finish() {
 }
 
 Session& App::session() { return *impl_->session; }
+void App::notify(const std::string& text) { impl_->overlays.notify(text); }
+const std::string& App::notice() const { return impl_->overlays.notice(); }
+void App::hold(bool held) {
+    impl_->held = held;
+    impl_->hold();
+}
 
 int run(const Options& opts) {
     // Faults of options and data go on to the caller, which names them; a failing library

@@ -5,6 +5,8 @@
 #include "platform/cli.h"
 #include "platform/data_error.h"
 #include "app/app.h"
+#include "platform/ini.h"
+#include "platform/services.h"
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -24,6 +26,34 @@ constexpr const char* kDataDir = "/data"; // the preloaded data package
 
 kv::Options options;
 std::unique_ptr<kv::app::App> app;
+bool landscape = false; // the page asks the player to turn the phone: the game holds still
+
+// A page opened by a link is the player's page, and a link can carry any option. Only the
+// seed is a player's to choose; any other option (a scene, a level, a script, the
+// autoplay...) makes an automated run, which keeps a save of its own in memory and never
+// touches the player's.
+bool players_run(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--", 0) == 0 && a != "--seed") return false;
+    }
+    return true;
+}
+
+// Sharing through the browser: its share sheet where it has one, else the clipboard. Both
+// answer later; the page calls kivaro_shared() with what happened.
+class PageShare : public kv::ShareService {
+public:
+    void share(const std::string& text) override {
+        text_ = text;
+        EM_ASM({ Module.kivaroShare(UTF8ToString($0)); }, text.c_str());
+    }
+    const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
+};
+PageShare page_share;
 
 // What the save folder holds, as names, sizes, times and inodes: a save replaces its file
 // by a rename, so any write shows as a change of it.
@@ -83,8 +113,12 @@ void turn() {
 
 } // namespace
 
-// Called by the page once the save folder has been read back from IndexedDB.
-extern "C" EMSCRIPTEN_KEEPALIVE void kivaro_start() {
+// Called by the page once the save folder has been read back from IndexedDB; `refused`
+// is the browser's fault when it would not open its storage ("" when it did).
+extern "C" EMSCRIPTEN_KEEPALIVE void kivaro_start(const char* refused) {
+    // The game plays on, with the save in memory only, and the player is told, as a
+    // desktop player is when the save file cannot be written.
+    if (refused && *refused) kv::say_file_trouble(std::string("this browser does not let the game keep it (") + refused + ")");
     // What the browser's storage gave back, for the page to show.
     mark("save read");
     std::string names;
@@ -94,6 +128,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kivaro_start() {
     try {
         saved = save_signature();
         app = std::make_unique<kv::app::App>(options);
+        // What the game shares is this page's own address.
+        app->session().game->settings.store_link = emscripten_run_script_string("location.origin + location.pathname");
+        app->session().rt.services.share = &page_share;
+        if (landscape) app->hold(true);
     } catch (const kv::DataError& e) {
         fault(std::string("data: ") + e.what());
         return;
@@ -133,6 +171,29 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kivaro_box(const char* kind) {
     return text.c_str();
 }
 
+// The page's answer to a share: 0 when nothing reached the clipboard, 1 when the text is on
+// it, 2 when the browser's share sheet took it (which shows itself), 3 when the player
+// closed that sheet.
+extern "C" EMSCRIPTEN_KEEPALIVE void kivaro_shared(int how) {
+    if (!app) return;
+    if (how == 0) app->notify("Could not reach the clipboard");
+    else if (how == 1) app->notify("Copied to the clipboard: " + page_share.text());
+}
+
+// A storage fault met after the start (a write the browser refused), told as at the start.
+extern "C" EMSCRIPTEN_KEEPALIVE void kivaro_storage_fault(const char* why) {
+    kv::say_file_trouble(std::string("this browser does not let the game keep it (") + why + ")");
+}
+
+// The notice shown over the game now, for the page's test hook.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kivaro_notice() { return app ? app->notice().c_str() : ""; }
+
+// The page held up the game (a phone turned sideways), or let it go on.
+extern "C" EMSCRIPTEN_KEEPALIVE void kivaro_hold(int held) {
+    landscape = held != 0;
+    if (app) app->hold(landscape);
+}
+
 // The browser's back (its history) is the game's back key, as Escape is.
 extern "C" EMSCRIPTEN_KEEPALIVE void kivaro_back() {
     SDL_Event e{};
@@ -156,13 +217,17 @@ int main(int argc, char** argv) {
     // The typefaces travel in the data package; a browser has no font folders to search.
     setenv("KIVARO_FONT", KIVARO_WEB_FONT, 0);
     setenv("KIVARO_FONT_BOLD", KIVARO_WEB_FONT_BOLD, 0);
+    const bool own = players_run(argc, argv);
     EM_ASM({
-        FS.mkdir(UTF8ToString($0));
-        FS.mount(IDBFS, {}, UTF8ToString($0));
+        var dir = UTF8ToString($0);
+        FS.mkdir(dir);
+        Module.kivaroSaveKind($1 ? 'browser' : 'memory');
+        if (!$1) { setTimeout(function() { Module.ccall('kivaro_start', null, ['string'], [""]); }, 0); return; }
+        FS.mount(IDBFS, {}, dir);
         FS.syncfs(true, function(err) {
             if (err) console.warn('kivaro: the saved progress could not be read', err);
-            Module._kivaro_start();
+            Module.ccall('kivaro_start', null, ['string'], [err ? String(err.name || err) : ""]);
         });
-    }, kSaveDir);
+    }, kSaveDir, own);
     return 0;
 }

@@ -16,7 +16,8 @@ const browserPath = process.env.KIVARO_CHROMIUM || '/usr/bin/chromium';
 const shots = process.env.KIVARO_WEB_SHOTS; // a folder for screenshots of the level and the title, if set
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream' };
+                '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json',
+                '.png': 'image/png', '.svg': 'image/svg+xml' };
 
 // A static server on loopback, as any static host would serve the folder.
 function serve(dir) {
