@@ -19,13 +19,21 @@ const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applic
                 '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json',
                 '.png': 'image/png', '.svg': 'image/svg+xml' };
 
-// A static server on loopback, as any static host would serve the folder.
+// A static server on loopback, as any static host would serve the folder. `resets` makes
+// the next requests of a path fail with the connection reset; `replaced` serves other
+// bytes for a path (a new build); `down` resets every connection (the network gone).
 function serve(dir) {
+  const resets = new Map(), replaced = new Map();
   const server = createServer(async (req, res) => {
     const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
+    if (server.down || resets.get(path) > 0) {
+      resets.set(path, (resets.get(path) || 1) - 1);
+      req.socket.destroy();
+      return;
+    }
     const file = join(dir, path.endsWith('/') ? path + 'index.html' : path);
     try {
-      const body = await readFile(file);
+      const body = replaced.get(path.endsWith('/') ? path + 'index.html' : path) || await readFile(file);
       res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
       res.end(body);
     } catch {
@@ -33,6 +41,7 @@ function serve(dir) {
       res.end();
     }
   });
+  Object.assign(server, { resets, replaced, down: false });
   return new Promise(ok => server.listen(0, '127.0.0.1', () => ok(server)));
 }
 
@@ -187,6 +196,38 @@ async function openLevel1(tab, url) {
   return first;
 }
 
+// The save file as IndexedDB holds it (not the game's copy in memory), or null.
+const stored = tab => read(tab, `new Promise((ok, fail) => {
+  const req = indexedDB.open('/save');
+  req.onerror = () => fail(req.error);
+  req.onsuccess = () => {
+    const db = req.result;
+    if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); ok(null); return; }
+    const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/save/kivaro.ini');
+    get.onsuccess = () => { db.close(); ok(get.result ? new TextDecoder().decode(get.result.contents) : null); };
+    get.onerror = () => fail(get.error);
+  };
+})`);
+
+// Frames of the game over a second of the page's time.
+async function framesInASecond(tab) {
+  const f0 = (await state(tab)).frame;
+  await new Promise(r => setTimeout(r, 1000));
+  return (await state(tab)).frame - f0;
+}
+
+// Plays a chain of three in the level on the screen, and checks its 300 points.
+async function playChain(tab) {
+  const tiles = await restingBoard(tab);
+  const cells = chainOfThree(tiles);
+  assert.ok(cells, 'the board has no chain of three');
+  const before = (await state(tab)).score;
+  await drag(tab, cells);
+  await until(tab, `window.kivaro.state().score >= ${before + 300}`, 'the chain\'s points', 10000);
+  await frames(tab, 60);
+  assert.equal((await state(tab)).score, before + 300);
+}
+
 test('a phone plays level 1 with a finger and keeps its save', async t => {
   const server = await serve(site);
   const url = `http://127.0.0.1:${server.address().port}/`;
@@ -214,18 +255,24 @@ test('a phone plays level 1 with a finger and keeps its save', async t => {
     });
 
     await t.test('a chain of three dragged with the finger scores 300, and sound runs', async () => {
-      const tiles = await restingBoard(tab);
-      const cells = chainOfThree(tiles);
-      assert.ok(cells, 'the board has no chain of three');
-      const before = (await state(tab)).score;
-      await drag(tab, cells);
-      await until(tab, `window.kivaro.state().score >= ${before + 300}`, 'the chain\'s points', 10000);
-      await frames(tab, 60);
-      assert.equal((await state(tab)).score, before + 300);
+      await playChain(tab);
       assert.equal(await read(tab, sound), 'running', 'no sound after the touches');
       assert.deepEqual(await read(tab, '[scrollX, scrollY, visualViewport.scale]'), [0, 0, 1],
                        'the drag scrolled or zoomed the page');
       if (shots) await tab.page.screenshot({ path: join(shots, 'web-level.png') });
+    });
+
+    await t.test('a phone turned sideways is asked to turn back, and the level and its clock wait', async () => {
+      const hint = "getComputedStyle(document.getElementById('turn')).display !== 'none'";
+      assert.equal(await read(tab, hint), false);
+      await frames(tab, 10); // upright, it runs
+      await tab.page.setViewportSize({ width: 915, height: 412 });
+      await until(tab, hint, 'the hint to turn the phone', 5000);
+      await new Promise(r => setTimeout(r, 200)); // a frame on its way when it turned
+      assert.equal(await framesInASecond(tab), 0, 'the level ran on sideways');
+      await tab.page.setViewportSize({ width: 412, height: 915 });
+      await until(tab, `!(${hint})`, 'the hint to go', 5000);
+      await frames(tab, 30); // and upright again, it goes on
     });
 
     await t.test("the browser's back leaves the level for its map, and Escape the map for the title", async () => {
@@ -275,13 +322,155 @@ test('a phone plays level 1 with a finger and keeps its save', async t => {
         await tab.page.screenshot({ path: join(shots, 'web-menu.png') });
       }
     });
-    await t.test('a page asked for a scene that does not exist says so', async () => {
-      const bad = await openTab(context, errors);
-      await bad.page.goto(`${url}?scene=nowhere`);
-      const fault = await until(bad, 'window.kivaro && window.kivaro.state().fault', 'the fault');
-      assert.match(fault, /no scene 'nowhere'/);
-      assert.match(await read(bad, "document.getElementById('note').textContent"), /cannot start/);
-      await bad.page.close();
+    await t.test('the page is installable, with its manifest and icons, and asks to keep its storage', async () => {
+      await until(tab, 'navigator.serviceWorker.controller', 'the offline worker to take the page', 20000);
+      const { installabilityErrors } = await tab.cdp.send('Page.getInstallabilityErrors');
+      assert.deepEqual(installabilityErrors, []);
+      const { errors: manifestErrors } = await tab.cdp.send('Page.getAppManifest');
+      assert.deepEqual(manifestErrors, []);
+      const manifest = await read(tab, "fetch('manifest.webmanifest').then(r => r.json())");
+      assert.deepEqual([manifest.orientation, manifest.display, manifest.start_url], ['portrait', 'fullscreen', './']);
+      const icons = await read(tab, `Promise.all(${JSON.stringify(manifest.icons)}
+        .map(i => new Promise(ok => { const im = new Image(); im.onload = () => ok([i.sizes, i.purpose, im.naturalWidth + 'x' + im.naturalHeight]);
+                                      im.onerror = () => ok([i.sizes, i.purpose, 'broken']); im.src = i.src; })))`);
+      for (const [sizes, , got] of icons) assert.equal(got, sizes);
+      assert.deepEqual([...new Set(icons.map(i => i[1]))].sort(), ['any', 'maskable']);
+      assert.ok(icons.some(i => i[0] === '512x512' && i[1] === 'maskable'));
+      assert.notEqual((await state(tab)).persisted, null, 'the page never asked to keep its storage');
+    });
+
+    await t.test('sharing writes the real link on the clipboard, or hands it to the share sheet, and says Copied only when it was', async () => {
+      await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: url.replace(/\/$/, '') });
+      const cases = [
+        { how: 'the clipboard', setup: 'navigator.share = undefined', notice: /^Copied to the clipboard: Play this game at /, said: 'copied' },
+        { how: 'a refused clipboard', setup: `navigator.share = undefined;
+            navigator.clipboard.writeText = () => Promise.reject(new DOMException('no', 'NotAllowedError'))`,
+          notice: /^Could not reach the clipboard$/, said: 'refused: NotAllowedError' },
+        { how: 'the share sheet', setup: 'navigator.share = d => { window.sharedText = d.text; return Promise.resolve(); }',
+          notice: /^$/, said: 'shared' },
+      ];
+      for (const c of cases) {
+        await tab.page.goto(url);
+        await started(tab);
+        await until(tab, "window.kivaro.state().scene === 'menu'", 'the title');
+        await read(tab, `${c.setup}; navigator.clipboard.writeText('nothing yet').catch(() => {}); true`);
+        await press(tab, 'compartir', 'window.kivaro.state().shared.length > 0', `the share (${c.how})`);
+        assert.equal((await state(tab)).shared[0], c.said, c.how);
+        await frames(tab, 2);
+        assert.match(await read(tab, 'window.kivaro.notice()'), c.notice, c.how);
+        const link = `Play this game at ${url}`;
+        if (c.said === 'copied') {
+          assert.equal(await read(tab, 'navigator.clipboard.readText()'), link);
+          assert.equal(await read(tab, 'window.kivaro.notice()'), `Copied to the clipboard: ${link}`);
+        }
+        if (c.said === 'shared') assert.equal(await read(tab, 'window.sharedText'), link);
+      }
+    });
+
+    await t.test('a link that automates the game leaves the stored save as it was', async () => {
+      const before = await stored(tab);
+      assert.match(before, /eula\s*=\s*1/);
+      await tab.page.goto(`${url}?seed=5`);
+      assert.equal((await started(tab)).save, 'browser', 'a seed alone is a player\'s own run');
+      for (const query of ['scene=room_pantalla_final', 'level=1', 'autoplay', 'script=/data/settings.ini',
+                           'seed=3&scene=room1', 'frames=50', 'autoplay-replay&level=2']) {
+        const bad = await openTab(context, errors);
+        await bad.page.goto(`${url}?${query}`);
+        await until(bad, 'window.kivaro && (window.kivaro.state().firstFrameMs !== null || window.kivaro.state().fault)', query, 30000);
+        assert.equal((await state(bad)).save, 'memory', query);
+        for (let i = 0; i < 3 && !(await state(bad)).fault && !(await state(bad)).ended; i++) {
+          await tap(bad, await read(bad, 'window.kivaro.toPage(256, 455)'));
+          await new Promise(r => setTimeout(r, 400));
+        }
+        await bad.page.close();
+        assert.equal(await stored(tab), before, query);
+      }
+    });
+
+    await t.test('a browser that refuses its storage lets the game play, and the player is told', async () => {
+      const refused = await openTab(context, errors);
+      await refused.page.addInitScript(() => {
+        IDBFactory.prototype.open = function () {
+          throw new DOMException('access to the Indexed Database API is denied in this context.', 'SecurityError');
+        };
+      });
+      await refused.page.goto(url);
+      await started(refused);
+      const notice = await until(refused, 'window.kivaro.notice()', 'the notice', 5000);
+      assert.match(notice, /^Progress is not being saved: .*SecurityError/);
+      await until(refused, "window.kivaro.state().scene === 'menu'", 'the title');
+      await refused.page.close();
+    });
+
+    await t.test('a page with a bad option shows the fault, not the start for ever', async () => {
+      for (const [query, fault] of [['scene=nowhere', /no scene 'nowhere'/], ['level=0', /--level takes a level from 1 to 100/],
+                                    ['seed=abc', /--seed/]]) {
+        const bad = await openTab(context, errors);
+        await bad.page.goto(`${url}?${query}`);
+        assert.match(await until(bad, 'window.kivaro && window.kivaro.state().fault', `the fault of ${query}`), fault);
+        await new Promise(r => setTimeout(r, 300)); // the runtime's last status comes after main()
+        assert.match(await read(bad, "document.getElementById('note').textContent"), /cannot start/, query);
+        await bad.page.close();
+      }
+    });
+
+    await t.test('with the network gone, a reload starts the game and plays a chain', async () => {
+      server.down = true;
+      await context.setOffline(true);
+      try {
+        await openLevel1(tab, url);
+        await playChain(tab);
+      } finally {
+        server.down = false;
+        await context.setOffline(false);
+      }
+    });
+
+    await t.test('a new build replaces the kept one at the next start, never in the middle of a run', async () => {
+      const old = (await state(tab)).build;
+      assert.match(old, /^[0-9a-f]{16}$/);
+      const next = 'f'.repeat(16) === old ? 'e'.repeat(16) : 'f'.repeat(16);
+      for (const f of ['index.html', 'sw.js'])
+        server.replaced.set(`/${f}`, Buffer.from((await readFile(join(site, f), 'utf8')).replaceAll(old, next)));
+      try {
+        await tab.page.goto(url);
+        assert.equal((await started(tab)).build, old, 'the page changed build as it started');
+        await until(tab, `window.kivaro.state().nextBuild === '${next}'`, 'the new build to be fetched in the background', 20000);
+        await frames(tab, 30);
+        assert.equal((await state(tab)).build, old, 'the running page changed build');
+        await tab.page.goto(url);
+        await until(tab, `window.kivaro && window.kivaro.state().build === '${next}' && window.kivaro.state().firstFrameMs !== null`,
+                    'the new build at the next start', 30000);
+        assert.deepEqual((await read(tab, 'caches.keys()')).sort(), [`kivaro-${next}`, 'kivaro-current'].sort());
+        server.down = true; // and it is the one kept offline
+        await tab.page.reload();
+        assert.equal((await started(tab)).build, next);
+      } finally {
+        server.down = false;
+        server.replaced.clear();
+      }
+    });
+
+    await t.test('a download that fails says so, and the button fetches it again', async () => {
+      const other = await serve(site); // another origin: no worker, no cache
+      other.resets.set('/index.data', 1);
+      const fresh = await openTab(context, errors);
+      try {
+        await fresh.page.goto(`http://127.0.0.1:${other.address().port}/`);
+        const fault = await until(fresh, 'window.kivaro && window.kivaro.state().loadFault', 'the download\'s fault');
+        assert.match(fault, /^index\.data: the connection failed/);
+        assert.match(await read(fresh, "document.getElementById('note').textContent"), /could not be downloaded/);
+        const b = await read(fresh, "(r => ({ x: r.left + r.width / 2, y: r.top + r.height / 2 }))(document.getElementById('retry').getBoundingClientRect())");
+        await fresh.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: b.x, y: b.y, id: 1 }] });
+        await fresh.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+        const s = await started(fresh);
+        const sizes = await Promise.all(['index.js', 'index.wasm', 'index.data'].map(f => readFile(join(site, f)).then(b => b.length)));
+        assert.equal(s.total, sizes.reduce((a, b) => a + b), 'the bar does not count every byte');
+        assert.equal(s.loaded, s.total);
+      } finally {
+        await fresh.page.close();
+        other.close();
+      }
     });
     assert.deepEqual(errors, []);
   } finally {
