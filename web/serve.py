@@ -1,12 +1,14 @@
 """Serves the web build's folder on loopback, compressed as the browser asks (brotli, else
 gzip), the way a host should serve it:  python3 web/serve.py SITE [PORT]
 
-Each file is compressed once, when it is first asked for. The worker script is never kept
+Every file is compressed at the start, in the background, and kept. The worker script is never kept
 by the browser's HTTP cache, so that a new build is found at the next start."""
 import gzip
 import http.server
 import os
 import sys
+import threading
+from concurrent.futures import ThreadPoolExecutor
 
 try:
     import brotli  # Debian's python3-brotli
@@ -17,14 +19,26 @@ TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm':
          '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json',
          '.png': 'image/png', '.svg': 'image/svg+xml'}
 packed = {}
+pool = ThreadPoolExecutor(max_workers=4)
+lock = threading.Lock()
+
+
+def compress(raw, coding):
+    return brotli.compress(raw, quality=11) if coding == 'br' else gzip.compress(raw, 9)
+
+
+def packing(path, coding):
+    """The file being compressed, or compressed: made once (brotli's best takes seconds for
+    the code)."""
+    key = (path, os.path.getmtime(path), coding)
+    with lock:
+        if key not in packed:
+            packed[key] = pool.submit(compress, open(path, 'rb').read(), coding)
+        return packed[key]
 
 
 def pack(path, coding):
-    key = (path, os.path.getmtime(path), coding)
-    if key not in packed:
-        raw = open(path, 'rb').read()
-        packed[key] = brotli.compress(raw, quality=11) if coding == 'br' else gzip.compress(raw, 9)
-    return packed[key]
+    return packing(path, coding).result()
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -56,6 +70,10 @@ def main():
     site = sys.argv[1]
     port = int(sys.argv[2]) if len(sys.argv) > 2 else 8765
     handler = lambda *a, **kw: Handler(*a, directory=site, **kw)
+    for name in sorted(os.listdir(site)):
+        if not name.endswith('.png'):
+            for coding in (['br'] if brotli else []) + ['gzip']:
+                packing(os.path.join(site, name), coding)
     server = http.server.ThreadingHTTPServer(('127.0.0.1', port), handler)
     print('serving %s on http://127.0.0.1:%d/ (%s; Ctrl-C stops)'
           % (site, port, 'brotli or gzip' if brotli else 'gzip'), flush=True)

@@ -115,6 +115,7 @@ struct App::Impl {
     Uint64 born = SDL_GetPerformanceCounter(), first_frame = 0; // for KIVARO_VERBOSE's timing
     Uint64 resized = 0;  // when the window was last resized (0: settled)
     std::size_t troubles_shown = 0; // faults of the save file shown as notices so far
+    double art_budget = 0;          // App::slice_art
 
     explicit Impl(const Options& o);
     ~Impl();
@@ -339,6 +340,7 @@ void App::Impl::rescale_if_settled() {
     if (now <= 0 || (now / made < 1.25 && now / made > 0.8)) return;
     canvas.reset();
     canvas = std::make_unique<Canvas>(renderer, session->rt.images(), data_dir + "/images", now, faces, keep());
+    canvas->set_art_budget(art_budget);
     dirty = true;
 }
 
@@ -355,6 +357,13 @@ bool App::iterate() {
     if (a.quit) return false;
     a.rescale_if_settled();
     a.session->poll_level_file();
+
+    // A scene's art made in slices: the game waits for it, and its clock with it.
+    if (a.canvas->making_art() && !a.paused) {
+        a.canvas->make_more_art();
+        if (a.canvas->making_art()) return true;
+        a.dirty = true;
+    }
 
     a.ran = 0;
     if (!a.paused) {
@@ -420,6 +429,10 @@ int App::finish() {
 Session& App::session() { return *impl_->session; }
 void App::notify(const std::string& text) { impl_->overlays.notify(text); }
 const std::string& App::notice() const { return impl_->overlays.notice(); }
+void App::slice_art(double ms) {
+    impl_->art_budget = ms;
+    impl_->canvas->set_art_budget(ms);
+}
 void App::hold(bool held) {
     impl_->held = held;
     impl_->hold();

@@ -39,6 +39,9 @@ public:
     void notify(const std::string& text);
     const std::string& notice() const;
     void hold(bool held);
+    // Makes a new scene's art a slice of `ms` milliseconds a turn, the game waiting meanwhile
+    // (see Canvas::set_art_budget); 0: all at once.
+    void slice_art(double ms);
 
 private:
     struct Impl;

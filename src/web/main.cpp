@@ -23,6 +23,7 @@ namespace {
 
 constexpr const char* kSaveDir = "/save"; // mounted on IndexedDB by main()
 constexpr const char* kDataDir = "/data"; // the preloaded data package
+constexpr double kArtSliceMs = 6;         // of a display frame's 16.7
 
 kv::Options options;
 std::unique_ptr<kv::app::App> app;
@@ -131,6 +132,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kivaro_start(const char* refused) {
         // What the game shares is this page's own address.
         app->session().game->settings.store_link = emscripten_run_script_string("location.origin + location.pathname");
         app->session().rt.services.share = &page_share;
+        // The page has one thread for the game, its input and its sound: a scene's art is
+        // made a few milliseconds a turn, never in one long stall.
+        app->slice_art(kArtSliceMs);
         if (landscape) app->hold(true);
     } catch (const kv::DataError& e) {
         fault(std::string("data: ") + e.what());
