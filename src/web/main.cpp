@@ -143,7 +143,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kivaro_start(const char* refused) {
         fault(e.what());
         return;
     }
-    mark("art made");
+    mark("game made");
     emscripten_set_main_loop(turn, 0, 0); // at the display's rate
 }
 

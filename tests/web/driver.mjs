@@ -16,21 +16,27 @@ export const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 
                 '.png': 'image/png', '.svg': 'image/svg+xml' };
 
 // A static server on loopback, as any static host would serve the folder. `resets` makes
-// the next requests of a path fail with the connection reset; `replaced` serves other
-// bytes for a path (a new build); `down` resets every connection (the network gone).
+// the next requests of a path break off with the connection reset halfway through the
+// body (a browser retries a request whose connection closed before any answer);
+// `replaced` serves other bytes for a path (a new build); `down` resets every connection
+// (the network gone).
 export function serve(dir) {
   const resets = new Map(), replaced = new Map();
   const server = createServer(async (req, res) => {
     const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
-    if (server.down || resets.get(path) > 0) {
-      resets.set(path, (resets.get(path) || 1) - 1);
+    if (server.down) {
       req.socket.destroy();
       return;
     }
     const file = join(dir, path.endsWith('/') ? path + 'index.html' : path);
     try {
       const body = replaced.get(path.endsWith('/') ? path + 'index.html' : path) || await readFile(file);
-      res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
+      res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream', 'Content-Length': body.length });
+      if (resets.get(path) > 0) {
+        resets.set(path, resets.get(path) - 1);
+        res.write(body.subarray(0, body.length >> 1), () => req.socket.destroy());
+        return;
+      }
       res.end(body);
     } catch {
       res.writeHead(404);
