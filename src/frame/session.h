@@ -20,8 +20,11 @@ public:
 };
 // The board's autoplay (board/autoplay.cpp).
 // Between levels it presses on through the screens; with `through_maps` false (a run of one
-// level, --level) it leaves a map as it finds it.
-std::unique_ptr<Autopilot> make_autoplay(Game& game, bool through_maps = true);
+// level, --level) it leaves a map as it finds it. `player` names a player at a person's pace
+// ("expert", "purposeful", "casual", "beginner"; "" for the machine's longest chains), whose
+// choices follow `seed`; another name is a NameError.
+std::unique_ptr<Autopilot> make_autoplay(Game& game, bool through_maps = true, const std::string& player = "",
+                                         std::uint64_t seed = 1);
 // The level flow's autoplay (level/autoplay_flow.cpp): presses the goal card of the objectives
 // scene, a result button once the stars rest (next level, or replay when `replay`), and the
 // level-failed sign once it rests.
@@ -67,6 +70,7 @@ public:
 
 private:
     void watch_level();
+    bool stars_rated() const;
 
     void check_level_file() const;
 

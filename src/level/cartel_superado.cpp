@@ -34,6 +34,15 @@ constexpr Fall kArrivals[] = {
     {&LevelKinds::replay_button, 383, -134, 642},
 };
 
+// A player who has seen the win and its stars has earned them: the result is saved as the
+// sign arrives, and again while the celebration's last power-ups still score, so that neither
+// the back key on the sign nor the game being stopped meanwhile loses it. A result button's
+// save step writes the same result once more.
+void keep_result(Game& game, Entity& sign) {
+    save_result(game, Shared::level_row(game.g.nivel));
+    sign.v["puntos_guardados"] = game.rt.score;
+}
+
 void banner_flies(Game& game) {
     game.rt.each(level_kinds(game).banner,
                  [&](Entity& b) { game.rt.ease_move(b, 256, 1024, 256, -128, 60, kEaseCubicOutIn); });
@@ -87,11 +96,14 @@ void arrival(Game& game, Entity& sign) {
         if (!rt.sound().is_playing(game.sounds.level_done)) rt.sound().play(game.sounds.level_done);
     }
     rt.set_timer(sign, PassedSignTimer::fireworks, kArrivalFrames);
-    rt.create(level_kinds(game).star1, kStarX[1], -100);
+    rt.create(level_kinds(game).star1, kStarX[1], -100); // which fixes the stars
+    keep_result(game, sign);
 }
 
 void fireworks(Game& game, Entity& sign) {
     Runtime& rt = game.rt;
+    // The celebration's last power-ups may still be scoring.
+    if (rt.score != sign.v.get("puntos_guardados")) keep_result(game, sign);
     if (!rt.sound().is_playing(game.sounds.level_done) && sign.v.get("aplausos_sonados") == 0) {
         rt.sound().play(game.sounds.fireworks);
         sign.v["aplausos_sonados"] = 1;

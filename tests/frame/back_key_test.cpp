@@ -1,4 +1,5 @@
 // The back key in every scene, the exit sign, and the curtains that close over each change.
+#include "screens/screens.h"
 #include "screens/screens_fixture.h"
 
 #include <string>
@@ -118,6 +119,10 @@ TEST_F(BackKey, TheMenuAsksBeforeQuittingAndNoTakesTheQuestionBack) {
 TEST_F(BackKey, TheFinalSceneStartsOverFromLevelOneAtThePress) {
     start("room_pantalla_final", {{"nivel", 100}, {"estrellas_nivel_100", 3}, {"score_nivel_100", 12000}});
     step(10);
+    back(); // too early: the closing text has not been read
+    EXPECT_EQ(saved("nivel"), 100);
+    EXPECT_EQ(frames_to_leave(70), -1);
+    while (!final_text_read(*game)) step();
     back();
     EXPECT_EQ(saved("nivel"), 1);
     EXPECT_EQ(g->nivel, 1);

@@ -1,4 +1,5 @@
 // Help on a first start, the final scene and its start over, and the explanation balloon.
+#include "screens/screens.h"
 #include "screens/screens_fixture.h"
 
 using namespace kv;
@@ -31,6 +32,16 @@ TEST_F(Screens, TheFinalPictureStartsOverAndTheMapsLockAgain) {
     EXPECT_EQ(text->y, 910);
     step(100);
     EXPECT_NEAR(text->y, 880, 1e-9);
+    // Before the last line of the text shows, neither a tap nor the back key counts.
+    tap(256, 400);
+    back();
+    step(61);
+    EXPECT_EQ(rt.scene(), "room_pantalla_final");
+    EXPECT_EQ(saved("nivel"), 100);
+    // "TAP TO PLAY AGAIN" comes into view 47 s in.
+    int frames = 101;
+    for (; !final_text_read(*game); ++frames) step();
+    EXPECT_NEAR(frames, 2800, 60);
     rt.press(256, 400);
     step();
     EXPECT_EQ(rt.scene(), "init") << "at once, without curtains";

@@ -106,6 +106,33 @@ test('a phone plays level 1 with a finger and keeps its save', async t => {
         await tab.page.screenshot({ path: join(shots, 'web-menu.png') });
       }
     });
+    await t.test('two tabs: a pass stored by one survives a save by the other, made from its older copy', async () => {
+      const idle = tab => until(tab, '(s => !s.syncing)(window.kivaro.state())', 'the save to be stored');
+      // Tab A waits on the title menu with the save it read at its start.
+      const a = tab;
+      await until(a, "window.kivaro.state().scene === 'menu'", 'the title in the first tab');
+      assert.doesNotMatch(await stored(a), /estrellas_nivel_1=/);
+      // Tab B passes level 1 by itself and stores it.
+      const b = await openTab(context, errors);
+      // An automated run plays on the player's save only for the page's own tests (a link
+      // cannot run a script before the page's).
+      await b.page.addInitScript(() => { window.kivaroTestSave = true; });
+      await b.page.goto(`${url}?seed=1&level=1&autoplay`);
+      await started(b);
+      await until(b, "/estrellas_nivel_1=/.test(window.kivaro.saveFile() || '')", 'level 1 passed in the second tab', 120000);
+      await idle(b);
+      assert.match(await stored(b), /estrellas_nivel_1=/);
+      // One tap on the music toggle in tab A, whose copy was read before the pass.
+      const before = (await state(a)).syncs;
+      await press(a, 'trompeta', `window.kivaro.state().syncs > ${before}`, 'the music setting to be stored');
+      await idle(a);
+      const after = await stored(a);
+      assert.match(after, /hay_musica=0/, 'the toggle was stored');
+      assert.match(after, /estrellas_nivel_1=/, 'the other tab\'s pass was lost');
+      assert.match(after, /nivel=2/);
+      await b.page.close();
+    });
+
     await t.test('the page is installable, with its manifest and icons, and asks to keep its storage', async () => {
       await until(tab, 'navigator.serviceWorker.controller', 'the offline worker to take the page', 20000);
       const { installabilityErrors } = await tab.cdp.send('Page.getInstallabilityErrors');
