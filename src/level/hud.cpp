@@ -14,7 +14,6 @@ namespace kv {
 
 namespace {
 constexpr int kHudDepth = -10;
-constexpr int kEaseQuinticIn = 11;
 constexpr int kLeaveFrames = 20;
 constexpr double kGoldTextX = 52, kGoldTextY = 25;
 // Inside the score panel's art: the points track under the window, the goal at the window's
@@ -88,8 +87,8 @@ void hud_leave(Game& game) {
     Runtime& rt = game.rt;
     const LevelKinds& k = level_kinds(game);
     for (int kind : {k.gold_counter, k.score})
-        rt.each(kind, [&](Entity& e) { rt.ease_to(e, e.x, -200, kLeaveFrames, kEaseQuinticIn); });
-    rt.each(k.label, [&](Entity& e) { rt.ease_to(e, e.x, 1210, kLeaveFrames, kEaseQuinticIn); });
+        rt.each(kind, [&](Entity& e) { rt.ease_to(e, e.x, -200, kLeaveFrames, Ease::quintic_in); });
+    rt.each(k.label, [&](Entity& e) { rt.ease_to(e, e.x, 1210, kLeaveFrames, Ease::quintic_in); });
 }
 
 void register_hud(Game& game) {

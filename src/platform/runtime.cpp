@@ -148,7 +148,7 @@ long long Runtime::timer_left(const Entity& e, int n) const {
 }
 
 void Runtime::ease_move(Entity& e, double x0, double y0, double x1, double y1, int frames,
-                        int ease_id) {
+                        Ease curve) {
     e.x = x0;
     e.y = y0;
     if (frames <= 0) {
@@ -157,7 +157,7 @@ void Runtime::ease_move(Entity& e, double x0, double y0, double x1, double y1, i
         e.move.active = false;
         return;
     }
-    e.move = EasedMove{true, ease_id, x0, y0, x1, y1, 0, frames};
+    e.move = EasedMove{true, curve, x0, y0, x1, y1, 0, frames};
 }
 
 int Runtime::add_path(std::string name, Path p) {

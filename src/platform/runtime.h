@@ -165,9 +165,9 @@ public:
 
     // Eased moves: put on (x0, y0) at once; in phase 1 of each later frame t grows by 1;
     // at t = d the entity stands exactly on (x1, y1) and the move ends.
-    void ease_move(Entity& e, double x0, double y0, double x1, double y1, int frames, int ease_id);
-    void ease_to(Entity& e, double x1, double y1, int frames, int ease_id) {
-        ease_move(e, e.x, e.y, x1, y1, frames, ease_id);
+    void ease_move(Entity& e, double x0, double y0, double x1, double y1, int frames, Ease curve);
+    void ease_to(Entity& e, double x1, double y1, int frames, Ease curve) {
+        ease_move(e, e.x, e.y, x1, y1, frames, curve);
     }
 
     // Paths and blink sequences.

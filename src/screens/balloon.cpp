@@ -10,7 +10,6 @@ namespace kv {
 namespace {
 constexpr double kSlide = 600;
 constexpr int kSlideFrames = 25;
-constexpr int kEaseQuarticIn = 10;
 constexpr int kBalloonDepth = -30; // over the board and its display, under the curtains
 
 // The hand that shows the balloon is to be tapped: its fingertip on the balloon's tab,
@@ -18,7 +17,7 @@ constexpr int kBalloonDepth = -30; // over the board and its display, under the 
 constexpr double kHandX = 300, kHandY = 198;
 constexpr double kHandPulse = 0.12, kHandPeriod = 40;
 
-void slide_out(Runtime& rt, Entity& e) { rt.ease_to(e, e.x + kSlide, e.y, kSlideFrames, kEaseQuarticIn); }
+void slide_out(Runtime& rt, Entity& e) { rt.ease_to(e, e.x + kSlide, e.y, kSlideFrames, Ease::quartic_in); }
 } // namespace
 
 void register_balloon(Game& game) {
