@@ -97,7 +97,8 @@ std::pair<double, double> centre(Cell c) {
 
 class Autoplay : public Autopilot {
 public:
-    Autoplay(Game& game, bool through_maps) : game_(game), through_maps_(through_maps) {}
+    Autoplay(Game& game, bool through_maps, Random* picks)
+        : game_(game), through_maps_(through_maps), picks_(picks ? *picks : game.rt.random()) {}
 
     void before_frame() override {
         Runtime& rt = game_.rt;
@@ -132,7 +133,7 @@ public:
         std::vector<Path> chains = ChainSearch(chainable_tiles(game_)).longest();
         if (chains.empty() || chains.front().size() < 3) return;
         const std::size_t pick =
-            chains.size() == 1 ? 0 : static_cast<std::size_t>(rt.random().integer(0, static_cast<long long>(chains.size()) - 1));
+            chains.size() == 1 ? 0 : static_cast<std::size_t>(picks_.integer(0, static_cast<long long>(chains.size()) - 1));
         plan_ = std::move(chains[pick]);
         next_ = 0;
         const auto [x, y] = centre(plan_.front());
@@ -161,12 +162,13 @@ private:
     int still_ = 0;
     bool button_held_ = false;
     bool through_maps_;
+    Random& picks_;
 };
 
 } // namespace
 
-std::unique_ptr<Autopilot> make_autoplay(Game& game, bool through_maps) {
-    return std::make_unique<Autoplay>(game, through_maps);
+std::unique_ptr<Autopilot> make_autoplay(Game& game, bool through_maps, Random* picks) {
+    return std::make_unique<Autoplay>(game, through_maps, picks);
 }
 
 } // namespace kv

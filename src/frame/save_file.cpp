@@ -118,6 +118,7 @@ void save_result(Game& game, int level) {
     f.write_real(kSaveSection, score_key(level), game.rt.score);
     f.write_string(kSaveSection, "md5", save_digest(total_points(f), game.settings.integrity_offset));
     f.close();
+    if (game.on_result_saved) game.on_result_saved(level);
 }
 
 void reset_highest_level(Game& game) {

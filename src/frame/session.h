@@ -20,8 +20,10 @@ public:
 };
 // The board's autoplay (board/autoplay.cpp).
 // Between levels it presses on through the screens; with `through_maps` false (a run of one
-// level, --level) it leaves a map as it finds it.
-std::unique_ptr<Autopilot> make_autoplay(Game& game, bool through_maps = true);
+// level, --level) it leaves a map as it finds it. It picks among equal chains with `picks`
+// when given (a run recorded for a replay, which must leave the game's numbers alone), else
+// with the game's generator.
+std::unique_ptr<Autopilot> make_autoplay(Game& game, bool through_maps = true, Random* picks = nullptr);
 // The level flow's autoplay (level/autoplay_flow.cpp): presses the goal card of the objectives
 // scene, a result button once the stars rest (next level, or replay when `replay`), and the
 // level-failed sign once it rests.
@@ -63,6 +65,7 @@ public:
     NullGameServices null_games;
     NullShare null_share;
     NullPower null_power;
+    Random autoplay_picks;
     std::unique_ptr<Game> game;
 
 private:

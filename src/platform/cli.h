@@ -32,6 +32,9 @@ struct Options {
     bool autoplay = false;
     bool autoplay_replay = false; // the autoplay presses replay on a passed level, not next level
     bool monkey = false;    // random presses, drags, releases and back keys
+    // The autoplay picks among equal chains with a generator of its own, so that the run
+    // it plays replays from its input alone (a run recorded for the score server).
+    bool autoplay_own_picks = false;
     std::string screenshot;
     long long at = -1;      // frame of the screenshot; -1: the last frame
     double scale = 0;       // window scale; 0: fit the desktop
