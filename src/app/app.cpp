@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include "app/run.h"
+#include "app/scores_client.h"
 #include "frame/session.h"
 #include "platform/data_error.h"
 #include "platform/ini.h"
@@ -100,6 +101,7 @@ struct App::Impl {
     std::unique_ptr<DesktopGameServices> games;
     std::unique_ptr<DesktopShare> share;
     std::unique_ptr<DesktopPower> power;
+    std::unique_ptr<ScoresLink> scores; // before the session it records, after the services
     Typefaces faces;
     std::unique_ptr<Canvas> canvas;
     std::unique_ptr<MixerAudio> audio;
@@ -134,7 +136,11 @@ App::Impl::Impl(const Options& o) : opts(o) {
     data_dir = find_data_dir(opts);
     save_dir = save_folder(opts);
     check_output_paths(opts);
-    session = std::make_unique<Session>(opts, data_dir, save_dir);
+    Options with_picks = opts;
+    // With a score server the autoplay's choices stay out of the game's numbers, so that
+    // the runs it plays replay from their input.
+    with_picks.autoplay_own_picks = !scores_url(Settings::load(data_dir + "/settings.ini")).empty();
+    session = std::make_unique<Session>(with_picks, data_dir, save_dir);
     const Settings& st = session->game->settings;
     ads = std::make_unique<DesktopAdvertising>(overlays);
     games = std::make_unique<DesktopGameServices>(save_dir + "/kivaro-services.ini",
@@ -145,6 +151,7 @@ App::Impl::Impl(const Options& o) : opts(o) {
     });
     power = std::make_unique<DesktopPower>([] { SDL_DisableScreenSaver(); });
     session->rt.services = Services{ads.get(), games.get(), share.get(), power.get()};
+    scores = ScoresLink::connect(*session, save_dir, games.get());
     sink = std::make_unique<GameInput>(session->rt, overlays);
 
     faces = Typefaces::find();

@@ -6,6 +6,7 @@
 #include "server/store.h"
 #include "support/game_fixture.h"
 #include "support/postgres_cluster.h"
+#include "server/recorded_runs.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -16,6 +17,7 @@
 
 using namespace kv;
 using namespace kv::server;
+using kv::testing::recorded;
 using nlohmann::json;
 
 namespace {
@@ -25,29 +27,6 @@ struct Player {
 };
 const Player kAna{"a0000000000000000000000000000001", std::string(64, '1')};
 const Player kBea{"b0000000000000000000000000000002", std::string(64, '2')};
-
-// A level passed by the autoplay for `player`, recorded as the game records it; each kept
-// for the whole test program, since a recording costs a level's play.
-const RunRecord& recorded(const std::string& player, int level, std::uint64_t counter) {
-    static std::map<std::tuple<std::string, int, std::uint64_t>, RunRecord> made;
-    auto key = std::make_tuple(player, level, counter);
-    if (auto it = made.find(key); it != made.end()) return it->second;
-    const std::string dir = kv::testing::make_temp_dir();
-    Options o;
-    o.headless = true;
-    o.seed = counter;
-    o.level = level;
-    o.autoplay = true;
-    o.autoplay_own_picks = true;
-    Session s(o, KIVARO_SOURCE_DATA_DIR, dir);
-    std::vector<RunRecord> runs;
-    RunRecorder recorder(*s.game, player, [&] { return counter; }, [&](RunRecord r) { runs.push_back(std::move(r)); });
-    s.start();
-    for (int i = 0; i < 30000 && runs.empty(); ++i) s.step();
-    std::filesystem::remove_all(dir);
-    if (runs.empty()) throw std::runtime_error("the autoplay did not pass the level");
-    return made[key] = runs.front();
-}
 
 std::string submission(const RunRecord& run, const std::string& secret) { return submission_text({run, secret}); }
 

@@ -1,0 +1,346 @@
+#include "app/scores_client.h"
+
+#include "platform/ini.h"
+
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace kv::app {
+
+namespace {
+
+using nlohmann::json;
+
+std::size_t collect(char* data, std::size_t size, std::size_t n, void* out) {
+    static_cast<std::string*>(out)->append(data, size * n);
+    return size * n;
+}
+
+std::string random_hex(std::size_t bytes) {
+    std::string raw(bytes, '\0');
+    std::size_t got = 0;
+    while (got < bytes) {
+        const ssize_t n = getrandom(raw.data() + got, bytes - got, 0);
+        if (n <= 0) throw SystemError("no random numbers from the system for the player's id");
+        got += static_cast<std::size_t>(n);
+    }
+    static const char* digits = "0123456789abcdef";
+    std::string hex;
+    for (char ch : raw) {
+        const auto c = static_cast<unsigned char>(ch);
+        hex += digits[c >> 4], hex += digits[c & 15];
+    }
+    return hex;
+}
+
+// Written whole beside its place, readable by its owner only, then put in its place: a
+// crash leaves the old file or the new one, never half of one.
+bool write_private(const std::string& path, const std::string& text) {
+    const std::string temp = path + ".new";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = fchmod(fd, 0600) == 0;
+    for (std::size_t at = 0; ok && at < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + at, text.size() - at);
+        if (n <= 0) ok = false;
+        else at += static_cast<std::size_t>(n);
+    }
+    ok = ::close(fd) == 0 && ok;
+    return ok && std::rename(temp.c_str(), path.c_str()) == 0;
+}
+
+std::string trimmed_url(std::string url) {
+    while (!url.empty() && url.back() == '/') url.pop_back();
+    return url;
+}
+
+} // namespace
+
+Transport curl_transport() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    return [](const std::string& method, const std::string& url, const std::string& body) {
+        HttpReply reply;
+        CURL* c = curl_easy_init();
+        if (!c) return reply;
+        curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
+        curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, 3000L);
+        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, 15000L);
+        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
+        curl_easy_setopt(c, CURLOPT_WRITEDATA, &reply.body);
+        if (method == "POST") {
+            curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+            curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.c_str());
+            curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+        }
+        if (curl_easy_perform(c) == CURLE_OK) {
+            long status = 0;
+            curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+            reply.status = static_cast<int>(status);
+        } else {
+            reply.body.clear();
+        }
+        curl_slist_free_all(headers);
+        curl_easy_cleanup(c);
+        return reply;
+    };
+}
+
+std::string scores_url(const Settings& settings) {
+    if (const char* env = std::getenv("KIVARO_SCORES_URL"); env && *env) return trimmed_url(env);
+    return trimmed_url(settings.scores_url);
+}
+
+// ---- The client ---------------------------------------------------------------------
+
+ScoresClient::ScoresClient(std::string folder, std::string url, Transport transport)
+    : folder_(std::move(folder)), url_(trimmed_url(std::move(url))), transport_(std::move(transport)) {
+    load_identity();
+    board_.waiting = read_queue().size();
+    worker_ = std::thread([this] { work(); });
+}
+
+ScoresClient::~ScoresClient() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    worker_.join();
+}
+
+void ScoresClient::load_identity() {
+    IniFile f;
+    f.open(identity_path());
+    id_ = f.read_string("player", "id", "");
+    secret_ = f.read_string("player", "secret", "");
+    name_ = f.read_string("player", "name", "");
+    const double next = f.read_real("player", "next_run", 1);
+    f.close();
+    next_run_ = next >= 1 && next < 9e15 ? static_cast<std::uint64_t>(next) : 1;
+    if (!is_hex(id_, 32) || !is_hex(secret_, 64)) {
+        // A first start, or a file damaged past use: a new player.
+        id_ = random_hex(16);
+        secret_ = random_hex(32);
+        name_.clear();
+        next_run_ = 1;
+    }
+    if (name_.empty()) name_ = "Player " + id_.substr(0, 6);
+    write_identity();
+}
+
+void ScoresClient::write_identity() const {
+    std::ostringstream text;
+    text << "; The player's identity on the score server: keep the secret to yourself.\n[player]\nid=" << id_
+         << "\nsecret=" << secret_ << "\nname=" << name_ << "\nnext_run=" << next_run_ << "\n";
+    if (!write_private(identity_path(), text.str()))
+        std::cerr << "kivaro: cannot write " << identity_path() << "\n";
+}
+
+std::uint64_t ScoresClient::next_counter() {
+    std::lock_guard lock(mutex_);
+    const std::uint64_t n = next_run_++;
+    write_identity();
+    return n;
+}
+
+void ScoresClient::enqueue(const RunRecord& run) {
+    {
+        std::lock_guard lock(mutex_);
+        const std::string line = submission_text({run, secret_}) + "\n";
+        const int fd = ::open(queue_path().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        bool ok = fd >= 0;
+        if (ok) ok = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+        if (fd >= 0) ok = ::close(fd) == 0 && ok;
+        if (!ok) std::cerr << "kivaro: cannot keep the run in " << queue_path() << "\n";
+        ++board_.waiting;
+        poke_ = true;
+        idle_ = false;
+    }
+    wake_.notify_all();
+}
+
+void ScoresClient::refresh() {
+    {
+        std::lock_guard lock(mutex_);
+        want_board_ = poke_ = true;
+    }
+    wake_.notify_all();
+}
+
+sdl::RemoteBoard ScoresClient::board() const {
+    std::lock_guard lock(mutex_);
+    return board_;
+}
+
+std::size_t ScoresClient::queued() const {
+    std::lock_guard lock(mutex_);
+    return read_queue().size();
+}
+
+bool ScoresClient::flush(std::chrono::milliseconds wait) {
+    std::unique_lock lock(mutex_);
+    poke_ = true;
+    wake_.notify_all();
+    return sent_.wait_for(lock, wait, [&] { return idle_ && read_queue().empty(); });
+}
+
+std::vector<std::string> ScoresClient::read_queue() const {
+    std::vector<std::string> lines;
+    std::ifstream in(queue_path());
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+void ScoresClient::drop_from_queue(const std::string& sent) {
+    std::vector<std::string> lines = read_queue();
+    std::string rest;
+    bool dropped = false;
+    for (const std::string& line : lines) {
+        if (!dropped && line == sent) {
+            dropped = true;
+            continue;
+        }
+        rest += line + "\n";
+    }
+    if (!write_private(queue_path(), rest)) std::cerr << "kivaro: cannot write " << queue_path() << "\n";
+    board_.waiting = lines.size() - (dropped ? 1 : 0);
+}
+
+bool ScoresClient::join_server() {
+    // A name taken by another player: the longer form of the id's, then a random one.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const HttpReply r = transport_("POST", url_ + "/v1/players",
+                                       json{{"player", id_}, {"secret", secret_}, {"name", name_}}.dump());
+        if (r.status == 200 || r.status == 201) return true;
+        if (r.status != 409) {
+            std::lock_guard lock(mutex_);
+            board_.status = r.status == 0 ? "Cannot reach the score server" : "The score server refused the player";
+            return false;
+        }
+        std::lock_guard lock(mutex_);
+        name_ = attempt == 0 ? "Player " + id_.substr(0, 9) : "Player " + random_hex(4).substr(0, 9);
+        write_identity();
+    }
+    return false;
+}
+
+void ScoresClient::fetch_board() {
+    const HttpReply r = transport_("GET", url_ + "/v1/leaderboard?player=" + id_, "");
+    const json j = json::parse(r.body, nullptr, false);
+    std::lock_guard lock(mutex_);
+    if (r.status != 200 || !j.is_object() || !j.contains("top") || !j["top"].is_array()) {
+        board_.status = r.status == 0 ? "Cannot reach the score server" : "The score server gave no leaderboard";
+        return;
+    }
+    const auto row = [&](const json& e) {
+        sdl::RemoteBoard::Row out;
+        out.rank = e.value("rank", 0LL);
+        out.name = e.value("name", std::string());
+        out.total = e.value("total", 0LL);
+        return out;
+    };
+    board_.fetched = true;
+    board_.status.clear();
+    board_.top.clear();
+    board_.has_you = j.contains("player") && j["player"].is_object();
+    if (board_.has_you) board_.you = row(j["player"]), board_.you.you = true;
+    for (const json& e : j["top"]) {
+        if (!e.is_object()) continue;
+        board_.top.push_back(row(e));
+        board_.top.back().you = board_.has_you && board_.top.back().name == board_.you.name;
+    }
+}
+
+void ScoresClient::work() {
+    std::chrono::milliseconds backoff{1000};
+    std::unique_lock lock(mutex_);
+    bool failed = false;
+    for (;;) {
+        if (failed) wake_.wait_for(lock, backoff, [&] { return stop_ || poke_; });
+        else wake_.wait(lock, [&] { return stop_ || poke_ || want_board_ || !read_queue().empty(); });
+        if (stop_) return;
+        poke_ = false;
+        idle_ = false;
+        lock.unlock();
+        failed = false;
+        if (!joined_) joined_ = join_server();
+        bool sent_one = false;
+        if (joined_) {
+            lock.lock();
+            const std::vector<std::string> lines = read_queue();
+            lock.unlock();
+            for (const std::string& line : lines) {
+                const HttpReply r = transport_("POST", url_ + "/v1/runs", line);
+                // Kept for later: no answer, too many runs at once, the server in trouble.
+                if (r.status == 0 || r.status == 429 || r.status >= 500) {
+                    failed = true;
+                    break;
+                }
+                // Answered for good: ranked, ranked already, or refused (said once).
+                if (r.status != 201 && r.status != 409) {
+                    const json j = json::parse(r.body, nullptr, false);
+                    std::cerr << "kivaro: the score server refused a run (" << r.status
+                              << "): " << (j.is_object() ? j.value("error", std::string()) : std::string()) << "\n";
+                }
+                lock.lock();
+                drop_from_queue(line);
+                lock.unlock();
+                sent_one = true;
+            }
+        } else {
+            failed = true;
+        }
+        lock.lock();
+        const bool board_wanted = want_board_ || sent_one;
+        want_board_ = false;
+        lock.unlock();
+        if (joined_ && board_wanted) fetch_board();
+        lock.lock();
+        backoff = failed ? std::min(backoff * 2, std::chrono::milliseconds(60000)) : std::chrono::milliseconds(1000);
+        if (!failed) idle_ = true;
+        sent_.notify_all();
+        if (failed) continue;
+    }
+}
+
+// ---- The link -----------------------------------------------------------------------
+
+std::unique_ptr<ScoresLink> ScoresLink::connect(Session& session, const std::string& folder,
+                                                sdl::DesktopGameServices* games) {
+    const std::string url = scores_url(session.game->settings);
+    // A designer's level file is no level the server knows.
+    if (url.empty() || !session.opts.level_file.empty()) return nullptr;
+    return std::make_unique<ScoresLink>(session, std::make_unique<ScoresClient>(folder, url), games);
+}
+
+ScoresLink::ScoresLink(Session& session, std::unique_ptr<ScoresClient> client, sdl::DesktopGameServices* games)
+    : client_(std::move(client)),
+      recorder_(*session.game, client_->player(), [this] { return client_->next_counter(); },
+                [this](RunRecord run) { client_->enqueue(run); }),
+      games_(games) {
+    if (games_)
+        games_->set_remote_board([this] {
+            client_->refresh();
+            return client_->board();
+        });
+}
+
+ScoresLink::~ScoresLink() {
+    if (games_) games_->set_remote_board(nullptr);
+}
+
+} // namespace kv::app

@@ -1,0 +1,91 @@
+#pragma once
+// The game's side of the score server. Beside the save file it keeps the player's identity
+// (kivaro-player.ini: a random id and secret, the next run number; only the player may
+// read it) and the runs waiting to be sent (kivaro-runs.queue, one submission a line). A
+// worker thread of its own sends them and fetches the leaderboard, so the frame never waits
+// on the network; a run leaves the queue only once the server has answered for it.
+#include "frame/run_record.h"
+#include "frame/session.h"
+#include "platform/sdl/desktop_services.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace kv::app {
+
+struct HttpReply {
+    int status = 0; // 0: no answer (no connection, a timeout)
+    std::string body;
+};
+// One request: "GET" or "POST" (with a JSON body).
+using Transport = std::function<HttpReply(const std::string& method, const std::string& url, const std::string& body)>;
+Transport curl_transport(); // libcurl, 3 s to connect, 15 s in all
+
+// The configured server: KIVARO_SCORES_URL, else the settings' scores url; "" for none.
+std::string scores_url(const Settings& settings);
+
+class ScoresClient {
+public:
+    ScoresClient(std::string folder, std::string url, Transport transport = curl_transport());
+    ~ScoresClient(); // stops the worker after the request in hand; the queue stays on disk
+    ScoresClient(const ScoresClient&) = delete;
+    ScoresClient& operator=(const ScoresClient&) = delete;
+
+    const std::string& player() const { return id_; }
+    const std::string& name() const { return name_; }
+    std::uint64_t next_counter(); // kept in the identity file, never given twice
+    // Appends the run to the queue file at once and wakes the worker.
+    void enqueue(const RunRecord& run);
+    void refresh(); // asks the worker for the leaderboard
+    sdl::RemoteBoard board() const;
+    std::size_t queued() const;
+    // Waits until the queue is sent (true) or `wait` has passed (false).
+    bool flush(std::chrono::milliseconds wait);
+
+    std::string identity_path() const { return folder_ + "/kivaro-player.ini"; }
+    std::string queue_path() const { return folder_ + "/kivaro-runs.queue"; }
+
+private:
+    void load_identity();
+    void write_identity() const;
+    std::vector<std::string> read_queue() const;
+    void drop_from_queue(const std::string& line);
+    void work();
+    bool join_server();
+    void fetch_board();
+
+    std::string folder_, url_;
+    Transport transport_;
+    std::string id_, secret_, name_;
+    std::uint64_t next_run_ = 1;
+    bool joined_ = false; // the worker's
+
+    mutable std::mutex mutex_; // the queue file, the identity file, the board and the flags
+    std::condition_variable wake_, sent_;
+    bool stop_ = false, poke_ = false, want_board_ = true, idle_ = false;
+    sdl::RemoteBoard board_;
+    std::thread worker_;
+};
+
+// A session's levels recorded and posted to the configured server, the leaderboard screen
+// fed by it; nothing at all when no server is configured.
+class ScoresLink {
+public:
+    // `folder`: the save folder. Null when no server is configured.
+    static std::unique_ptr<ScoresLink> connect(Session& session, const std::string& folder, sdl::DesktopGameServices* games);
+    ScoresLink(Session& session, std::unique_ptr<ScoresClient> client, sdl::DesktopGameServices* games);
+    ~ScoresLink();
+    ScoresClient& client() { return *client_; }
+
+private:
+    std::unique_ptr<ScoresClient> client_;
+    RunRecorder recorder_;
+    sdl::DesktopGameServices* games_;
+};
+
+} // namespace kv::app
