@@ -1,7 +1,9 @@
 #include "app/app.h"
 
 #include "app/run.h"
+#ifndef __EMSCRIPTEN__
 #include "app/scores_client.h"
+#endif
 #include "frame/session.h"
 #include "platform/data_error.h"
 #include "platform/ini.h"
@@ -101,7 +103,9 @@ struct App::Impl {
     std::unique_ptr<DesktopGameServices> games;
     std::unique_ptr<DesktopShare> share;
     std::unique_ptr<DesktopPower> power;
+#ifndef __EMSCRIPTEN__
     std::unique_ptr<ScoresLink> scores; // before the session it records, after the services
+#endif
     Typefaces faces;
     std::unique_ptr<Canvas> canvas;
     std::unique_ptr<MixerAudio> audio;
@@ -139,7 +143,9 @@ App::Impl::Impl(const Options& o) : opts(o) {
     Options with_picks = opts;
     // With a score server the autoplay's choices stay out of the game's numbers, so that
     // the runs it plays replay from their input.
+#ifndef __EMSCRIPTEN__
     with_picks.autoplay_own_picks = !scores_url(Settings::load(data_dir + "/settings.ini")).empty();
+#endif
     session = std::make_unique<Session>(with_picks, data_dir, save_dir);
     const Settings& st = session->game->settings;
     ads = std::make_unique<DesktopAdvertising>(overlays);
@@ -151,7 +157,9 @@ App::Impl::Impl(const Options& o) : opts(o) {
     });
     power = std::make_unique<DesktopPower>([] { SDL_DisableScreenSaver(); });
     session->rt.services = Services{ads.get(), games.get(), share.get(), power.get()};
+#ifndef __EMSCRIPTEN__
     scores = ScoresLink::connect(*session, save_dir, games.get());
+#endif
     sink = std::make_unique<GameInput>(session->rt, overlays);
 
     faces = Typefaces::find();

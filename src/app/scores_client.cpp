@@ -1,5 +1,9 @@
 #include "app/scores_client.h"
 
+// The desktop's client: libcurl on a thread of its own. The web build posts with fetch
+// instead (src/web/).
+#ifndef __EMSCRIPTEN__
+
 #include "platform/ini.h"
 
 #include <curl/curl.h>
@@ -344,3 +348,5 @@ ScoresLink::~ScoresLink() {
 }
 
 } // namespace kv::app
+
+#endif
