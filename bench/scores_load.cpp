@@ -179,23 +179,32 @@ int main(int argc, char** argv) {
     const auto t0 = Clock::now();
     const auto deadline = t0 + std::chrono::seconds(a.seconds);
     std::atomic<bool> ran_out{false};
+    std::atomic<int> retries{0};
     {
         std::vector<std::thread> clients;
         for (int c = 0; c < a.clients; ++c)
             clients.emplace_back([&, c] {
+                // A connection a request, as the game makes them: a kept-alive connection
+                // holds one of the server's threads between its requests.
                 httplib::Client http("127.0.0.1", port);
-                http.set_keep_alive(true);
                 http.set_read_timeout(60, 0);
                 std::size_t i = 0;
                 const auto& mine = runs[static_cast<std::size_t>(c)];
                 for (; i < mine.size() && Clock::now() < deadline; ++i) {
                     const std::string body = submission_text({mine[i], secret_of(c)});
                     const auto s = Clock::now();
-                    const auto r = http.Post("/v1/runs", body, "application/json");
+                    int status = 0;
+                    // An answer lost on the way is asked again, as the game's queue does: a
+                    // run the first try stored is then refused as ranked already.
+                    for (int attempt = 0; attempt < 4 && status == 0; ++attempt) {
+                        const auto r = http.Post("/v1/runs", body, "application/json");
+                        status = r ? r->status : 0;
+                        if (status == 0) ++retries;
+                        if (attempt > 0 && status == 409) status = 201;
+                    }
                     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - s).count();
                     std::lock_guard lock(m);
                     latencies.push_back(ms);
-                    const int status = r ? r->status : 0;
                     ++statuses[status];
                     if (status == 201) accepted[static_cast<std::size_t>(c)].push_back(&mine[i]);
                 }
@@ -238,6 +247,7 @@ int main(int argc, char** argv) {
     std::cout << "clients " << a.clients << ", server threads " << a.threads << ", " << elapsed << " s"
               << (ran_out ? " (a client sent all its recorded runs before the time was up)" : "") << "\n";
     std::cout << "answers:";
+    if (retries > 0) std::cout << " (" << retries << " asked again after no answer)";
     for (const auto& [status, n] : statuses) std::cout << " " << status << " x" << n;
     std::cout << "\naccepted runs/s " << static_cast<double>(n_accepted) / elapsed << ", per core of server CPU "
               << (cpu > 0 ? static_cast<double>(n_accepted) / cpu : 0.0) << " (server CPU " << cpu << " s)\n";
