@@ -4,20 +4,12 @@
 // instead (src/web/).
 #ifndef __EMSCRIPTEN__
 
-#include "platform/ini.h"
 
 #include <curl/curl.h>
-#include <fcntl.h>
-#include <sys/random.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace kv::app {
 
@@ -28,39 +20,6 @@ using nlohmann::json;
 std::size_t collect(char* data, std::size_t size, std::size_t n, void* out) {
     static_cast<std::string*>(out)->append(data, size * n);
     return size * n;
-}
-
-std::string random_hex(std::size_t bytes) {
-    std::string raw(bytes, '\0');
-    std::size_t got = 0;
-    while (got < bytes) {
-        const ssize_t n = getrandom(raw.data() + got, bytes - got, 0);
-        if (n <= 0) throw SystemError("no random numbers from the system for the player's id");
-        got += static_cast<std::size_t>(n);
-    }
-    static const char* digits = "0123456789abcdef";
-    std::string hex;
-    for (char ch : raw) {
-        const auto c = static_cast<unsigned char>(ch);
-        hex += digits[c >> 4], hex += digits[c & 15];
-    }
-    return hex;
-}
-
-// Written whole beside its place, readable by its owner only, then put in its place: a
-// crash leaves the old file or the new one, never half of one.
-bool write_private(const std::string& path, const std::string& text) {
-    const std::string temp = path + ".new";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    bool ok = fchmod(fd, 0600) == 0;
-    for (std::size_t at = 0; ok && at < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + at, text.size() - at);
-        if (n <= 0) ok = false;
-        else at += static_cast<std::size_t>(n);
-    }
-    ok = ::close(fd) == 0 && ok;
-    return ok && std::rename(temp.c_str(), path.c_str()) == 0;
 }
 
 std::string trimmed_url(std::string url) {
@@ -126,30 +85,12 @@ ScoresClient::~ScoresClient() {
 }
 
 void ScoresClient::load_identity() {
-    IniFile f;
-    f.open(identity_path());
-    id_ = f.read_string("player", "id", "");
-    secret_ = f.read_string("player", "secret", "");
-    name_ = f.read_string("player", "name", "");
-    const double next = f.read_real("player", "next_run", 1);
-    f.close();
-    next_run_ = next >= 1 && next < 9e15 ? static_cast<std::uint64_t>(next) : 1;
-    if (!is_hex(id_, 32) || !is_hex(secret_, 64)) {
-        // A first start, or a file damaged past use: a new player.
-        id_ = random_hex(16);
-        secret_ = random_hex(32);
-        name_.clear();
-        next_run_ = 1;
-    }
-    if (name_.empty()) name_ = "Player " + id_.substr(0, 6);
-    write_identity();
+    const PlayerIdentity who = app::load_identity(folder_);
+    id_ = who.id, secret_ = who.secret, name_ = who.name, next_run_ = who.next_run;
 }
 
 void ScoresClient::write_identity() const {
-    std::ostringstream text;
-    text << "; The player's identity on the score server: keep the secret to yourself.\n[player]\nid=" << id_
-         << "\nsecret=" << secret_ << "\nname=" << name_ << "\nnext_run=" << next_run_ << "\n";
-    if (!write_private(identity_path(), text.str()))
+    if (!app::write_identity(folder_, {id_, secret_, name_, next_run_}))
         std::cerr << "kivaro: cannot write " << identity_path() << "\n";
 }
 
@@ -163,12 +104,8 @@ std::uint64_t ScoresClient::next_counter() {
 void ScoresClient::enqueue(const RunRecord& run) {
     {
         std::lock_guard lock(mutex_);
-        const std::string line = submission_text({run, secret_}) + "\n";
-        const int fd = ::open(queue_path().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-        bool ok = fd >= 0;
-        if (ok) ok = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
-        if (fd >= 0) ok = ::close(fd) == 0 && ok;
-        if (!ok) std::cerr << "kivaro: cannot keep the run in " << queue_path() << "\n";
+        if (!append_to_queue(folder_, submission_text({run, secret_})))
+            std::cerr << "kivaro: cannot keep the run in " << queue_path() << "\n";
         ++board_.waiting;
         poke_ = true;
         idle_ = false;
@@ -201,28 +138,9 @@ bool ScoresClient::flush(std::chrono::milliseconds wait) {
     return sent_.wait_for(lock, wait, [&] { return idle_ && read_queue().empty(); });
 }
 
-std::vector<std::string> ScoresClient::read_queue() const {
-    std::vector<std::string> lines;
-    std::ifstream in(queue_path());
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) lines.push_back(line);
-    return lines;
-}
+std::vector<std::string> ScoresClient::read_queue() const { return app::read_queue(folder_); }
 
-void ScoresClient::drop_from_queue(const std::string& sent) {
-    std::vector<std::string> lines = read_queue();
-    std::string rest;
-    bool dropped = false;
-    for (const std::string& line : lines) {
-        if (!dropped && line == sent) {
-            dropped = true;
-            continue;
-        }
-        rest += line + "\n";
-    }
-    if (!write_private(queue_path(), rest)) std::cerr << "kivaro: cannot write " << queue_path() << "\n";
-    board_.waiting = lines.size() - (dropped ? 1 : 0);
-}
+void ScoresClient::drop_from_queue(const std::string& sent) { board_.waiting = app::drop_from_queue(folder_, sent); }
 
 bool ScoresClient::join_server() {
     // A name taken by another player: the longer form of the id's, then a random one.
@@ -244,29 +162,9 @@ bool ScoresClient::join_server() {
 
 void ScoresClient::fetch_board() {
     const HttpReply r = transport_("GET", url_ + "/v1/leaderboard?player=" + id_, "");
-    const json j = json::parse(r.body, nullptr, false);
     std::lock_guard lock(mutex_);
-    if (r.status != 200 || !j.is_object() || !j.contains("top") || !j["top"].is_array()) {
+    if (r.status != 200 || !read_board(r.body, board_))
         board_.status = r.status == 0 ? "Cannot reach the score server" : "The score server gave no leaderboard";
-        return;
-    }
-    const auto row = [&](const json& e) {
-        sdl::RemoteBoard::Row out;
-        out.rank = e.value("rank", 0LL);
-        out.name = e.value("name", std::string());
-        out.total = e.value("total", 0LL);
-        return out;
-    };
-    board_.fetched = true;
-    board_.status.clear();
-    board_.top.clear();
-    board_.has_you = j.contains("player") && j["player"].is_object();
-    if (board_.has_you) board_.you = row(j["player"]), board_.you.you = true;
-    for (const json& e : j["top"]) {
-        if (!e.is_object()) continue;
-        board_.top.push_back(row(e));
-        board_.top.back().you = board_.has_you && board_.top.back().name == board_.you.name;
-    }
 }
 
 void ScoresClient::work() {
@@ -289,12 +187,11 @@ void ScoresClient::work() {
             lock.unlock();
             for (const std::string& line : lines) {
                 const HttpReply r = transport_("POST", url_ + "/v1/runs", line);
-                // Kept for later: no answer, too many runs at once, the server in trouble.
-                if (r.status == 0 || r.status == 429 || r.status >= 500) {
+                if (keep_for_later(r.status)) {
                     failed = true;
                     break;
                 }
-                // Answered for good: ranked, ranked already, or refused (said once).
+                // Done with: ranked, ranked already, or refused (said once).
                 if (r.status != 201 && r.status != 409) {
                     const json j = json::parse(r.body, nullptr, false);
                     std::cerr << "kivaro: the score server refused a run (" << r.status

@@ -1,9 +1,8 @@
 #pragma once
-// The game's side of the score server. Beside the save file it keeps the player's identity
-// (kivaro-player.ini: a random id and secret, the next run number; only the player may
-// read it) and the runs waiting to be sent (kivaro-runs.queue, one submission a line). A
-// worker thread of its own sends them and fetches the leaderboard, so the frame never waits
-// on the network; a run leaves the queue only once the server has answered for it.
+// The desktop's side of the score server, over the files of scores_files.h: a worker
+// thread of its own sends the queued runs and fetches the leaderboard, so the frame never
+// waits on the network; a run leaves the queue only once the server has answered for it.
+#include "app/scores_files.h"
 #include "frame/run_record.h"
 #include "frame/session.h"
 #include "platform/sdl/desktop_services.h"
@@ -47,8 +46,8 @@ public:
     // Waits until the queue is sent (true) or `wait` has passed (false).
     bool flush(std::chrono::milliseconds wait);
 
-    std::string identity_path() const { return folder_ + "/kivaro-player.ini"; }
-    std::string queue_path() const { return folder_ + "/kivaro-runs.queue"; }
+    std::string identity_path() const { return app::identity_path(folder_); }
+    std::string queue_path() const { return app::queue_path(folder_); }
 
 private:
     void load_identity();

@@ -205,6 +205,15 @@ void ScoreServer::mount(httplib::Server& http) {
         }
     };
     http.set_payload_max_length(kMaxSubmissionBytes);
+    // The web build posts from the page's own origin: any origin may, since every request
+    // proves itself by its secret, never by a cookie.
+    http.set_default_headers({{"Access-Control-Allow-Origin", "*"}});
+    http.Options(R"(/v1/.*)", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
+        res.set_header("Access-Control-Allow-Headers", "Content-Type");
+        res.set_header("Access-Control-Max-Age", "86400");
+        res.status = 204;
+    });
     http.Post("/v1/players", [this, guarded](const httplib::Request& req, httplib::Response& res) {
         guarded(res, [&] { return register_player(req.body, req.remote_addr); });
     });
