@@ -144,7 +144,7 @@ App::Impl::Impl(const Options& o) : opts(o) {
     // With a score server the autoplay's choices stay out of the game's numbers, so that
     // the runs it plays replay from their input.
 #ifndef __EMSCRIPTEN__
-    with_picks.autoplay_own_picks = !scores_url(Settings::load(data_dir + "/settings.ini")).empty();
+    with_picks.autoplay_own_picks = !scores_url(opts, Settings::load(data_dir + "/settings.ini")).empty();
 #endif
     session = std::make_unique<Session>(with_picks, data_dir, save_dir);
     const Settings& st = session->game->settings;
@@ -432,6 +432,7 @@ int App::finish() {
 }
 
 Session& App::session() { return *impl_->session; }
+DesktopGameServices& App::games() { return *impl_->games; }
 
 int run(const Options& opts) {
     // Faults of options and data go on to the caller, which names them; a failing library

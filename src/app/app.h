@@ -7,6 +7,10 @@ namespace kv {
 class Session;
 }
 
+namespace kv::sdl {
+class DesktopGameServices;
+}
+
 namespace kv::app {
 
 // Runs the game in a window (or, with --headless --screenshot, on an offscreen target
@@ -32,6 +36,8 @@ public:
     int finish();
     // The run, for a host that shows its state (the web page's test hook).
     Session& session();
+    // The desktop's game services, for a host that feeds their leaderboard (the web's scores).
+    sdl::DesktopGameServices& games();
 
 private:
     struct Impl;

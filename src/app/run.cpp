@@ -84,7 +84,7 @@ int run_headless(const Options& opts) {
     // A run with a save folder of its own posts its passed levels to a configured score
     // server, as a window does; it waits a few seconds at the end for them to be sent (what
     // is not sent stays queued beside the save).
-    const bool posts = !opts.save_dir.empty() && !scores_url(Settings::load(data_dir + "/settings.ini")).empty();
+    const bool posts = !opts.save_dir.empty() && !scores_url(opts, Settings::load(data_dir + "/settings.ini")).empty();
     o.autoplay_own_picks = o.autoplay_own_picks || posts;
 #endif
     Session s(o, data_dir, save.path());

@@ -61,7 +61,8 @@ Transport curl_transport() {
     };
 }
 
-std::string scores_url(const Settings& settings) {
+std::string scores_url(const Options& opts, const Settings& settings) {
+    if (!opts.scores_url.empty()) return trimmed_url(opts.scores_url);
     if (const char* env = std::getenv("KIVARO_SCORES_URL"); env && *env) return trimmed_url(env);
     return trimmed_url(settings.scores_url);
 }
@@ -222,7 +223,7 @@ void ScoresClient::work() {
 
 std::unique_ptr<ScoresLink> ScoresLink::connect(Session& session, const std::string& folder,
                                                 sdl::DesktopGameServices* games) {
-    const std::string url = scores_url(session.game->settings);
+    const std::string url = scores_url(session.opts, session.game->settings);
     // A designer's level file is no level the server knows.
     if (url.empty() || !session.opts.level_file.empty()) return nullptr;
     return std::make_unique<ScoresLink>(session, std::make_unique<ScoresClient>(folder, url), games);

@@ -25,8 +25,9 @@ struct HttpReply {
 using Transport = std::function<HttpReply(const std::string& method, const std::string& url, const std::string& body)>;
 Transport curl_transport(); // libcurl, 3 s to connect, 15 s in all
 
-// The configured server: KIVARO_SCORES_URL, else the settings' scores url; "" for none.
-std::string scores_url(const Settings& settings);
+// The configured server: --scores-url, KIVARO_SCORES_URL, else the settings' scores url;
+// "" for none.
+std::string scores_url(const Options& opts, const Settings& settings);
 
 class ScoresClient {
 public:

@@ -47,6 +47,7 @@ struct Options {
     std::string level_file;       // play this file as the level's scene
     bool until_end = false;       // stop once the level being played is won or lost
     std::string export_sounds; // write every sound here as NAME.wav, then stop
+    std::string scores_url;    // the score server (else KIVARO_SCORES_URL, else the settings')
 };
 
 Options parse_options(int argc, char** argv); // throws UsageError

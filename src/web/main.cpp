@@ -5,6 +5,7 @@
 #include "platform/cli.h"
 #include "platform/data_error.h"
 #include "app/app.h"
+#include "web/scores_web.h"
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -24,6 +25,7 @@ constexpr const char* kDataDir = "/data"; // the preloaded data package
 
 kv::Options options;
 std::unique_ptr<kv::app::App> app;
+std::unique_ptr<kv::web::WebScores> scores; // with a score server configured
 
 // What the save folder holds, as names, sizes, times and inodes: a save replaces its file
 // by a rename, so any write shows as a change of it.
@@ -68,6 +70,7 @@ void turn() {
         return;
     }
     publish();
+    if (scores) scores->turn();
     // Every write of the save reaches IndexedDB within the turn that made it.
     if (std::string now = save_signature(); now != saved) {
         saved = std::move(now);
@@ -75,6 +78,7 @@ void turn() {
     }
     if (!going) {
         emscripten_cancel_main_loop();
+        scores.reset();
         app->finish();
         app.reset();
         EM_ASM({ Module.kivaroEnded(); });
@@ -94,6 +98,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kivaro_start() {
     try {
         saved = save_signature();
         app = std::make_unique<kv::app::App>(options);
+        scores = kv::web::WebScores::connect(app->session(), kSaveDir, &app->games());
     } catch (const kv::DataError& e) {
         fault(std::string("data: ") + e.what());
         return;
@@ -152,6 +157,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     options.save_dir = kSaveDir;
+    // The autoplay's choices stay out of the game's numbers when its runs are to replay.
+    if (!options.scores_url.empty()) options.autoplay_own_picks = true;
     options.data_dir = kDataDir;
     // The typefaces travel in the data package; a browser has no font folders to search.
     setenv("KIVARO_FONT", KIVARO_WEB_FONT, 0);
