@@ -12,6 +12,24 @@ namespace {
 
 WebScores* current = nullptr; // the one the answers are for
 
+// A request of the page's fetch; its answer comes back through kivaro_scores_answer.
+// clang-format off
+EM_JS(void, start_fetch, (int id, const char* url, const char* method, const char* body), {
+    var how = UTF8ToString(method);
+    var init = {method: how};
+    if (how === "POST") {
+        init.body = UTF8ToString(body);
+        init.headers = {"Content-Type": "application/json"};
+    }
+    var done = function(status, text) {
+        Module.ccall("kivaro_scores_answer", null, ["number", "number", "string"], [id, status, text]);
+    };
+    fetch(UTF8ToString(url), init)
+        .then(function(r) { return r.text().then(function(t) { done(r.status, t); }); })
+        .catch(function() { done(0, ""); });
+});
+// clang-format on
+
 std::string trimmed(std::string url) {
     while (!url.empty() && url.back() == '/') url.pop_back();
     return url;
@@ -57,19 +75,7 @@ WebScores::~WebScores() {
 void WebScores::ask(Asked what, const std::string& method, const std::string& path, const std::string& body) {
     asked_ = what;
     const std::string url = url_ + path;
-    // clang-format off
-    EM_ASM({
-        var id = $0, method = UTF8ToString($2);
-        var init = { method: method };
-        if (method === 'POST') { init.body = UTF8ToString($3); init.headers = { 'Content-Type': 'application/json' }; }
-        var done = function (status, text) {
-            Module.ccall('kivaro_scores_answer', null, ['number', 'number', 'string'], [id, status, text]);
-        };
-        fetch(UTF8ToString($1), init)
-            .then(function (r) { return r.text().then(function (t) { done(r.status, t); }); })
-            .catch(function () { done(0, ''); });
-    }, ++request_, url.c_str(), method.c_str(), body.c_str());
-    // clang-format on
+    start_fetch(++request_, url.c_str(), method.c_str(), body.c_str());
 }
 
 void WebScores::turn() {
