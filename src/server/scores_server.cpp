@@ -86,7 +86,10 @@ std::string display_name(const std::string& raw, std::string& why) {
             why = "the name is not UTF-8";
             return "";
         }
-        if (cp < 0x20 || (cp >= 0x7f && cp < 0xa0) || cp == 0x2028 || cp == 0x2029) {
+        // Control characters, and the invisible ones that turn or hide text (a name shown
+        // to everyone must read as it is).
+        if (cp < 0x20 || (cp >= 0x7f && cp < 0xa0) || (cp >= 0x200b && cp <= 0x200f) || (cp >= 0x2028 && cp <= 0x202e) ||
+            (cp >= 0x2060 && cp <= 0x2069) || cp == 0xfeff) {
             why = "a name holds no control characters";
             return "";
         }

@@ -95,7 +95,7 @@ TEST_P(ServerTest, PlayersJoinWithUniqueNames) {
     EXPECT_EQ(taken, 409);
     EXPECT_NE(why["error"].get<std::string>().find("taken"), std::string::npos);
     EXPECT_EQ(join({kAna.id, kBea.secret}, "Thief"), 401); // another's id without its secret
-    for (const std::string bad : {"", "   ", "Bea\n", "Be\x01" "a", "Bea\x7f", "12345678901234567", "\xc2\x85"})
+    for (const std::string bad : {"", "   ", "Bea\n", "Be\x01" "a", "Bea\x7f", "12345678901234567", "\xc2\x85", "Bea\xe2\x80\xae", "\xef\xbb\xbf" "Bea"})
         EXPECT_EQ(join(kBea, bad), 400) << bad;
     EXPECT_EQ(post("/v1/players", "{\"player\": \"" + kBea.id + "\", \"secret\": \"" + kBea.secret + "\", \"name\": \"Bea\xff\"}").first, 400);
     EXPECT_EQ(join(kBea, "1234567890123456"), 201);
