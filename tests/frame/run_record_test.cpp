@@ -2,6 +2,7 @@
 #include "frame/run_record.h"
 #include "frame/session.h"
 #include "support/game_fixture.h"
+#include "support/recorded_runs.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,30 +14,10 @@ namespace {
 
 const std::string kPlayer = "0123456789abcdef0123456789abcdef";
 
-// Level `level` played by the autoplay from a fresh save, recorded; the first pass's run.
-RunRecord record_level(int level, std::uint64_t seed, const std::string& player = kPlayer) {
-    const std::string dir = kv::testing::make_temp_dir();
-    Options o;
-    o.headless = true;
-    o.seed = seed;
-    o.level = level;
-    o.autoplay = true;
-    o.autoplay_own_picks = true;
-    Session s(o, KIVARO_SOURCE_DATA_DIR, dir);
-    std::uint64_t counter = 7;
-    std::vector<RunRecord> runs;
-    RunRecorder recorder(*s.game, player, [&] { return counter++; }, [&](RunRecord r) { runs.push_back(std::move(r)); });
-    s.start();
-    for (int i = 0; i < 30000 && runs.empty(); ++i) s.step();
-    std::filesystem::remove_all(dir);
-    if (runs.empty()) throw std::runtime_error("the autoplay did not pass the level");
-    return runs.front();
-}
-
 } // namespace
 
 TEST(RunRecord, APassedLevelReplaysToItsClaim) {
-    const RunRecord run = record_level(1, 1);
+    const RunRecord run = kv::testing::recorded(kPlayer, 1, 7);
     EXPECT_EQ(run.player, kPlayer);
     EXPECT_EQ(run.counter, 7u);
     EXPECT_EQ(run.seed, run_seed(kPlayer, 7));
@@ -53,7 +34,7 @@ TEST(RunRecord, APassedLevelReplaysToItsClaim) {
 }
 
 TEST(RunRecord, AForgedRunDoesNotReplayToItsClaim) {
-    const RunRecord run = record_level(2, 3);
+    const RunRecord run = kv::testing::recorded(kPlayer, 2, 3);
     struct Case {
         const char* what;
         std::function<void(RunRecord&)> change;

@@ -1,7 +1,7 @@
 // The game's scores client against a real server on loopback: a run made while the server
 // is away waits in the queue file and is sent once it is back; nothing is lost or sent twice.
 #include "app/scores_client.h"
-#include "server/recorded_runs.h"
+#include "support/recorded_runs.h"
 #include "server/scores_server.h"
 #include "server/store.h"
 

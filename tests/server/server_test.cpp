@@ -6,7 +6,7 @@
 #include "server/store.h"
 #include "support/game_fixture.h"
 #include "support/postgres_cluster.h"
-#include "server/recorded_runs.h"
+#include "support/recorded_runs.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>

@@ -1,5 +1,5 @@
 #pragma once
-// Levels passed by the autoplay and recorded as the game records them, for the server's tests.
+// Levels passed by the autoplay and recorded as the game records them.
 #include "frame/run_record.h"
 #include "frame/session.h"
 #include "support/game_fixture.h"
