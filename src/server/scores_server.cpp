@@ -72,7 +72,7 @@ std::string display_name(const std::string& raw, std::string& why) {
             why = "the name is not UTF-8";
             return "";
         }
-        char32_t cp = n == 1 ? c : c & (0x7f >> n);
+        char32_t cp = static_cast<char32_t>(n == 1 ? c : (c & (0x7f >> n)));
         for (int k = 1; k < n; ++k) {
             const auto cc = static_cast<unsigned char>(name[i + static_cast<std::size_t>(k)]);
             if ((cc & 0xc0) != 0x80) {
