@@ -27,12 +27,18 @@ std::string trimmed_url(std::string url) {
     return url;
 }
 
+// libcurl's progress callback: a non-zero answer ends the transfer.
+int cancelled(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* flag = static_cast<const std::atomic<bool>*>(cancel);
+    return flag && flag->load() ? 1 : 0;
+}
+
 } // namespace
 
-Transport curl_transport() {
+Transport curl_transport(const std::atomic<bool>* cancel) {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    return [](const std::string& method, const std::string& url, const std::string& body) {
+    return [cancel](const std::string& method, const std::string& url, const std::string& body) {
         HttpReply reply;
         CURL* c = curl_easy_init();
         if (!c) return reply;
@@ -43,6 +49,9 @@ Transport curl_transport() {
         curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, 15000L);
         curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
         curl_easy_setopt(c, CURLOPT_WRITEDATA, &reply.body);
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, cancelled);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel));
         if (method == "POST") {
             curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
             curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.c_str());
@@ -70,7 +79,8 @@ std::string scores_url(const Options& opts, const Settings& settings) {
 // ---- The client ---------------------------------------------------------------------
 
 ScoresClient::ScoresClient(std::string folder, std::string url, Transport transport)
-    : folder_(std::move(folder)), url_(trimmed_url(std::move(url))), transport_(std::move(transport)) {
+    : folder_(std::move(folder)), url_(trimmed_url(std::move(url))),
+      transport_(transport ? std::move(transport) : curl_transport(&cancel_)) {
     load_identity();
     board_.waiting = read_queue().size();
     worker_ = std::thread([this] { work(); });
@@ -81,6 +91,7 @@ ScoresClient::~ScoresClient() {
         std::lock_guard lock(mutex_);
         stop_ = true;
     }
+    cancel_ = true;
     wake_.notify_all();
     worker_.join();
 }

@@ -7,6 +7,7 @@
 #include "frame/session.h"
 #include "platform/sdl/desktop_services.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -23,7 +24,8 @@ struct HttpReply {
 };
 // One request: "GET" or "POST" (with a JSON body).
 using Transport = std::function<HttpReply(const std::string& method, const std::string& url, const std::string& body)>;
-Transport curl_transport(); // libcurl, 3 s to connect, 15 s in all
+// libcurl, 3 s to connect, 15 s in all; a request in hand gives up as soon as `*cancel` holds.
+Transport curl_transport(const std::atomic<bool>* cancel = nullptr);
 
 // The configured server: --scores-url, KIVARO_SCORES_URL, else the settings' scores url;
 // "" for none.
@@ -31,8 +33,9 @@ std::string scores_url(const Options& opts, const Settings& settings);
 
 class ScoresClient {
 public:
-    ScoresClient(std::string folder, std::string url, Transport transport = curl_transport());
-    ~ScoresClient(); // stops the worker after the request in hand; the queue stays on disk
+    // Without a transport, libcurl's.
+    ScoresClient(std::string folder, std::string url, Transport transport = nullptr);
+    ~ScoresClient(); // stops the worker, cutting short a request in hand; the queue stays on disk
     ScoresClient(const ScoresClient&) = delete;
     ScoresClient& operator=(const ScoresClient&) = delete;
 
@@ -64,6 +67,7 @@ private:
     std::string id_, secret_, name_;
     std::uint64_t next_run_ = 1;
     bool joined_ = false; // the worker's
+    std::atomic<bool> cancel_{false};
 
     mutable std::mutex mutex_; // the queue file, the identity file, the board and the flags
     std::condition_variable wake_, sent_;

@@ -6,7 +6,11 @@
 #include "server/store.h"
 
 #include <httplib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <thread>
@@ -98,5 +102,27 @@ TEST(ScoresClient, AnOfflineRunIsSentOnceTheServerIsBack) {
     EXPECT_EQ(client.queued(), 0u);
     EXPECT_EQ(server.store->run_count(), 1);
     server.stop();
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ScoresClient, QuittingCutsShortARequestThatHangs) {
+    // A server that takes the connection and never answers.
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(listen(s, 4), 0);
+    ASSERT_EQ(getsockname(s, reinterpret_cast<sockaddr*>(&a), &len), 0);
+    const std::string dir = kv::testing::make_temp_dir();
+    const auto before = std::chrono::steady_clock::now();
+    {
+        app::ScoresClient client(dir, "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the worker's first request hangs
+    }
+    // Well inside the 15 s a request may take: the game's window closes at once.
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
+    close(s);
     std::filesystem::remove_all(dir);
 }
