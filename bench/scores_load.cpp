@@ -152,8 +152,8 @@ int main(int argc, char** argv) {
     close(out[1]);
     std::string line;
     for (char c; read(out[0], &c, 1) == 1 && c != '\n';) line += c;
-    const auto colon = line.rfind(':');
-    const int port = colon == std::string::npos ? 0 : std::atoi(line.c_str() + colon + 1);
+    const auto at = line.find("http://127.0.0.1:");
+    const int port = at == std::string::npos ? 0 : std::atoi(line.c_str() + at + 17);
     if (port <= 0) {
         std::cerr << "scores_load: the server did not start: " << line << "\n";
         return 1;
@@ -165,7 +165,10 @@ int main(int argc, char** argv) {
                                  nlohmann::json{{"player", player_id(c)}, {"secret", secret_of(c)}, {"name", "Load " + std::to_string(c)}}.dump(),
                                  "application/json");
         if (!r || (r->status != 201 && r->status != 200)) {
-            std::cerr << "scores_load: cannot register client " << c << "\n";
+            std::cerr << "scores_load: cannot register client " << c << ": "
+                      << (r ? std::to_string(r->status) + " " + r->body : "no answer") << "\n";
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
             return 1;
         }
     }
