@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libx11-dev
   libfontconfig-dev libpixman-1-dev fonts-dosis fonts-dejavu-core
   libsimpleini-dev libmd-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev

@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include "app/fullscreen.h"
 #include "app/run.h"
 #ifndef __EMSCRIPTEN__
 #include "app/scores_client.h"
@@ -19,6 +20,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -93,6 +95,7 @@ struct App::Impl {
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_owner;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<Fullscreen> fullscreen;
     bool vsync = false;
     bool software = false; // SDL's software renderer, straight into the window
     bool pixels = false;   // and the frames painted into the window's pixels by the game
@@ -114,12 +117,17 @@ struct App::Impl {
     FrameClock clock;
     Uint64 last = 0;
     bool first = true, quit = false, dirty = true, paused = false, shot = false;
+    bool shot_failed = false; // said when it happened; the run exits with 2, as for --dump
     bool background = false, hidden = false; // either pauses the game
     bool presented = false; // the last turn sent a frame to the screen
     int ran = 0;         // frames run in the last turn
     Uint64 born = SDL_GetPerformanceCounter(), first_frame = 0; // for KIVARO_VERBOSE's timing
     Uint64 resized = 0;  // when the window was last resized (0: settled)
     std::size_t troubles_shown = 0; // faults of the save file shown as notices so far
+    // A --script's events, which a window gives to its input as a player's: a press while a
+    // card is shown closes the card and never reaches the game under it.
+    std::vector<ScriptEvent> script;
+    std::size_t next_event = 0;
 
     explicit Impl(const Options& o);
     ~Impl();
@@ -133,6 +141,7 @@ struct App::Impl {
     void render();
     void capture();
     void rescale_if_settled();
+    void play_script(); // the events of the next frame
 };
 
 App::Impl::Impl(const Options& o) : opts(o) {
@@ -140,13 +149,15 @@ App::Impl::Impl(const Options& o) : opts(o) {
     data_dir = find_data_dir(opts);
     save_dir = save_folder(opts);
     check_output_paths(opts);
-    Options with_picks = opts;
+    if (!opts.script.empty()) script = load_script(opts.script);
+    Options played = opts;
+    played.script.clear(); // played here, through the window's input
+#ifndef __EMSCRIPTEN__
     // With a score server the autoplay's choices stay out of the game's numbers, so that
     // the runs it plays replay from their input.
-#ifndef __EMSCRIPTEN__
-    with_picks.autoplay_own_picks = !scores_url(opts, Settings::load(data_dir + "/settings.ini")).empty();
+    played.autoplay_own_picks = !scores_url(opts, Settings::load(data_dir + "/settings.ini")).empty();
 #endif
-    session = std::make_unique<Session>(with_picks, data_dir, save_dir);
+    session = std::make_unique<Session>(played, data_dir, save_dir);
     const Settings& st = session->game->settings;
     ads = std::make_unique<DesktopAdvertising>(overlays);
     games = std::make_unique<DesktopGameServices>(save_dir + "/kivaro-services.ini",
@@ -196,20 +207,26 @@ void App::Impl::open_window() {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, "Kivaro");
 
-    double scale = opts.scale;
-    if (scale <= 0) {
-        SDL_Rect usable{};
-        scale = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? fit_scale(usable.w, usable.h) : 1.0;
-    }
+    // The first window fits the desktop's usable area, whatever scale was asked for.
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{};
+    const double scale = window_scale(opts.scale, usable.w, usable.h);
+    if (opts.scale > 0 && scale < opts.scale)
+        std::cerr << "kivaro: --scale " << opts.scale << " is too large for the desktop's " << usable.w << " x "
+                  << usable.h << "; the window opens at " << scale << "\n";
     // Shown once its first frame is drawn: never an empty window on the screen.
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-    if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window = SDL_CreateWindow("Kivaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              int(std::lround(Runtime::kViewWidth * scale)), int(std::lround(Runtime::kViewHeight * scale)),
-                              flags);
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+    const int w = int(std::lround(Runtime::kViewWidth * scale)), h = int(std::lround(Runtime::kViewHeight * scale));
+    // Centred in the usable area, clear of a desktop's panels, where it is known.
+    const bool known = usable.w > 0 && usable.h > 0;
+    const int x = known ? usable.x + std::max(0, usable.w - w) / 2 : int(SDL_WINDOWPOS_CENTERED);
+    const int y = known ? usable.y + std::max(0, usable.h - h) / 2 : int(SDL_WINDOWPOS_CENTERED);
+    window = SDL_CreateWindow("Kivaro", x, y, w, h, flags);
     if (!window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     window_owner.reset(window);
     SDL_SetWindowMinimumSize(window, Runtime::kViewWidth / 4, Runtime::kViewHeight / 4);
+    fullscreen = std::make_unique<Fullscreen>(window);
+    if (opts.fullscreen) fullscreen->enter();
     const WindowRenderer made = make_window_renderer(window, opts.renderer);
     renderer = made.renderer;
     renderer_owner.reset(renderer);
@@ -256,10 +273,8 @@ void App::Impl::event(const SDL_Event& e) {
         break;
     case SDL_KEYDOWN:
         if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
-                              (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
-            const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-            SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        }
+                              (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))))
+            fullscreen->toggle();
         break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
@@ -325,7 +340,10 @@ void App::Impl::capture() {
         const SDL_Rect area{int(vp.x), int(vp.y), int(std::ceil(vp.w)), int(std::ceil(vp.h))};
         const std::string err =
             into ? save_png(into, area, Runtime::kViewWidth, Runtime::kViewHeight, opts.screenshot) : "no window surface";
-        if (!err.empty()) std::cerr << "kivaro: " << err << "\n";
+        if (!err.empty()) {
+            std::cerr << "kivaro: " << err << "\n";
+            shot_failed = true;
+        }
         return;
     }
     SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
@@ -341,7 +359,10 @@ void App::Impl::capture() {
         SDL_SetRenderTarget(renderer, nullptr);
     }
     if (target) SDL_DestroyTexture(target);
-    if (!err.empty()) std::cerr << "kivaro: " << err << "\n";
+    if (!err.empty()) {
+        std::cerr << "kivaro: " << err << "\n";
+        shot_failed = true;
+    }
 }
 
 void App::Impl::rescale_if_settled() {
@@ -354,6 +375,11 @@ void App::Impl::rescale_if_settled() {
     canvas.reset();
     canvas = std::make_unique<Canvas>(renderer, session->rt.images(), data_dir + "/images", now, faces, keep());
     dirty = true;
+}
+
+void App::Impl::play_script() {
+    const long long next = session->rt.frame() + 1;
+    while (next_event < script.size() && script[next_event].frame <= next) play_event(script[next_event++], *sink);
 }
 
 App::App(const Options& opts) : impl_(std::make_unique<Impl>(opts)) {}
@@ -376,6 +402,7 @@ bool App::iterate() {
         a.first = false;
         for (int i = 0; i < due && !a.quit; ++i) {
             a.overlays.tick();
+            a.play_script();
             a.session->step();
             ++a.ran;
             // A save file that cannot be read or written: the player is told, for ten seconds.
@@ -428,7 +455,7 @@ int App::finish() {
                   << " frames in " << since << " s (" << static_cast<double>(a.session->rt.frame() - 1) / std::max(since, 1e-9)
                   << " a second)\n";
     }
-    return 0;
+    return a.shot_failed ? 2 : 0;
 }
 
 Session& App::session() { return *impl_->session; }

@@ -10,9 +10,13 @@
 #include "platform/ini.h"
 #include "platform/sound_bank.h"
 
+#include <csignal>
 #include <iostream>
 
 int main(int argc, char** argv) {
+    // A file size limit (ulimit -f) would kill the game at a save without a word; ignored,
+    // the write fails with EFBIG and the save says so like any other failed save.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         kv::Options opts;
         try {

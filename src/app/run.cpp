@@ -118,8 +118,10 @@ int run_screenshot(const Options& opts) {
         sdl::Offscreen screen(session.rt.images(), data_dir + "/images");
         auto shoot = [&]() {
             screen.render(session.rt);
+            // A screenshot that cannot be written is a --screenshot that cannot be used, as
+            // for --dump: found late (a full disk), it ends the run the same way.
             std::string err = screen.save(o.screenshot);
-            if (!err.empty()) throw std::runtime_error(err);
+            if (!err.empty()) throw UsageError(err);
         };
         session.start();
         bool shot = false;

@@ -2,6 +2,8 @@
 
 #include "level/objetivos.h"
 
+#include <cmath>
+
 namespace kv {
 
 namespace {
@@ -75,6 +77,15 @@ void close_curtains_from_sides(Game& game) {
 void cerrar_cortinas(Game& game) {
     close_curtains(game);
     game.rt.each(curtain_kinds(game).left, [&](Entity& e) { game.rt.set_timer(e, CurtainTimer::dispatch, kCurtainFrames); });
+}
+
+bool curtains_closing(Game& game) {
+    bool closing = false;
+    each_curtain(game, [&](const Entity& e) {
+        const double to = e.move.active ? e.move.x1 : static_cast<double>(e.x);
+        if (std::abs(to - game.rt.camera_left) < kCurtainOpen) closing = true;
+    });
+    return closing;
 }
 
 std::string map_scene_of(double level) {

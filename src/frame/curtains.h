@@ -39,6 +39,8 @@ void close_curtains(Game& game);
 void close_curtains_from_sides(Game& game);
 // Closes in place and sets every `cortina1` to enter the level of `nivel` as they meet.
 void cerrar_cortinas(Game& game);
+// Whether a curtain stands, or is going, in front of the view: the scene is being left.
+bool curtains_closing(Game& game);
 
 // The world map that shows a level: below 25 `room_mapa1`, below 46 `room_mapa2`, below 71
 // `room_mapa3`, anything else (101 and any odd value included) `room_mapa4`.

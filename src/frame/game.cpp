@@ -27,7 +27,7 @@ Game::Game(Runtime& runtime, std::string data, std::string save, bool with_scene
     if (!with_scenes) return;
     rt.load_scenes(data_dir + "/scenes");
     rt.validate_scenes();
-    check_level_walls(rt);
+    check_level_scenes(rt);
 }
 
 void Game::burst(int k, int n, double x, double y) {

@@ -96,8 +96,12 @@ void register_frame(Game& game);
 void register_board(Game& game);
 void register_powerups(Game& game);
 void register_level(Game& game);
-// Throws DataError for a level scene that its walls do not close (level/level_walls.cpp).
-void check_level_walls(const Runtime& rt);
+// Throw DataError, with file and line, for a level scene that cannot be played: its walls
+// do not close it, or the level validator finds a fault that stops it from starting or
+// from ending (level/level_walls.cpp). The first checks every scene; the second one scene,
+// played as level `level`.
+void check_level_scenes(const Runtime& rt);
+void check_level_scene(const Runtime& rt, const std::string& scene, int level);
 void register_screens(Game& game);
 
 } // namespace kv

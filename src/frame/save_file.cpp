@@ -50,6 +50,10 @@ std::string save_digest(long long total, long long integrity_offset) {
     return md5_hex((negative ? "-" : "") + digits);
 }
 
+// Each access reads what it needs and makes its writes as a change of the file (see
+// IniChange): a function of what the file holds when it is made, never of what this copy of
+// the game read earlier, so that it can be made again on a newer copy of the file.
+
 void load_settings(Game& game) {
     Shared& g = game.g;
     IniFile f = game.open_save();
@@ -57,20 +61,22 @@ void load_settings(Game& game) {
     g.nivel = read_highest_level(f);
     g.nivcookie = g.nivel;
     g.hay_musica = f.read_real(kSaveSection, "hay_musica", 1);
-    if (f.read_string(kSaveSection, "md5", "nah") == "nah")
-        f.write_string(kSaveSection, "md5", save_digest(0, game.settings.integrity_offset));
+    f.change([offset = game.settings.integrity_offset](IniFile& file) {
+        if (file.read_string(kSaveSection, "md5", "nah") == "nah")
+            file.write_string(kSaveSection, "md5", save_digest(0, offset));
+    });
     f.close();
 }
 
 void save_eula(Game& game) {
     IniFile f = game.open_save();
-    f.write_real(kSaveSection, "eula", 1);
+    f.change([](IniFile& file) { file.write_real(kSaveSection, "eula", 1); });
     f.close();
 }
 
 void save_music_setting(Game& game) {
     IniFile f = game.open_save();
-    f.write_real(kSaveSection, "hay_musica", game.g.hay_musica);
+    f.change([on = game.g.hay_musica](IniFile& file) { file.write_real(kSaveSection, "hay_musica", on); });
     f.close();
 }
 
@@ -91,7 +97,7 @@ bool post_achievement_once(Game& game, int level, const std::function<void()>& p
     const bool posted = f.read_real(kSaveSection, achievement_key(level), 0) == 0;
     if (posted) {
         post();
-        f.write_real(kSaveSection, achievement_key(level), 1);
+        f.change([key = achievement_key(level)](IniFile& file) { file.write_real(kSaveSection, key, 1); });
     }
     f.close();
     return posted;
@@ -104,19 +110,24 @@ long long load_total_points(Game& game) {
     return total;
 }
 
+void write_result(IniFile& f, int level, double stars, double score, long long integrity_offset) {
+    if (!valid_level(level)) return;
+    // The highest level is compared with the file's, read under the same lock as the write:
+    // a copy of the game that read it long ago, while another copy went further, never
+    // lowers it.
+    if (level + 1 >= read_highest_level(f)) f.write_real(kSaveSection, "nivel", std::min(level + 1, kLevels));
+    // Every pass is written, also one worse than the stored one.
+    f.write_real(kSaveSection, stars_key(level), stars);
+    f.write_real(kSaveSection, score_key(level), score);
+    f.write_string(kSaveSection, "md5", save_digest(total_points(f), integrity_offset));
+}
+
 void save_result(Game& game, int level) {
     if (!valid_level(level)) return; // only levels 1 to 100 have a result to keep
-    Shared& g = game.g;
     IniFile f = game.open_save();
-    if (level + 1 >= g.nivcookie) {
-        const int highest = std::min(level + 1, kLevels);
-        f.write_real(kSaveSection, "nivel", highest);
-        g.nivcookie = highest;
-    }
-    // Every pass is written, also one worse than the stored one.
-    f.write_real(kSaveSection, stars_key(level), g.estrellas);
-    f.write_real(kSaveSection, score_key(level), game.rt.score);
-    f.write_string(kSaveSection, "md5", save_digest(total_points(f), game.settings.integrity_offset));
+    f.change([level, stars = game.g.estrellas, score = game.rt.score,
+              offset = game.settings.integrity_offset](IniFile& file) { write_result(file, level, stars, score, offset); });
+    game.g.nivcookie = read_highest_level(f);
     f.close();
     if (game.on_result_saved) game.on_result_saved(level);
 }
@@ -124,7 +135,7 @@ void save_result(Game& game, int level) {
 void reset_highest_level(Game& game) {
     IniFile f = game.open_save();
     game.g.nivel = 1;
-    f.write_real(kSaveSection, "nivel", 1);
+    f.change([](IniFile& file) { file.write_real(kSaveSection, "nivel", 1); });
     game.g.nivcookie = 1;
     f.close();
 }

@@ -59,10 +59,12 @@ bool post_achievement_once(Game& game, int level, const std::function<void()>& p
 long long load_total_points(Game& game);
 
 // The result save of a passed level L (1 to 100), with the star rating `estrellas` and the
-// score: "nivel" = min(L + 1, 100) unless that is below the highest unlocked level (also in
-// `nivcookie`), then the stars and the score of L, whatever was stored before, then the
-// digest of the new total.
+// score: "nivel" = min(L + 1, 100) unless that is below the highest level the file holds
+// (which then goes into `nivcookie`), then the stars and the score of L, whatever was stored
+// before, then the digest of the new total.
 void save_result(Game& game, int level);
+// Its writes, on a file as it stands.
+void write_result(IniFile& f, int level, double stars, double score, long long integrity_offset);
 
 // The final scene: back to level 1 ("nivel", `nivel` and `nivcookie`); stars, scores and
 // achievement flags stay.

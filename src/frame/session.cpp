@@ -1,6 +1,7 @@
 #include "frame/session.h"
 
 #include "frame/goals.h"
+#include "level/level.h"
 #include "level/level_validator.h"
 #include "platform/data_error.h"
 
@@ -27,6 +28,7 @@ Session::Session(const Options& o, std::string data_dir, std::string save_dir) :
             level_file_time_ = std::filesystem::last_write_time(opts.level_file, ec);
             rt.add_scene(level_scene_, load_scene_file(level_scene_, opts.level_file));
             rt.validate_scenes();
+            check_level_scene(rt, level_scene_, level_); // an unplayable file is refused
             check_level_file();
         }
     }
@@ -35,7 +37,8 @@ Session::Session(const Options& o, std::string data_dir, std::string save_dir) :
     if (opts.autoplay) {
         autopilots_.push_back(make_flow_autoplay(*game, opts.autoplay_replay));
         if (opts.seed) autoplay_picks.fix_seed(*opts.seed);
-        autopilots_.push_back(make_autoplay(*game, level_ == 0, opts.autoplay_own_picks ? &autoplay_picks : nullptr));
+        autopilots_.push_back(make_autoplay(*game, level_ == 0, opts.autoplay_player, opts.seed.value_or(1),
+                                            opts.autoplay_own_picks ? &autoplay_picks : nullptr));
     }
     if (opts.monkey) autopilots_.push_back(make_monkey(rt, opts.seed.value_or(1)));
     // What was asked of the sound system is kept only for a dump: a long run without one
@@ -47,15 +50,7 @@ void Session::start() { rt.start_scene_now("init"); }
 
 void Session::step() {
     const long long next = rt.frame() + 1;
-    while (next_event_ < script_.size() && script_[next_event_].frame <= next) {
-        const ScriptEvent& ev = script_[next_event_++];
-        switch (ev.type) {
-        case ScriptEvent::Type::press: rt.press(ev.x, ev.y); break;
-        case ScriptEvent::Type::move: rt.move(ev.x, ev.y); break;
-        case ScriptEvent::Type::release: rt.release(ev.x, ev.y); break;
-        case ScriptEvent::Type::back: rt.back(); break;
-        }
-    }
+    while (next_event_ < script_.size() && script_[next_event_].frame <= next) play_event(script_[next_event_++], rt);
     for (auto& pilot : autopilots_) pilot->before_frame();
     rt.step();
     // The monkey's back keys end the game now and then: it starts again, as a player would
@@ -121,6 +116,7 @@ void Session::reload_level_file() {
     rt.add_scene(level_scene_, std::move(data));
     try {
         rt.validate_scenes();
+        check_level_scene(rt, level_scene_, level_);
     } catch (const DataError&) {
         rt.add_scene(level_scene_, std::move(keep));
         throw;
@@ -131,9 +127,13 @@ void Session::reload_level_file() {
     rt.goto_scene(level_scene_);
 }
 
+// A won level's stars are worked out when the first of them is made, a few seconds into the
+// level-passed sequence: what the sign then shows is what the result save writes.
+bool Session::stars_rated() const { return rt.exists(level_kinds(*game).star1); }
+
 bool Session::finished() const {
     return rt.quit_requested() || (opts.frames >= 0 && rt.frame() >= opts.frames) ||
-           (opts.until_end && !level_end_.empty());
+           (opts.until_end && !level_end_.empty() && (level_end_ == "lost" || stars_rated()));
 }
 
 nlohmann::json Session::dump() const {

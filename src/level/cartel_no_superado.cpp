@@ -1,5 +1,6 @@
 // The level-failed sign: it slides in when the settle check finds no move left, and a press
 // sends it and the display out and returns to the map. Nothing is saved.
+#include "frame/pressed_look.h"
 #include "frame/breathing.h"
 #include "frame/curtains.h"
 #include "level/level.h"
@@ -49,6 +50,7 @@ void register_cartel_no_superado(Game& game) {
     k.press = [&game](Entity& e) { pressed(game, e); };
     k.on_timer(FailedSignTimer::close, [&game](Entity& e) { close(game, e); });
     k.on_timer(FailedSignTimer::leave, [&game](Entity&) { game.rt.goto_scene(map_scene_of(game.g.nivel)); });
+    give_pressed_look(game.rt, k, "cartel_no_superado");
 }
 
 } // namespace kv

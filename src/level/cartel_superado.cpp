@@ -34,6 +34,15 @@ constexpr Fall kArrivals[] = {
     {&LevelKinds::replay_button, 383, -134, 642},
 };
 
+// A player who has seen the win and its stars has earned them: the result is saved as the
+// sign arrives, and again while the celebration's last power-ups still score, so that neither
+// the back key on the sign nor the game being stopped meanwhile loses it. A result button's
+// save step writes the same result once more.
+void keep_result(Game& game, Entity& sign) {
+    save_result(game, Shared::level_row(game.g.nivel));
+    sign.v["puntos_guardados"] = game.rt.score;
+}
+
 void banner_flies(Game& game) {
     game.rt.each(level_kinds(game).banner,
                  [&](Entity& b) { game.rt.ease_move(b, 256, 1024, 256, -128, 60, kEaseCubicOutIn); });
@@ -87,11 +96,14 @@ void arrival(Game& game, Entity& sign) {
         if (!rt.sound().is_playing(game.sounds.level_done)) rt.sound().play(game.sounds.level_done);
     }
     rt.set_timer(sign, PassedSignTimer::fireworks, kArrivalFrames);
-    rt.create(level_kinds(game).star1, kStarX[1], -100);
+    rt.create(level_kinds(game).star1, kStarX[1], -100); // which fixes the stars
+    keep_result(game, sign);
 }
 
 void fireworks(Game& game, Entity& sign) {
     Runtime& rt = game.rt;
+    // The celebration's last power-ups may still be scoring.
+    if (rt.score != sign.v.get("puntos_guardados")) keep_result(game, sign);
     if (!rt.sound().is_playing(game.sounds.level_done) && sign.v.get("aplausos_sonados") == 0) {
         rt.sound().play(game.sounds.fireworks);
         sign.v["aplausos_sonados"] = 1;
@@ -153,6 +165,10 @@ void record_result(Game& game) {
     save_result(game, Shared::level_row(game.g.nivel - 1));
 }
 
+namespace {
+constexpr double kStarSlotsAbove = 216; // the slots' middle above the sign's position
+} // namespace
+
 void register_cartel_superado(Game& game) {
     for (const char* name : {"cartel_superado", "nivel_superado"}) {
         Kind& image = game.rt.kind(name);
@@ -168,6 +184,12 @@ void register_cartel_superado(Game& game) {
         e.frame = 0;
     };
     k.step = [](Entity& e) { breathe(e, kBreath); };
+    // Above the sign, the three places where its stars come to rest, so that a star not
+    // earned shows as a slot left empty. They ride with the sign but do not breathe.
+    k.draw = [&game, slots = game.rt.images().id("huecos_estrellas")](Entity& e) {
+        game.rt.draw().image(slots, 0, e.x, e.y - kStarSlotsAbove);
+        game.rt.draw_self(e);
+    };
     k.on_timer(PassedSignTimer::celebration_turn, [&game](Entity& e) { celebration_turn(game, e); });
     k.on_timer(PassedSignTimer::arrival, [&game](Entity& e) { arrival(game, e); });
     k.on_timer(PassedSignTimer::fireworks, [&game](Entity& e) { fireworks(game, e); });

@@ -13,7 +13,6 @@ enum class StarTimer { // estrella1
 constexpr int kFallFrames = 75;
 constexpr int kEaseBounce = 36;
 constexpr int kBeforeFall = 60, kBetweenStars = 25;
-constexpr double kThreeStars = 132, kTwoStars = 322; // seconds, at most
 
 // Drawn just over the sign, wherever the sign's depth has been put.
 void follow_sign(Game& game, Entity& star) {
@@ -22,8 +21,8 @@ void follow_sign(Game& game, Entity& star) {
 } // namespace
 
 int star_rating(double seconds) {
-    if (seconds <= kThreeStars) return 3;
-    if (seconds <= kTwoStars) return 2;
+    if (seconds <= kThreeStarSeconds) return 3;
+    if (seconds <= kTwoStarSeconds) return 2;
     return 1;
 }
 

@@ -17,7 +17,7 @@ constexpr double kAway = -10000; // where entities wait out of sight until they 
 constexpr int kFirstSettle = 150;
 constexpr int kAdRequestAt = 240;
 constexpr int kHudSlide = 90;
-constexpr double kLevelLabelY = 852; // at the bottom of the view
+constexpr double kLevelLabelY = 860; // at the bottom of the view, under the time bar's trough
 constexpr int kEaseLinear = 7;
 
 struct Eyes {

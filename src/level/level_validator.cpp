@@ -78,6 +78,7 @@ public:
         pockets();
         moves();
         jelly();
+        stranding();
         gold();
         feeders();
         return std::move(faults_);
@@ -88,11 +89,18 @@ private:
         LevelFault f;
         f.level = level_;
         f.rule = rule;
+        f.unplayable = unplayable_rule(rule);
         if (at) f.column = at->column, f.row = at->row;
         f.detail = std::move(detail);
         f.file = data_.file;
         f.line = line;
         faults_.push_back(std::move(f));
+    }
+
+    // A fault of a rule that does not always stop a level, in a form that does.
+    void fatal(LevelRule rule, std::optional<Cellref> at, std::string detail, int line = 0) {
+        fault(rule, at, std::move(detail), line);
+        faults_.back().unplayable = true;
     }
 
     unsigned at(int c, int r) const {
@@ -114,8 +122,9 @@ private:
                 fault(LevelRule::unknown_kind, std::nullopt, "'" + p.kind + "' is no kind of the game", p.line);
                 continue;
             }
-            if (p.kind == "init_nivel") ++controllers_;
-            if (p.kind == "cursor") ++cursors_;
+            // The line a count fault names: the second placement, where one is too many.
+            if (p.kind == "init_nivel" && ++controllers_ <= 2) controller_line_ = p.line;
+            if (p.kind == "cursor" && ++cursors_ <= 2) cursor_line_ = p.line;
             auto k = board_kinds().find(p.kind);
             if (k == board_kinds().end()) continue;
             const double cx = p.x / kCell, cy = p.y / kCell - 1;
@@ -126,6 +135,12 @@ private:
                 continue;
             }
             const Cellref c{static_cast<int>(cx), static_cast<int>(cy)};
+            if (!inside_walls(c, k->second)) {
+                std::ostringstream where;
+                where << p.kind << " at (" << p.x << ", " << p.y << ") stands outside the board";
+                fault(LevelRule::off_grid, std::nullopt, where.str(), p.line);
+                continue;
+            }
             cells_[c] |= k->second;
             if (!lines_.count(c)) lines_[c] = p.line;
             if (k->second == kFeeder) feeders_.push_back({c, p.line});
@@ -133,13 +148,22 @@ private:
         }
     }
 
+    // Tiles and gold fall into the board from anywhere above it; jelly, cages and baskets
+    // stay where they are placed, so they must stand on it. Walls, ledges and feeders are
+    // judged by the rules of their own.
+    static bool inside_walls(Cellref c, unsigned what) {
+        if (what & (kTile | kGold)) return c.column >= 0 && c.column < kColumns && c.row < kRows;
+        if (what & (kJelly | kCage | kBasket)) return on_board(c.column, c.row);
+        return true;
+    }
+
     void controllers() {
         if (controllers_ != 1)
             fault(LevelRule::controller_count, std::nullopt,
-                  "init_nivel is placed " + std::to_string(controllers_) + " times, not once");
+                  "init_nivel is placed " + std::to_string(controllers_) + " times, not once", controller_line_);
         if (cursors_ != 1)
             fault(LevelRule::controller_count, std::nullopt,
-                  "cursor is placed " + std::to_string(cursors_) + " times, not once");
+                  "cursor is placed " + std::to_string(cursors_) + " times, not once", cursor_line_);
     }
 
     // A power-up can stand in any open cell and fires along its row or its column both ways;
@@ -261,7 +285,7 @@ private:
                 fault(LevelRule::jelly_goal, cell, "jelly in a level whose goals ask for none", line_of(cell.column, cell.row));
             any = true;
             if (goals_.jelly == 1 && !open(cell.column, cell.row))
-                fault(LevelRule::jelly_goal, cell, "jelly where no tile can stand, so it can never be cleared",
+                fatal(LevelRule::jelly_goal, cell, "jelly where no tile can stand, so it can never be cleared",
                       line_of(cell.column, cell.row));
             else if (goals_.jelly == 1 && !fed(cell.column, cell.row))
                 fault(LevelRule::jelly_goal, cell,
@@ -269,6 +293,36 @@ private:
                       line_of(cell.column, cell.row));
         }
         if (goals_.jelly == 1 && !any) fault(LevelRule::jelly_goal, std::nullopt, "the goals ask for jelly and the level holds none");
+    }
+
+    // Jelly in a cell that a chain can enter from one neighbour only (the bottom of a 1-wide
+    // shaft, the far end of a pocket): a person seldom brings a chain there, and the level's
+    // last jelly waits in it for minutes. It may stay when a breakable ledge beside it can be
+    // blasted open, or when its row is a lane of three or more cells that a line power-up
+    // anywhere along it sweeps.
+    void stranding() {
+        auto stands = [&](int c, int r) { return on_board(c, r) && !has(c, r, kFixed); };
+        for (const auto& [cell, what] : cells_) {
+            const int c = cell.column, r = cell.row;
+            if (!(what & kJelly) || !stands(c, r)) continue;
+            int ways_in = 0;
+            bool breakable = false;
+            for (int dc = -1; dc <= 1; ++dc)
+                for (int dr = -1; dr <= 1; ++dr) {
+                    if (dc == 0 && dr == 0) continue;
+                    ways_in += stands(c + dc, r + dr);
+                    breakable |= has(c + dc, r + dr, kBreakLeft | kBreakRight);
+                }
+            if (ways_in > 1 || breakable) continue;
+            int lane = 1;
+            for (int side : {-1, +1})
+                for (int k = c + side; stands(k, r); k += side) ++lane;
+            if (lane >= 3) continue;
+            fault(LevelRule::jelly_stranded, cell,
+                  "jelly that a chain reaches from " + std::to_string(ways_in) +
+                      " neighbour only, with no breakable ledge beside it and no lane of three cells across it",
+                  line_of(c, r));
+        }
     }
 
     void gold() {
@@ -282,8 +336,8 @@ private:
                 fault(LevelRule::gold_goal, g, "gold in a level whose goals ask for none", line);
             return;
         }
-        if (feeders_.empty()) fault(LevelRule::gold_goal, std::nullopt, "the goals ask for gold and no feeder hands it out");
-        if (baskets.empty()) fault(LevelRule::gold_goal, std::nullopt, "the goals ask for gold and the level holds no basket");
+        if (feeders_.empty()) fatal(LevelRule::gold_goal, std::nullopt, "the goals ask for gold and no feeder hands it out");
+        if (baskets.empty()) fatal(LevelRule::gold_goal, std::nullopt, "the goals ask for gold and the level holds no basket");
 
         // Every feeder may hand out gold. Gold falls straight down through everything that is
         // not solid and is counted in the first basket it meets.
@@ -310,7 +364,7 @@ private:
                                   std::to_string(c + side) + ", " + std::to_string(r - 1) + ")",
                               line_of(c + side, r - 1));
                 if (!on_board(c, r + 1) || has(c, r + 1, kFixed)) {
-                    fault(LevelRule::gold_rests_outside, Cellref{c, r},
+                    fatal(LevelRule::gold_rests_outside, Cellref{c, r},
                           "gold coming down this column comes to rest here, outside a basket", line);
                     break;
                 }
@@ -341,11 +395,27 @@ private:
     std::map<Cellref, unsigned> cells_;
     std::map<Cellref, int> lines_;
     std::vector<std::pair<Cellref, int>> feeders_, placed_gold_;
-    int controllers_ = 0, cursors_ = 0;
+    int controllers_ = 0, cursors_ = 0, controller_line_ = 0, cursor_line_ = 0;
     std::vector<LevelFault> faults_;
 };
 
 } // namespace
+
+bool unplayable_rule(LevelRule rule) {
+    switch (rule) {
+    case LevelRule::scene_missing:
+    case LevelRule::controller_count:
+    case LevelRule::unknown_character:
+    case LevelRule::unknown_kind:
+    case LevelRule::unreadable:
+    case LevelRule::off_grid:
+    case LevelRule::projectile_escapes: // a power-up's projectile would fly on, and play never settles
+    case LevelRule::slide_never_ends:
+    case LevelRule::no_move_possible:   // the level start would roll its tiles for ever
+    case LevelRule::feeder_drop: return true;
+    default: return false;
+    }
+}
 
 const char* rule_name(LevelRule rule) {
     switch (rule) {
@@ -364,15 +434,22 @@ const char* rule_name(LevelRule rule) {
     case LevelRule::gold_rests_outside: return "gold rests outside a basket";
     case LevelRule::basket_unreachable: return "basket out of reach";
     case LevelRule::feeder_drop: return "feeder drops outside the board";
+    case LevelRule::jelly_stranded: return "jelly stranded";
     }
     return "?";
 }
 
-std::string describe(const LevelFault& f) {
+std::string summary(const LevelFault& f) {
     std::ostringstream out;
     out << "room" << f.level << ": " << rule_name(f.rule);
     if (f.column && f.row) out << " at cell (" << *f.column << ", " << *f.row << ")";
     out << ": " << f.detail;
+    return out.str();
+}
+
+std::string describe(const LevelFault& f) {
+    std::ostringstream out;
+    out << summary(f);
     if (!f.file.empty()) {
         out << " (" << f.file;
         if (f.line > 0) out << ":" << f.line;
@@ -390,6 +467,7 @@ std::vector<LevelFault> validate_level_file(int level, const std::string& path, 
                                             const std::function<bool(const std::string&)>& known_kind) {
     LevelFault f;
     f.level = level;
+    f.unplayable = true;
     try {
         return validate_level(level, load_scene_file("room" + std::to_string(level), path), goals, known_kind);
     } catch (const UnknownCharacter& e) {

@@ -27,8 +27,12 @@ enum class LevelRule {
     gold_rests_outside,  // a place where gold can come to rest, or be pushed, outside a basket
     basket_unreachable,  // a basket no gold can reach
     feeder_drop,         // a feeder whose drop point lies outside the board or in a solid piece
+    jelly_stranded,      // jelly at the bottom of a 1-wide shaft or a pocket that nothing opens
 };
 const char* rule_name(LevelRule rule);
+// Whether every fault of the rule makes a level unplayable (some rules have unplayable
+// forms of their own besides).
+bool unplayable_rule(LevelRule rule);
 
 struct LevelFault {
     int level = 0;
@@ -37,9 +41,15 @@ struct LevelFault {
     std::string detail;
     std::string file;
     int line = 0;
+    // The level could not start, or could never end (a piece that stands nowhere, a
+    // projectile or a slide that never stops, a fill that never finds a move, a goal that
+    // can never be met): the game refuses such a level when it reads it.
+    bool unplayable = false;
 };
 // "room7: pocket without floor at cell (3, 4): ... (data/scenes/room7.scene:17)"
 std::string describe(const LevelFault& fault);
+// The same without the file: "room7: pocket without floor at cell (3, 4): ..."
+std::string summary(const LevelFault& fault);
 
 // What the validator needs of a level's goals row.
 struct LevelGoals {

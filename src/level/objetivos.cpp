@@ -5,6 +5,7 @@
 
 #include "frame/breathing.h"
 #include "frame/curtains.h"
+#include "frame/pressed_look.h"
 #include "frame/save_file.h"
 #include "level/level.h"
 
@@ -52,7 +53,10 @@ void objectives_start(Game& game, Entity& self) {
 }
 
 void show_ad(Game& game) {
-    if (game.g.loaded != 1) return;
+    // Nothing shows over closing curtains: a card pressed (or the back key) before this moment
+    // would leave the tip over the next scene, a level whose clock runs under it. The ad stays
+    // loaded for the next objectives.
+    if (game.g.loaded != 1 || curtains_closing(game)) return;
     if (game.rt.services.ads) game.rt.services.ads->show_interstitial();
     game.g.loaded = 0;
 }
@@ -115,6 +119,7 @@ void register_objetivos(Game& game) {
         k.create = [](Entity& e) { start_breathing(e); };
         k.step = [](Entity& e) { breathe(e, kCardBreath); };
         k.press = [&game](Entity&) { card_pressed(game); };
+        give_pressed_look(rt, k, std::string("tarjeta_") + card);
     }
 
     Kind& go = rt.kind("botongo");
@@ -125,6 +130,7 @@ void register_objetivos(Game& game) {
         game.rt.sound().play(game.sounds.button);
     };
     go.on_timer(GoTimer::to_first_map, [&game](Entity&) { game.rt.goto_scene("room_mapa1"); });
+    give_pressed_look(rt, go, "botongo");
 }
 
 } // namespace kv

@@ -2,6 +2,7 @@
 // result and go to the map of the next level) and replay (saves the same result and goes back
 // to the objectives of the level just played). A press counts only once the sign and its
 // stars have come to rest.
+#include "frame/pressed_look.h"
 #include "frame/curtains.h"
 #include "level/level.h"
 
@@ -76,6 +77,7 @@ void register_result_buttons(Game& game) {
     };
     replay.on_timer(ReplayTimer::save, [&game](Entity& e) { replay_save(game, e); });
     replay.on_timer(ReplayTimer::leave, [&game](Entity&) { game.rt.goto_scene("objetivos"); });
+    for (const char* name : {"next_level", "ir_a_mapa", "replay"}) give_pressed_look(rt, rt.kind(name), name);
 }
 
 } // namespace kv

@@ -26,6 +26,9 @@ std::string usage_text() {
            "  --autoplay          play by itself: the goal card, the board's longest chains,\n"
            "                      the next-level button once the stars rest, the failed sign\n"
            "  --autoplay-replay   with --autoplay, press replay instead of next level\n"
+           "  --autoplay-player P autoplay at a person's pace, choosing chains as an 'expert'\n"
+           "                      (the longest), 'purposeful' (for jelly and gold), 'casual'\n"
+           "                      (any) or 'beginner' (any, let go early)\n"
            "  --monkey            press, drag, release and go back at random (with --seed)\n"
            "  --dump FILE         write the state at the end as JSON\n"
            "  --screenshot FILE   write a PNG of frame --at (default: the last)\n"
@@ -87,6 +90,14 @@ Options parse_options(int argc, char** argv) {
             o.level = static_cast<int>(n);
         } else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--autoplay-replay") o.autoplay = o.autoplay_replay = true;
+        else if (a == "--autoplay-player") {
+            o.autoplay_player = value();
+            if (o.autoplay_player != "expert" && o.autoplay_player != "purposeful" && o.autoplay_player != "casual" &&
+                o.autoplay_player != "beginner")
+                throw UsageError("--autoplay-player takes expert, purposeful, casual or beginner, not '" +
+                                 o.autoplay_player + "'");
+            o.autoplay = true;
+        }
         else if (a == "--monkey") o.monkey = true;
         else if (a == "--screenshot") o.screenshot = value();
         else if (a == "--at") o.at = whole_arg(a, value(), 0);
@@ -115,16 +126,6 @@ Options parse_options(int argc, char** argv) {
 
 namespace {
 
-// A line as it is shown in a message: cut to a readable length, with unprintable bytes
-// shown as '?'.
-std::string shown_line(const std::string& text) {
-    constexpr std::size_t kShown = 60;
-    std::string out;
-    for (char c : text.substr(0, kShown)) out += static_cast<unsigned char>(c) < 32 || c == 127 ? '?' : c;
-    if (text.size() > kShown) out += "...";
-    return out;
-}
-
 // A pointer event far outside any scene is a fault of the script, not a place to press.
 constexpr double kMaxCoordinate = 1e6;
 
@@ -136,7 +137,7 @@ std::vector<ScriptEvent> parse_script(const std::string& name, const std::string
     DataLine w;
     while (in.next(w)) {
         auto fail = [&](const std::string& why) {
-            throw UsageError(w.error(why + " (in '" + shown_line(w.text) + "')").what());
+            throw UsageError(w.error(why + " (in " + excerpt(w.text) + ")").what());
         };
         ScriptEvent ev;
         const auto frame = parse_number(w[0]);
@@ -156,13 +157,13 @@ std::vector<ScriptEvent> parse_script(const std::string& name, const std::string
             for (std::size_t i = 0; i < 2; ++i) {
                 const char* axis = i == 0 ? "X" : "Y";
                 const auto v = parse_number(w[2 + i]);
-                if (!v) fail(std::string(axis) + " '" + shown_line(w[2 + i]) + "' is not a decimal number");
+                if (!v) fail(std::string(axis) + " " + excerpt(w[2 + i]) + " is not a decimal number");
                 if (std::fabs(*v) > kMaxCoordinate)
                     fail(std::string(axis) + " " + w[2 + i] + " is out of range (-1000000 to 1000000)");
                 *xy[i] = *v;
             }
         } else {
-            fail("unknown event '" + shown_line(what) + "'");
+            fail("unknown event " + excerpt(what));
         }
         out.push_back(ev);
     }

@@ -31,6 +31,7 @@ struct Options {
     int level = 0;          // --level: play this level (1..100) from its objectives; 0: none
     bool autoplay = false;
     bool autoplay_replay = false; // the autoplay presses replay on a passed level, not next level
+    std::string autoplay_player;  // a player at a person's pace: expert, purposeful, casual, beginner
     bool monkey = false;    // random presses, drags, releases and back keys
     // The autoplay picks among equal chains with a generator of its own, so that the run
     // it plays replays from its input alone (a run recorded for the score server).
@@ -68,6 +69,17 @@ struct ScriptEvent {
 
 // Reads a script; throws UsageError naming the file and line of a malformed line.
 std::vector<ScriptEvent> load_script(const std::string& path);
+
+// Gives a script's event to what takes the pointer and the back key: the runtime, or a
+// window's input, which lets the cards in front of the game take it first.
+template <class Input> void play_event(const ScriptEvent& ev, Input& to) {
+    switch (ev.type) {
+    case ScriptEvent::Type::press: to.press(ev.x, ev.y); break;
+    case ScriptEvent::Type::move: to.move(ev.x, ev.y); break;
+    case ScriptEvent::Type::release: to.release(ev.x, ev.y); break;
+    case ScriptEvent::Type::back: to.back(); break;
+    }
+}
 std::vector<ScriptEvent> parse_script(const std::string& name, const std::string& text);
 
 } // namespace kv

@@ -108,9 +108,10 @@ long long DataLine::whole_in(std::size_t i, long long lo, long long hi, const st
 
 DataReader::DataReader(std::string file, std::string text) : file_(std::move(file)), text_(std::move(text)) {}
 
-DataReader DataReader::open(const std::string& path, const std::string& what) {
+DataReader DataReader::open(const std::string& path, const std::string& what, const DataLine* listed_at) {
     std::string text;
     const std::string why = read_small_file(path, kMaxBytes, text);
+    if (!why.empty() && listed_at) throw listed_at->error("cannot read " + what + ", " + path + " (" + why + ")");
     if (!why.empty()) throw DataError(path, 0, "cannot read " + what + " (" + why + ")");
     return DataReader(path, std::move(text));
 }

@@ -50,8 +50,9 @@ public:
     // The largest data file read: far above any file of the game's, far below a runaway.
     static constexpr std::size_t kMaxBytes = 16u << 20;
     // Reads the file; DataError (line 0) "cannot read WHAT (why)" when it cannot be read,
-    // is a folder, a pipe or a device, or is larger than kMaxBytes.
-    static DataReader open(const std::string& path, const std::string& what);
+    // is a folder, a pipe or a device, or is larger than kMaxBytes. With `listed_at`, the
+    // line of another file that names this one, the fault is that line's, with the path.
+    static DataReader open(const std::string& path, const std::string& what, const DataLine* listed_at = nullptr);
 
     // The next line with words in it; false at the end.
     bool next(DataLine& line);

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <iostream>
+#include <map>
+#include <unordered_set>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -122,15 +124,109 @@ bool follow_links(std::string path, std::string& out, std::string& why) {
     return true;
 }
 
-// Saves of two copies of the game never cross: the folder is locked while one is made.
-// A lock that stays taken (a copy stopped mid-save) is waited for two seconds at most.
-bool lock_folder(int dfd) {
-    for (int tries = 0; tries < 200; ++tries) {
-        if (::flock(dfd, LOCK_EX | LOCK_NB) == 0) return true;
-        if (errno != EWOULDBLOCK && errno != EINTR) return true; // no locks here: go on without
+// A folder's lock, taken by a copy of the game from the open of a file in it to the close,
+// so that two copies never cross: one reads, changes and writes, then the other. A process
+// takes each folder's lock once, however many of its files are open (the services' file may
+// be written while the save is open), and lets go of it when the last is closed.
+struct HeldLock {
+    int fd;
+    int count;
+};
+std::map<std::pair<dev_t, ino_t>, HeldLock>& held_locks() {
+    static std::map<std::pair<dev_t, ino_t>, HeldLock> held;
+    return held;
+}
+
+constexpr int kNoFolder = -1;  // the folder cannot be opened: the write will say why
+constexpr int kTimedOut = -2;  // another copy held the folder all the while
+
+int lock_folder(const std::string& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return kNoFolder;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return kNoFolder;
+    }
+    const std::pair<dev_t, ino_t> id{st.st_dev, st.st_ino};
+    if (auto it = held_locks().find(id); it != held_locks().end()) {
+        ::close(fd);
+        ++it->second.count;
+        return it->second.fd;
+    }
+    // A copy stopped mid-save (a debugger, SIGSTOP) keeps the lock; one that died let go of it.
+    for (int waited = 0;; waited += 10) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
+        if (errno != EWOULDBLOCK && errno != EINTR) break; // no locks on this file system: go on without
+        if (waited >= kFolderLockWaitMs) {
+            ::close(fd);
+            return kTimedOut;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return false;
+    held_locks().emplace(id, HeldLock{fd, 1});
+    return fd;
+}
+
+void unlock_folder(int fd) {
+    if (fd < 0) return;
+    for (auto it = held_locks().begin(); it != held_locks().end(); ++it) {
+        if (it->second.fd != fd) continue;
+        if (--it->second.count == 0) {
+            ::close(fd); // also lets go of the lock
+            held_locks().erase(it);
+        }
+        return;
+    }
+}
+
+struct Place {
+    std::string dir, name; // the folder of the file a path leads to, and its name there
+};
+bool place_of(const std::string& path, Place& out, std::string& why) {
+    std::string target;
+    if (!follow_links(path, target, why)) return false;
+    const std::size_t slash = target.find_last_of('/');
+    out.dir = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    out.name = slash == std::string::npos ? target : target.substr(slash + 1);
+    return true;
+}
+
+// Makes the temporary file beside `name` in the locked folder `dfd`. What stands in its way
+// was left by a run stopped mid-save (the lock says no other copy is saving): a file or an
+// empty folder is removed; anything else is stepped around with a second name.
+int make_temporary(int dfd, const Place& place, mode_t mode, std::string& tmp, std::string& why) {
+    for (const char* ending : {".tmp", ".tmp2"}) {
+        tmp = place.name + ending;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const int fd = ::openat(dfd, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+            if (fd >= 0) return fd;
+            if (errno != EEXIST) break;
+            if (::unlinkat(dfd, tmp.c_str(), 0) != 0 && ::unlinkat(dfd, tmp.c_str(), AT_REMOVEDIR) != 0) break;
+        }
+        if (why.empty()) why = "cannot make the temporary file '" + place.dir + "/" + tmp + "': " + reason();
+    }
+    return -1;
+}
+
+// Writes the file in a folder this process holds locked.
+std::string write_in_locked_folder(int dfd, const Place& place, std::string_view text) {
+    // The new file keeps the permissions of the old one.
+    mode_t mode = 0644;
+    struct stat st {};
+    if (::fstatat(dfd, place.name.c_str(), &st, 0) == 0) mode = st.st_mode & 07777;
+    std::string tmp, why;
+    const int fd = make_temporary(dfd, place, mode, tmp, why);
+    if (fd < 0) return why;
+    why.clear();
+    if (!write_all(fd, text) || ::fsync(fd) != 0) why = reason();
+    if (::close(fd) != 0 && why.empty()) why = reason();
+    if (why.empty() && ::renameat(dfd, tmp.c_str(), dfd, place.name.c_str()) != 0)
+        why = "cannot put '" + place.dir + "/" + tmp + "' in its place: " + reason();
+    if (!why.empty()) ::unlinkat(dfd, tmp.c_str(), 0);
+    // The rename is on the disk only once the folder is.
+    else if (::fsync(dfd) != 0 && errno != EINVAL) why = reason();
+    return why;
 }
 
 } // namespace
@@ -147,16 +243,57 @@ void say_file_trouble(const std::string& text) {
     std::cerr << "kivaro: " << text << "\n";
 }
 
+IniFile::IniFile(IniFile&& o) noexcept { *this = std::move(o); }
+
+IniFile& IniFile::operator=(IniFile&& o) noexcept {
+    if (this == &o) return *this;
+    release_lock();
+    path_ = std::move(o.path_);
+    sections_ = std::move(o.sections_);
+    section_index_ = std::move(o.section_index_);
+    lines_ = std::move(o.lines_);
+    written_ = std::move(o.written_);
+    written_index_ = std::move(o.written_index_);
+    writes_ = o.writes_;
+    lock_fd_ = std::exchange(o.lock_fd_, -1);
+    unlocked_ = o.unlocked_;
+    error_ = std::move(o.error_);
+    open_ = std::exchange(o.open_, false);
+    dirty_ = std::exchange(o.dirty_, false);
+    refused_ = o.refused_;
+    return *this;
+}
+
+IniFile::~IniFile() { release_lock(); }
+
+void IniFile::release_lock() {
+    unlock_folder(lock_fd_);
+    lock_fd_ = -1;
+}
+
 bool IniFile::open(std::string path) {
+    release_lock();
     path_ = std::move(path);
     sections_.clear();
     section_index_.clear();
+    lines_.clear();
+    written_.clear();
+    written_index_.clear();
     error_.clear();
     open_ = true;
     dirty_ = false;
     refused_ = false;
+    unlocked_ = false;
+    // The lock comes before the read: what another copy saves meanwhile is read, not lost.
+    Place place;
+    std::string why;
+    if (place_of(path_, place, why)) {
+        lock_fd_ = lock_folder(place.dir);
+        unlocked_ = lock_fd_ == kTimedOut;
+        if (lock_fd_ < 0) lock_fd_ = -1;
+    }
     std::string content;
-    const std::string why = read_small_file(path_, kMaxBytes, content);
+    why = read_small_file(path_, kMaxBytes, content);
     if (why == "no such file") return false;
     if (!why.empty()) {
         refused_ = true;
@@ -169,6 +306,18 @@ bool IniFile::open(std::string path) {
 }
 
 void IniFile::parse(std::string_view text) {
+    // A byte order mark is kept for the rewrite, but the lines are looked at behind it.
+    const bool mark = text.substr(0, 3) == "\xEF\xBB\xBF";
+    lines_ = (mark ? "\xEF\xBB\xBF" : "") + readable_lines(mark ? text.substr(3) : text);
+    written_.clear();
+    written_index_.clear();
+    load(lines_);
+    dirty_ = false;
+}
+
+void IniFile::load(std::string_view text) {
+    sections_.clear();
+    section_index_.clear();
     CSimpleIniCaseA ini;
     ini.SetUnicode(false);
     ini.SetMultiKey(false);
@@ -178,7 +327,7 @@ void IniFile::parse(std::string_view text) {
     // A byte order mark is taken off here, before the lines are looked at; the blank line
     // in front keeps the parser from taking off another one behind the lines' backs.
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    const std::string clean = "\n" + readable_lines(text);
+    const std::string clean = "\n" + std::string(text);
     if (ini.LoadData(clean.data(), clean.size()) < 0) return;
     // Sections and keys in the order of the file, so that a rewrite keeps that order.
     CSimpleIniCaseA::TNamesDepend sections;
@@ -197,7 +346,6 @@ void IniFile::parse(std::string_view text) {
             set(s.pItem, k.pItem, v ? v : "");
         }
     }
-    dirty_ = false;
 }
 
 const std::string* IniFile::find(std::string_view section, std::string_view key) const {
@@ -262,19 +410,40 @@ static std::string name_text(std::string_view v) {
 }
 
 void IniFile::write_real(std::string_view section, std::string_view key, double value) {
-    set(name_text(section), name_text(key), number_text(value));
-    dirty_ = true;
+    write_raw(name_text(section), name_text(key), number_text(value));
 }
 
 void IniFile::write_string(std::string_view section, std::string_view key,
                            std::string_view value) {
     // Always quoted: the quotes keep spaces at either end, and a text that is itself in
     // quotes keeps them.
-    set(name_text(section), name_text(key), "\"" + one_line(value) + "\"");
-    dirty_ = true;
+    write_raw(name_text(section), name_text(key), "\"" + one_line(value) + "\"");
 }
 
-std::string IniFile::text() const {
+void IniFile::write_raw(std::string section, std::string key, std::string raw) {
+    // Names hold no line breaks, so one joins the two without doubt.
+    if (written_index_.insert(section + '\n' + key).second) written_.emplace_back(section, key);
+    set(section, key, std::move(raw));
+    dirty_ = true;
+    ++writes_;
+}
+
+namespace {
+bool keeping_changes = false;
+}
+void keep_ini_changes(bool on) { keeping_changes = on; }
+std::vector<KeptIniChange>& kept_ini_changes() {
+    static std::vector<KeptIniChange> kept;
+    return kept;
+}
+
+void IniFile::change(const IniChange& c) {
+    const std::size_t before = writes_;
+    c(*this);
+    if (keeping_changes && writes_ != before) kept_ini_changes().push_back({path_, c});
+}
+
+std::string IniFile::plain_text() const {
     std::string out;
     // Keys outside any section come first, where a reader finds them outside any section.
     auto put = [&out](const Section& s) {
@@ -291,12 +460,157 @@ std::string IniFile::text() const {
     return out;
 }
 
+namespace {
+std::string_view trimmed(std::string_view v) {
+    const std::size_t first = v.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return v.substr(first, v.find_last_not_of(" \t") - first + 1);
+}
+
+// One line of a file as a rewrite sees it.
+struct Line {
+    std::string_view text;   // without its line break
+    std::string_view ending; // "\n", "\r\n", "\r" or "" (the last line)
+    bool section = false;    // a section line, whose name is `name`
+    bool key = false;        // a key line: `name` = the value from `value_at` on
+    std::string_view name;
+    std::size_t value_at = 0;
+};
+
+std::vector<Line> split_lines(std::string_view text) {
+    std::vector<Line> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", at);
+        Line l;
+        if (end == std::string_view::npos) {
+            l.text = text.substr(at);
+            at = text.size();
+        } else {
+            const std::size_t len = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
+            l.text = text.substr(at, end - at);
+            l.ending = text.substr(end, len);
+            at = end + len;
+        }
+        std::string_view body = l.text;
+        if (lines.empty() && body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
+        const std::string_view t = trimmed(body);
+        if (!t.empty() && t.front() == '[' && t.find(']') != std::string_view::npos) {
+            l.section = true;
+            l.name = trimmed(t.substr(1, t.find(']') - 1));
+        } else if (!t.empty() && t.front() != ';' && t.front() != '#' && t.find('=') != std::string_view::npos) {
+            const std::size_t eq = l.text.find('=');
+            l.key = true;
+            l.name = trimmed(body.substr(0, body.find('=')));
+            l.value_at = l.text.find_first_not_of(" \t", eq + 1);
+            if (l.value_at == std::string_view::npos) l.value_at = l.text.size();
+        }
+        lines.push_back(l);
+    }
+    return lines;
+}
+} // namespace
+
+std::string IniFile::kept_text() const {
+    const std::vector<Line> lines = split_lines(lines_);
+    const std::string_view eol = !lines.empty() && lines.front().ending == "\r\n" ? "\r\n" : "\n";
+    // Where each key was read from (its last line, as the reader takes the last), and the
+    // last line of each section, after which its new keys go.
+    std::unordered_map<std::string, std::size_t> key_line;
+    std::unordered_map<std::string, std::size_t> section_end;
+    std::string section;
+    bool any_section = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Line& l = lines[i];
+        if (l.section) {
+            section = std::string(l.name);
+            any_section = true;
+        }
+        if (l.section || l.key) section_end[section] = i;
+        if (l.key) key_line[section + '\n' + std::string(l.name)] = i;
+    }
+    std::vector<std::string> replaced(lines.size());
+    std::vector<bool> is_replaced(lines.size(), false);
+    std::unordered_map<std::size_t, std::string> after;  // new lines after line i
+    std::string before_first_section;                     // new keys outside any section
+    std::vector<std::string> new_sections;                // in order of writing
+    std::unordered_map<std::string, std::string> new_section_lines;
+    for (const auto& [sec, key] : written_) {
+        const std::string* value = find(sec, key);
+        if (!value) continue;
+        if (auto it = key_line.find(sec + '\n' + key); it != key_line.end()) {
+            const Line& l = lines[it->second];
+            replaced[it->second] = std::string(l.text.substr(0, l.value_at)) + *value;
+            is_replaced[it->second] = true;
+        } else if (auto end = section_end.find(sec); end != section_end.end() && (!sec.empty() || !any_section)) {
+            after[end->second] += key + "=" + *value + std::string(eol);
+        } else if (sec.empty()) {
+            before_first_section += key + "=" + *value + std::string(eol);
+        } else {
+            if (!new_section_lines.count(sec)) new_sections.push_back(sec);
+            new_section_lines[sec] += key + "=" + *value + std::string(eol);
+        }
+    }
+    std::string out;
+    out.reserve(lines_.size() + 64 * written_.size());
+    bool put_early = before_first_section.empty();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Line& l = lines[i];
+        if (!put_early && l.section) {
+            out += before_first_section;
+            put_early = true;
+        }
+        out += is_replaced[i] ? std::string_view(replaced[i]) : l.text;
+        if (auto it = after.find(i); it != after.end()) {
+            out += l.ending.empty() ? eol : l.ending;
+            out += it->second;
+            // what follows keeps its own line break
+            continue;
+        }
+        out += l.ending;
+    }
+    if (!put_early) {
+        if (!out.empty() && out.back() != '\n' && out.back() != '\r') out += eol;
+        out += before_first_section;
+    }
+    for (const std::string& sec : new_sections) {
+        if (!out.empty() && out.back() != '\n' && out.back() != '\r') out += eol;
+        out += "[" + sec + "]" + std::string(eol) + new_section_lines[sec];
+    }
+    return out;
+}
+
+std::string IniFile::text() const {
+    if (written_.empty() && !lines_.empty()) return lines_;
+    std::string kept = kept_text();
+    // The kept lines must read back as every key stands now; where they would not (lines
+    // the reader takes otherwise than a rewrite sees them), every key is written plainly.
+    IniFile check;
+    check.load(kept);
+    bool same = check.sections_.size() == sections_.size();
+    for (std::size_t i = 0; same && i < sections_.size(); ++i) {
+        const Section& s = sections_[i];
+        const auto found = check.section_index_.find(s.name);
+        same = found != check.section_index_.end() && check.sections_[found->second].keys.size() == s.keys.size();
+        for (std::size_t k = 0; same && k < s.keys.size(); ++k) {
+            const std::string* v = check.find(s.name, s.keys[k].first);
+            same = v && *v == s.keys[k].second;
+        }
+    }
+    return same ? kept : plain_text();
+}
+
 bool IniFile::close() {
     bool ok = true;
     if (open_ && dirty_) {
         const std::string out = text();
         if (refused_) {
             ok = false; // said at the open
+        } else if (unlocked_) {
+            error_ = "cannot save '" + path_ + "' (another copy of the game kept its folder locked for " +
+                     std::to_string(kFolderLockWaitMs / 1000) + " s)";
+            say_file_trouble(error_);
+            ok = false;
         } else if (out.size() > kMaxBytes) {
             // A file that the next open would refuse is not written: the old one stays.
             error_ = "cannot save '" + path_ + "' (it would be larger than " + std::to_string(kMaxBytes) + " bytes)";
@@ -312,44 +626,22 @@ bool IniFile::close() {
     dirty_ = false;
     sections_.clear();
     section_index_.clear();
+    lines_.clear();
+    written_.clear();
+    written_index_.clear();
+    release_lock();
     return ok;
 }
 
 std::string write_file_atomically(const std::string& path, std::string_view text) {
-    std::string target, why;
-    if (!follow_links(path, target, why)) return why;
-    const std::size_t slash = target.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    const std::string tmp = name + ".tmp";
-
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0) return reason();
-    if (!lock_folder(dfd)) {
-        ::close(dfd);
-        return "another copy of the game is saving";
-    }
-    // The new file keeps the permissions of the old one.
-    mode_t mode = 0644;
-    struct stat st {};
-    if (::fstatat(dfd, name.c_str(), &st, 0) == 0) mode = st.st_mode & 07777;
-    // Made afresh, never through a link planted in its place; what is there is a
-    // temporary file left by a run that was stopped mid-save, or something worse.
-    int fd = ::openat(dfd, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0 && errno == EEXIST && ::unlinkat(dfd, tmp.c_str(), 0) == 0)
-        fd = ::openat(dfd, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0) {
-        why = reason();
-        ::close(dfd);
-        return why;
-    }
-    if (!write_all(fd, text) || ::fsync(fd) != 0) why = reason();
-    if (::close(fd) != 0 && why.empty()) why = reason();
-    if (why.empty() && ::renameat(dfd, tmp.c_str(), dfd, name.c_str()) != 0) why = reason();
-    if (!why.empty()) ::unlinkat(dfd, tmp.c_str(), 0);
-    // The rename is on the disk only once the folder is.
-    else if (::fsync(dfd) != 0 && errno != EINVAL) why = reason();
-    ::close(dfd); // also lets go of the lock
+    Place place;
+    std::string why;
+    if (!place_of(path, place, why)) return why;
+    const int dfd = lock_folder(place.dir);
+    if (dfd == kTimedOut) return "another copy of the game kept its folder locked";
+    if (dfd == kNoFolder) return "cannot open the folder '" + place.dir + "': " + reason();
+    why = write_in_locked_folder(dfd, place, text);
+    unlock_folder(dfd);
     return why;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -21,10 +23,30 @@ namespace kv {
 // middle of a save leaves either the old file or the new one, never a broken one. A file
 // that is a link is written through to the file it points to.
 //
+// From the open to the close the file's folder is locked, so that two copies of the game
+// never cross: each reads what the other wrote before it, and a save changes only the keys
+// it writes. A rewrite keeps every line it does not write byte for byte (comments, spacing,
+// quotes, a second key of the same name); a key written anew replaces the value of the line
+// it was read from, and a new key goes at the end of its section.
+//
 // Every fault is said once on stderr and kept in file_troubles(), for a window's notice
 // and the program's exit code.
+class IniFile;
+
+// One access's writes, as a function of what the file holds: it can be made again on a
+// newer copy of the file. A browser's tabs each hold a copy of the save; every change one tab
+// makes is kept and made again on the copy stored by then, so tabs never undo each other.
+using IniChange = std::function<void(IniFile&)>;
+
 class IniFile {
 public:
+    IniFile() = default;
+    IniFile(IniFile&& other) noexcept;
+    IniFile& operator=(IniFile&& other) noexcept;
+    IniFile(const IniFile&) = delete;
+    IniFile& operator=(const IniFile&) = delete;
+    ~IniFile(); // lets go of the folder's lock; an unclosed file is not written
+
     // Files larger than this are not ours: a full save is a few kilobytes.
     static constexpr std::size_t kMaxBytes = 1 << 20;
 
@@ -42,8 +64,15 @@ public:
                             std::string_view def) const;
     bool has(std::string_view section, std::string_view key) const;
 
+    // Makes `change` on this file; while changes are kept (keep_ini_changes), keeps it,
+    // with the file's path, when it wrote anything.
+    void change(const IniChange& change);
+
     void write_real(std::string_view section, std::string_view key, double value);
     void write_string(std::string_view section, std::string_view key, std::string_view value);
+
+    // Whether anything was written since the open.
+    bool changed() const { return dirty_; }
 
     // Writes the file if anything was written since it was opened, then forgets it.
     // Returns false when the file could not be written (the old file then stands as it
@@ -51,7 +80,7 @@ public:
     bool close();
     const std::string& error() const { return error_; }
 
-    // The text as it would be written now.
+    // The text as it would be written now: the lines read, with the keys written since.
     std::string text() const;
 
     // The decimal text in which numbers are written: whole numbers without a decimal point.
@@ -65,10 +94,21 @@ private:
     };
     const std::string* find(std::string_view section, std::string_view key) const;
     void set(std::string_view section, std::string_view key, std::string raw);
+    void write_raw(std::string section, std::string key, std::string raw);
+    void load(std::string_view text); // the model of sections and keys, from readable lines
+    std::string plain_text() const;   // every key, none of the lines around them
+    std::string kept_text() const;    // the lines read, the keys written put in
+    void release_lock();
 
     std::string path_;
     std::vector<Section> sections_;
     std::unordered_map<std::string, std::size_t> section_index_;
+    std::string lines_; // the readable lines of the file as read, for a rewrite that keeps them
+    std::vector<std::pair<std::string, std::string>> written_; // section, key: in order, once each
+    std::unordered_set<std::string> written_index_;
+    std::size_t writes_ = 0;
+    int lock_fd_ = -1; // the locked folder, from the open to the close
+    bool unlocked_ = false; // the folder could not be locked in time: nothing is written
     std::string error_;
     bool open_ = false;
     bool dirty_ = false;
@@ -76,8 +116,20 @@ private:
 };
 
 // Writes `text` to `path` so that the file is either fully old or fully new at any moment.
-// A link at `path` is followed and its target replaced. Returns "" or what went wrong.
+// A link at `path` is followed and its target replaced. The folder is locked meanwhile,
+// unless this process holds its lock already. Returns "" or what went wrong.
 std::string write_file_atomically(const std::string& path, std::string_view text);
+
+// The changes made since they were last taken, in order, while keeping is on.
+struct KeptIniChange {
+    std::string path;
+    IniChange change;
+};
+void keep_ini_changes(bool on);
+std::vector<KeptIniChange>& kept_ini_changes();
+
+// How long a copy of the game waits for another to finish with a folder.
+inline constexpr int kFolderLockWaitMs = 5000;
 
 // The faults met with the files kept by IniFile in this run, each said once on stderr.
 std::vector<std::string>& file_troubles();

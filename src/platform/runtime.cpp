@@ -339,8 +339,9 @@ Entity* Runtime::at_point(int kind, double px, double py) const {
     if (kind < 0) return nullptr;
     sync();
     const SpatialIndex::Entry* best = nullptr;
-    for (const SpatialIndex::Entry& o : index_.at(px, py))
+    index_.visit_point(px, py, [&](const SpatialIndex::Entry& o) {
         if (o.kind == kind && (!best || o.order < best->order) && box_holds(o.box, px, py)) best = &o;
+    });
     return best ? best->entity : nullptr;
 }
 
@@ -390,7 +391,7 @@ void Runtime::load_scenes(const std::string& dir) {
             throw w.error("a scene name is a plain name");
         if (std::find(order_.begin(), order_.end(), name) != order_.end())
             throw w.error("scene '" + name + "' is listed twice");
-        add_scene(name, load_scene_file(name, dir + "/" + name + ".scene"));
+        add_scene(name, load_scene_file(name, dir + "/" + name + ".scene", &w));
     }
 }
 

@@ -152,8 +152,8 @@ SceneData parse_scene(const std::string& name, const std::string& file, const st
     return read_scene(name, in);
 }
 
-SceneData load_scene_file(const std::string& name, const std::string& path) {
-    DataReader in = DataReader::open(path, "scene '" + name + "'");
+SceneData load_scene_file(const std::string& name, const std::string& path, const DataLine* listed_at) {
+    DataReader in = DataReader::open(path, "scene '" + name + "'", listed_at);
     return read_scene(name, in);
 }
 

@@ -7,6 +7,8 @@
 
 namespace kv {
 
+struct DataLine;
+
 // One entity that a scene places, in placement order.
 struct Placement {
     std::string kind;
@@ -54,6 +56,7 @@ public:
 };
 
 SceneData parse_scene(const std::string& name, const std::string& file, const std::string& text);
-SceneData load_scene_file(const std::string& name, const std::string& path);
+// A file that cannot be read is named at `listed_at` when given: the line that asked for it.
+SceneData load_scene_file(const std::string& name, const std::string& path, const DataLine* listed_at = nullptr);
 
 } // namespace kv

@@ -3,22 +3,20 @@
 #include "platform/data_reader.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace kv {
 
 void Sound::load(const std::string& path) {
     DataReader in = DataReader::open(path, "the sound list");
+    file_ = path;
     DataLine w;
     while (in.next(w)) {
         if (w.size() < 2 || w.size() > 3) throw w.error("a sound is NAME LENGTH_MS [FILE]");
         SoundInfo info;
         info.name = w[0];
-        const auto ms = parse_whole(w[1]);
-        if (!ms || *ms > std::numeric_limits<int>::max()) throw w.error("'" + w[1] + "' is not a length in milliseconds");
-        info.length_ms = static_cast<int>(*ms);
-        if (info.length_ms <= 0) throw w.error("a sound lasts at least 1 ms");
+        info.length_ms = static_cast<int>(w.whole_in(1, 1, kMaxLengthMs, "a sound's length in milliseconds"));
         if (w.size() == 3) info.file = w[2];
+        info.line = w.number;
         if (known(info.name)) throw w.error("sound '" + info.name + "' is listed twice");
         add(std::move(info));
     }

@@ -32,12 +32,17 @@ struct SoundInfo {
     std::string name;
     int length_ms = 500;
     std::string file; // under data/sounds (Ogg Vorbis); empty: rendered from its recipe, or music
+    int line = 0;     // its line in the sound list (0: added by code)
 };
 
 class Sound {
 public:
     // Reads the sound list: one sound a line, NAME LENGTH_MS [FILE]. Throws DataError.
     void load(const std::string& path);
+    // The longest sound: an effect is rendered whole at start-up, so a length far beyond
+    // any sound's (the longest music is about two minutes) would take the memory instead.
+    static constexpr int kMaxLengthMs = 5 * 60 * 1000;
+    const std::string& list_file() const { return file_; } // the sound list read, for messages
     void add(SoundInfo info);
     bool known(std::string_view name) const;
     // A sound's id, its place in the list: NameError when the list does not hold it.
@@ -83,6 +88,7 @@ private:
     void require(std::string_view name) const;
     std::int64_t length_frames(std::string_view name) const;
 
+    std::string file_;
     std::vector<SoundInfo> list_;
     std::unordered_map<std::string, std::size_t> index_;
     std::unordered_map<std::string, Playing> playing_;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -16,6 +17,30 @@ namespace fs = std::filesystem;
 
 namespace {
 bool is_music(const std::string& name) { return name.rfind("music_", 0) == 0; }
+
+// Named where the sound is listed: that line asks for the recipe.
+DataError no_recipe(const Sound& list, const SoundInfo& s, const std::string& recipes_path) {
+    const std::string what = "the sound '" + s.name + "' has no recipe in " + fs::path(recipes_path).filename().string();
+    return s.line > 0 ? DataError(list.list_file(), s.line, what) : DataError(recipes_path, 0, what);
+}
+// What is wrong with an Ogg file the game is to play, or "": it cannot be opened (empty,
+// not Ogg Vorbis, cut inside its headers) or is shorter than the sound list says (cut
+// short: the built music is exactly its listed length).
+std::string damaged_ogg(const std::string& path, int length_ms) {
+    std::string why;
+    const auto stream = OggStream::open(path, &why);
+    if (!stream) return why;
+    const std::int64_t frames = stream->frames(), listed = std::int64_t(length_ms) * Mixer::kRate / 1000;
+    if (frames < listed - Mixer::kRate / 10) {
+        char says[160];
+        std::snprintf(says, sizeof says, ": %.1f s long where the sound list gives %.1f s; it is cut short",
+                      static_cast<double>(std::max<std::int64_t>(frames, 0)) / Mixer::kRate,
+                      static_cast<double>(listed) / Mixer::kRate);
+        return path + says;
+    }
+    return {};
+}
+
 } // namespace
 
 std::unordered_map<std::string, Recipe> SoundBank::checked_recipes(const Sound& list, const std::string& sounds_dir) {
@@ -25,7 +50,7 @@ std::unordered_map<std::string, Recipe> SoundBank::checked_recipes(const Sound& 
         if (!list.known(name)) throw DataError(r.file, r.line, "sound '" + name + "' is not in the sound list");
     for (const SoundInfo& s : list.list())
         if (s.file.empty() && !is_music(s.name) && recipes.find(s.name) == recipes.end())
-            throw DataError(recipes_path, 0, "no recipe for the sound '" + s.name + "'");
+            throw no_recipe(list, s, recipes_path);
     return recipes;
 }
 
@@ -35,18 +60,25 @@ void SoundBank::load(const Sound& list, const std::string& sounds_dir, const std
     const auto t0 = std::chrono::steady_clock::now();
     std::error_code ec; // a path that cannot be looked at counts as missing, never aborts
     for (const SoundInfo& s : list.list()) {
-        if (!s.file.empty()) {
-            files_[s.name] = sounds_dir + "/" + s.file;
-            if (!fs::exists(files_[s.name], ec)) faults_.push_back(files_[s.name] + " is missing");
-        } else if (is_music(s.name)) {
+        if (!s.file.empty() || is_music(s.name)) {
             std::string found;
-            for (const std::string& d : dirs)
-                if (found.empty() && fs::exists(d + "/" + s.name + ".ogg", ec)) found = d + "/" + s.name + ".ogg";
-            if (found.empty()) faults_.push_back(s.name + ".ogg is not in the music folders (the build makes it)");
-            else files_[s.name] = found;
+            if (!s.file.empty()) {
+                found = sounds_dir + "/" + s.file;
+                if (!fs::exists(found, ec)) faults_.push_back(found + " is missing"), found.clear();
+            } else {
+                for (const std::string& d : dirs)
+                    if (found.empty() && fs::exists(d + "/" + s.name + ".ogg", ec)) found = d + "/" + s.name + ".ogg";
+                if (found.empty()) faults_.push_back(s.name + ".ogg is not in the music folders (the build makes it)");
+            }
+            if (found.empty()) continue;
+            // Damaged, it is said once here and never played: the game plays on without it.
+            if (const std::string why = damaged_ogg(found, s.length_ms); !why.empty())
+                faults_.push_back(why + "; playing without it");
+            else
+                files_[s.name] = found;
         } else {
             auto r = recipes.find(s.name);
-            if (r == recipes.end()) throw DataError(recipes_path, 0, "no recipe for the sound '" + s.name + "'");
+            if (r == recipes.end()) throw no_recipe(list, s, recipes_path);
             effects_[s.name] = std::make_shared<const Pcm>(render(r->second, s.length_ms, Mixer::kRate));
         }
     }

@@ -13,7 +13,7 @@ void SpatialIndex::reset(double left, double top, double right, double bottom) {
     cells_.assign(cell(0, rows_), {});
     changed_.assign(cells_.size(), 0);
     for (Record& rec : records_)
-        if (rec.entity) rec.entity->index_slot = -1;
+        if (rec.entry.entity) rec.entry.entity->index_slot = -1;
     records_.clear();
     free_slots_.clear();
     ++version_;
@@ -23,13 +23,17 @@ void SpatialIndex::unlist(Record& rec) {
     if (!rec.listed) return;
     for (int r = rec.span.r0; r <= rec.span.r1; ++r)
         for (int c = rec.span.c0; c <= rec.span.c1; ++c) {
-            auto& list = cells_[cell(c, r)];
-            changed_[cell(c, r)] = version_;
-            auto it = std::find_if(list.begin(), list.end(), [&](const Entry& en) { return en.entity == rec.entity; });
-            if (it != list.end()) {
-                *it = list.back();
-                list.pop_back();
+            const std::size_t at = cell(c, r);
+            auto& list = cells_[at];
+            changed_[at] = version_;
+            const std::uint32_t mine = rec.where[where_index(rec, c, r)];
+            if (mine + 1 != list.size()) {
+                // The cell's last one takes its place, and learns where it went.
+                const std::uint32_t moved = list[mine] = list.back();
+                Record& other = records_[moved];
+                other.where[where_index(other, c, r)] = mine;
             }
+            list.pop_back();
         }
     rec.listed = false;
 }
@@ -46,18 +50,31 @@ void SpatialIndex::place(Entity& e, const Box& b, const Inputs& in) {
     }
     Record& rec = records_[static_cast<std::size_t>(e.index_slot)];
     ++version_;
-    unlist(rec);
-    rec.entity = &e;
-    rec.in = in;
     // Its own box changed: what it was told, it asked with another box.
-    rec.answers.fill(Answer{});
-    if (!(b.left < b.right && b.top < b.bottom)) return; // no area: it never meets anything
-    rec.span = span(b);
+    if (rec.asked) rec.kept->answers.fill(Answer{});
+    rec.asked = false;
+    const bool area = b.left < b.right && b.top < b.bottom; // without, it never meets anything
+    const Span s = area ? span(b) : Span{};
+    rec.entry = Entry{&e, b, e.id, e.kind};
+    rec.in = in;
+    if (rec.listed && area && s == rec.span) {
+        // In the same cells as before (most moves are a few pixels): only the record changed.
+        for (int r = s.r0; r <= s.r1; ++r)
+            for (int c = s.c0; c <= s.c1; ++c) changed_[cell(c, r)] = version_;
+        return;
+    }
+    unlist(rec);
+    if (!area) return;
+    rec.span = s;
     rec.listed = true;
-    const Entry en{&e, b, e.id, e.kind};
-    for (int r = rec.span.r0; r <= rec.span.r1; ++r)
-        for (int c = rec.span.c0; c <= rec.span.c1; ++c) {
-            cells_[cell(c, r)].push_back(en);
+    rec.where.resize(static_cast<std::size_t>(s.r1 - s.r0 + 1) * static_cast<std::size_t>(s.c1 - s.c0 + 1));
+    std::uint32_t* where = rec.where.data();
+    const auto slot = static_cast<std::uint32_t>(e.index_slot);
+    for (int r = s.r0; r <= s.r1; ++r)
+        for (int c = s.c0; c <= s.c1; ++c) {
+            auto& list = cells_[cell(c, r)];
+            *where++ = static_cast<std::uint32_t>(list.size());
+            list.push_back(slot);
             changed_[cell(c, r)] = version_;
         }
 }

@@ -4,13 +4,17 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace kv {
 
 // A uniform grid of square cells over the scene, for the box queries: each entity with a
-// box is listed in every cell its box touches, with a copy of the box, so that a query
-// looks only at the few entities near it instead of at all of them.
+// box is listed in every cell its box touches, so that a query looks only at the few
+// entities near it instead of at all of them. A cell lists the entities' records, which
+// hold a copy of the box: a move within the same cells changes the record alone, and
+// listing or unlisting an entity costs the same however crowded its cells are.
 //
 // The grid holds what it was last told. The runtime tells it when an entity is created,
 // removed or turns into another kind, and re-reads the boxes that changed before a query
@@ -52,6 +56,7 @@ public:
     // The cells a box touches, columns c0..c1 and rows r0..r1; a box without area, none.
     struct Span {
         int c0 = 0, r0 = 0, c1 = -1, r1 = -1;
+        bool operator==(const Span&) const = default;
     };
     Span span(const Box& b) const {
         if (!(b.left < b.right && b.top < b.bottom)) return {};
@@ -74,7 +79,9 @@ public:
     // The answer e was given to the same query, if none of its cells changed since.
     const Answer* recall(const Entity& e, int query, double x, double y) const {
         if (e.index_slot < 0) return nullptr;
-        for (const Answer& a : records_[static_cast<std::size_t>(e.index_slot)].answers)
+        const Record& rec = records_[static_cast<std::size_t>(e.index_slot)];
+        if (!rec.kept) return nullptr;
+        for (const Answer& a : rec.kept->answers)
             if (a.query == query && a.x == x && a.y == y) return unchanged_since(a.cells, a.version) ? &a : nullptr;
         return nullptr;
     }
@@ -82,14 +89,17 @@ public:
     void remember(const Entity& e, int query, double x, double y, const Span& cells, Entity* found) {
         if (e.index_slot < 0) return;
         Record& rec = records_[static_cast<std::size_t>(e.index_slot)];
+        if (!rec.kept) rec.kept = std::make_unique<Kept>();
+        Kept& k = *rec.kept;
         const Answer a{query, x, y, cells, version_, found};
-        for (Answer& old : rec.answers)
+        rec.asked = true;
+        for (Answer& old : k.answers)
             if (old.query == query && old.x == x && old.y == y) {
                 old = a;
                 return;
             }
-        rec.answers[rec.next_answer] = a;
-        rec.next_answer = (rec.next_answer + 1) % rec.answers.size();
+        k.answers[k.next] = a;
+        k.next = (k.next + 1) % k.answers.size();
     }
 
     // Calls f(entry) for every entry in the cells of `s` (a query box's `span`), until f
@@ -98,23 +108,32 @@ public:
     template <class F> bool visit(const Span& s, F&& f) const {
         for (int r = s.r0; r <= s.r1; ++r)
             for (int c = s.c0; c <= s.c1; ++c)
-                for (const Entry& en : cells_[cell(c, r)])
-                    if (f(en)) return true;
+                for (const std::uint32_t slot : cells_[cell(c, r)])
+                    if (f(std::as_const(records_[slot].entry))) return true;
         return false;
     }
-    // The entries of the cell that holds the point.
-    const std::vector<Entry>& at(double px, double py) const {
-        return cells_[cell(column(px), row(py))];
+    // Calls f(entry) for every entry of the cell that holds the point.
+    template <class F> void visit_point(double px, double py, F&& f) const {
+        for (const std::uint32_t slot : cells_[cell(column(px), row(py))]) f(std::as_const(records_[slot].entry));
     }
 
 private:
+    struct Kept {
+        std::array<Answer, 8> answers{};
+        std::size_t next = 0; // the oldest
+    };
     struct Record {
-        Entity* entity = nullptr;
+        Entry entry{}; // the entity (null for a free record) and its box as listed
         Inputs in{};
         bool listed = false;
         Span span{};
-        std::array<Answer, 8> answers{}; // its last queries
-        std::size_t next_answer = 0;
+        // Where it stands in the list of each cell of its span, row by row: unlisting it
+        // takes a cell's last one into its place, with no search.
+        std::vector<std::uint32_t> where;
+        // Its last queries, made when it first asks: most entities never do, and a record
+        // is read at every frame by every entity, so it stays small.
+        std::unique_ptr<Kept> kept;
+        bool asked = false; // whether `kept` holds an answer
     };
 
     // The cell of a coordinate (divided by the cell size, `first` the grid's first cell),
@@ -141,13 +160,18 @@ private:
         return static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(c);
     }
     void unlist(Record& rec);
+    // The place in `rec.where` of the cell (c, r) of its span.
+    static std::size_t where_index(const Record& rec, int c, int r) {
+        return static_cast<std::size_t>(r - rec.span.r0) * static_cast<std::size_t>(rec.span.c1 - rec.span.c0 + 1) +
+               static_cast<std::size_t>(c - rec.span.c0);
+    }
 
     // Cells are counted from the origin of the scene, so that every cell's edges are exact
     // multiples of the cell size and no rounding can put a box in the wrong cell.
     static constexpr double kInverse = 1 / kCellSize; // exact: the size is a power of two
     int first_column_ = 0, first_row_ = 0;
     int columns_ = 1, rows_ = 1;
-    std::vector<std::vector<Entry>> cells_{1};
+    std::vector<std::vector<std::uint32_t>> cells_{1}; // the records listed in each cell
     std::vector<std::uint64_t> changed_ = std::vector<std::uint64_t>(1); // the version of each cell's last change
     std::vector<Record> records_;
     std::uint64_t version_ = 1; // grows with every change of what the cells hold

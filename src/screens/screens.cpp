@@ -25,7 +25,7 @@ constexpr KindName<ScreenKinds> kKinds[] = {
     {"ayuda"},
     {"ayuda_mano"},
     {"fondo_final"},
-    {"texto_final"},
+    {"texto_final", &ScreenKinds::final_text},
     {"globo", &ScreenKinds::balloon},
     {"jefe", &ScreenKinds::boss},
     {"explicacion_1", &ScreenKinds::explanation_1},

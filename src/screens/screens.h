@@ -17,6 +17,7 @@ struct ScreenKinds {
     int arrow = -1, face = -1;                   // flecha_mapa, cara_flecha
     int play = -1, credits = -1, exit_sign = -1; // btnplay, cartel_creditos, cartel_exitgame
     int go = -1;                                 // botongo
+    int final_text = -1;                         // texto_final
     int balloon = -1, boss = -1;                 // globo, jefe
     int explanation_1 = -1, explanation_7 = -1;  // explicacion_1 (chains), explicacion_7 (power-ups)
     // explicacion_2 to explicacion_6: ledges, cages, breakable ledges, jelly and gold, each on
@@ -32,6 +33,10 @@ inline const ScreenKinds& screen_kinds(const Game& game) { return game.kept<Scre
 // A map scene takes presses (on its level buttons, the back key) only while the face marker
 // stands on the map arrow: it shares its x or its y. A scene without both markers takes them.
 bool map_open_to_input(Game& game);
+
+// The final scene's closing text has shown its last line: a press (or the back key) may
+// start the game over.
+bool final_text_read(Game& game);
 
 // The sign or the credits of the title menu is up: the menu's buttons only sound.
 bool menu_blocked(Game& game);

@@ -4,6 +4,8 @@
 #include "frame/session.h"
 #include "platform/cli.h"
 #include "platform/data_error.h"
+#include "platform/ini.h"
+#include "platform/small_file.h"
 #include "app/app.h"
 #include "web/scores_web.h"
 
@@ -11,6 +13,7 @@
 #include <emscripten.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -27,21 +30,74 @@ kv::Options options;
 std::unique_ptr<kv::app::App> app;
 std::unique_ptr<kv::web::WebScores> scores; // with a score server configured
 
-// What the save folder holds, as names, sizes, times and inodes: a save replaces its file
-// by a rename, so any write shows as a change of it.
-std::string save_signature() {
-    namespace fs = std::filesystem;
-    std::ostringstream out;
-    std::error_code ec;
-    for (const fs::directory_entry& e : fs::directory_iterator(kSaveDir, ec)) {
-        struct stat st {};
-        if (stat(e.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        out << e.path().filename().string() << ' ' << st.st_ino << ' ' << st.st_size << ' ' << st.st_mtim.tv_sec
-            << '.' << st.st_mtim.tv_nsec << '\n';
-    }
-    return out.str();
+// The save folder in IndexedDB is shared by every tab of the game, while each tab plays on a
+// copy of it read at its start. So the tab never stores its copy: every change it makes to a
+// file is kept (kv::keep_ini_changes) and made again, inside one IndexedDB transaction, on
+// the file as IndexedDB holds it then (the page's store()). Changes under way are kept
+// apart until the transaction is done, and go back to be made again if it failed.
+std::vector<kv::KeptIniChange> under_way;
+std::string merged;
+
 }
-std::string saved;
+
+// The files with changes to store, one a line, for the page; "" when there are none.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kivaro_changed_files() {
+    static std::string paths;
+    paths.clear();
+    for (const kv::KeptIniChange& c : kv::kept_ini_changes())
+        if (paths.find(c.path + "\n") == std::string::npos) paths += c.path + "\n";
+    return paths.c_str();
+}
+
+// Room for the page to put a stored file in, for kivaro_merge.
+extern "C" EMSCRIPTEN_KEEPALIVE char* kivaro_buffer(int size) {
+    static std::string buffer;
+    buffer.assign(static_cast<std::size_t>(std::max(size, 1)), '\0');
+    return buffer.data();
+}
+
+// Makes the changes kept for `path` on `stored` (the file as IndexedDB holds it; with
+// `has_stored` false there is none, and this tab's copy stands in), writes the result into
+// the tab's copy and returns it for the page to store (its length from kivaro_merged_size).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kivaro_merge(const char* path, const char* stored, int size, int has_stored) {
+    std::string base;
+    if (has_stored) base.assign(stored, static_cast<std::size_t>(size));
+    else kv::read_small_file(path, kv::IniFile::kMaxBytes, base);
+    kv::IniFile file;
+    file.parse(base);
+    auto& kept = kv::kept_ini_changes();
+    for (auto it = kept.begin(); it != kept.end();) {
+        if (it->path != path) {
+            ++it;
+            continue;
+        }
+        it->change(file);
+        under_way.push_back(std::move(*it));
+        it = kept.erase(it);
+    }
+    merged = file.text();
+    if (merged.size() > kv::IniFile::kMaxBytes) { // never store what a read would refuse
+        kv::say_file_trouble("cannot save '" + std::string(path) + "' (it would be larger than " +
+                             std::to_string(kv::IniFile::kMaxBytes) + " bytes)");
+        merged = base;
+    }
+    if (std::string why = kv::write_file_atomically(path, merged); !why.empty())
+        kv::say_file_trouble("cannot save '" + std::string(path) + "' (" + why + ")");
+    return merged.data();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int kivaro_merged_size() { return static_cast<int>(merged.size()); }
+
+// The page's word on the transaction: stored, or failed (the changes are made again later).
+extern "C" EMSCRIPTEN_KEEPALIVE void kivaro_changes_stored(int ok, const char* why) {
+    if (!ok) {
+        auto& kept = kv::kept_ini_changes();
+        kept.insert(kept.begin(), std::make_move_iterator(under_way.begin()), std::make_move_iterator(under_way.end()));
+        kv::say_file_trouble(std::string("the browser did not keep the progress (") + why + ")");
+    }
+    under_way.clear();
+}
+
+namespace {
 
 // A moment of the start-up, for the page's timings.
 void mark(const char* name) {
@@ -71,11 +127,8 @@ void turn() {
     }
     publish();
     if (scores) scores->turn();
-    // Every write of the save reaches IndexedDB within the turn that made it.
-    if (std::string now = save_signature(); now != saved) {
-        saved = std::move(now);
-        EM_ASM({ Module.kivaroSync(); });
-    }
+    // Every change of the save reaches IndexedDB within the turn that made it.
+    if (!kv::kept_ini_changes().empty()) EM_ASM({ Module.kivaroSync(); });
     if (!going) {
         emscripten_cancel_main_loop();
         scores.reset();
@@ -96,7 +149,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kivaro_start() {
     for (const auto& e : std::filesystem::directory_iterator(kSaveDir, ec)) names += e.path().filename().string() + "\n";
     EM_ASM({ Module.kivaroLoaded(UTF8ToString($0)); }, names.c_str());
     try {
-        saved = save_signature();
+        kv::keep_ini_changes(true);
         app = std::make_unique<kv::app::App>(options);
         scores = kv::web::WebScores::connect(app->session(), kSaveDir, &app->games());
     } catch (const kv::DataError& e) {

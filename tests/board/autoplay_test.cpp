@@ -5,6 +5,9 @@
 #include "support/game_fixture.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <functional>
 #include <memory>
 #include <set>
@@ -157,4 +160,105 @@ TEST_F(Autoplay, PlaysALevelOnlyEverPressingOnAStillBoard) {
     }
     EXPECT_GT(presses, 3);
     EXPECT_GT(rt.score, 0);
+}
+
+TEST_F(Autoplay, APlayerAtAPersonsPaceThinksThenDragsAChainAFingersSpeed) {
+    struct Case {
+        const char* player;
+        std::size_t shortest, longest; // the tiles its first chain may hold
+    } cases[] = {{"expert", 4, 4}, {"purposeful", 3, 4}, {"casual", 3, 4}, {"beginner", 3, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.player);
+        for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+            level(kFourAndThree);
+            pilot = make_autoplay(*game, true, c.player, seed);
+            const long long open = rt.frame();
+            std::vector<long long> at;
+            for (int i = 0; i < 400 && (events.empty() || events.back().type != 'r'); ++i) {
+                const std::size_t before = events.size();
+                run(1);
+                if (events.size() > before) at.push_back(rt.frame());
+            }
+            ASSERT_FALSE(events.empty());
+            ASSERT_EQ(events.back().type, 'r');
+            // Ten frames for a still board, then one to two and a half seconds of thought.
+            EXPECT_GE(at.front() - open, 10 + 60);
+            EXPECT_LE(at.front() - open, 10 + 150 + 1);
+            const std::size_t tiles = events.size() - 1;
+            EXPECT_GE(tiles, c.shortest);
+            EXPECT_LE(tiles, c.longest);
+            const int kind = kind_at(events.front().cell);
+            for (std::size_t i = 0; i + 1 < events.size(); ++i) {
+                EXPECT_EQ(kind_at(events[i].cell), kind);
+                if (i > 0) {
+                    EXPECT_EQ(at[i] - at[i - 1], 8) << "a finger's drag";
+                    EXPECT_LE(std::abs(events[i].cell.column - events[i - 1].cell.column), 1);
+                    EXPECT_LE(std::abs(events[i].cell.row - events[i - 1].cell.row), 1);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(Autoplay, APurposefulPlayerGoesForTheJellyWhereACasualOneTakesWhatComes) {
+    // Two groups of three; jelly lies under the one of kind 2.
+    auto picks_of_the_jelly = [&](const char* player) {
+        int n = 0;
+        for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+            level(kTwoThrees);
+            for (const Cell c : {Cell{5, 8}, Cell{6, 9}, Cell{7, 9}}) rt.create("gelatina", c.column * kCell, (c.row + 1) * kCell);
+            pilot = make_autoplay(*game, true, player, seed);
+            run(200);
+            if (!events.empty()) n += kind_at(events.front().cell) == 2;
+        }
+        return n;
+    };
+    EXPECT_GE(picks_of_the_jelly("purposeful"), 7);
+    const int casual = picks_of_the_jelly("casual");
+    EXPECT_GE(casual, 1);
+    EXPECT_LE(casual, 7);
+}
+
+TEST(AutoplayPlayer, ARunReplaysAsAScriptOfItsPointerEvents) {
+    // A casual player plays level 2 from its objectives; its pointer, written down frame by
+    // frame, plays the same level again without it: the same end, clock and score.
+    const std::string dir = kv::testing::make_temp_dir();
+    Options opts;
+    opts.headless = true;
+    opts.seed = 5;
+    opts.level = 2;
+    opts.scene = "objetivos";
+    opts.until_end = true;
+    Options played = opts;
+    played.autoplay = true;
+    played.autoplay_player = "casual";
+    std::string script;
+    Session a(played, KIVARO_SOURCE_DATA_DIR, dir);
+    a.start();
+    double x = a.rt.pointer().x, y = a.rt.pointer().y;
+    while (!a.finished() && a.rt.frame() < 60000) {
+        a.step();
+        const Pointer& p = a.rt.pointer();
+        const std::string at = std::to_string(a.rt.frame()) + " ";
+        const std::string where = " " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
+        if (p.pressed) script += at + "press" + where;
+        else if (p.held && (p.x != x || p.y != y)) script += at + "move" + where;
+        if (p.released) script += at + "release" + where;
+        x = p.x, y = p.y;
+    }
+    ASSERT_FALSE(a.level_end().empty());
+    std::ofstream(dir + "/run.script") << script;
+
+    Options replayed = opts;
+    replayed.script = dir + "/run.script";
+    std::filesystem::create_directories(dir + "/b");
+    Session b(replayed, KIVARO_SOURCE_DATA_DIR, dir + "/b");
+    b.start();
+    while (!b.finished() && b.rt.frame() < 60000) b.step();
+    const auto da = a.dump(), db = b.dump();
+    EXPECT_EQ(db["level_end"], da["level_end"]);
+    EXPECT_EQ(db["level_frames"], da["level_frames"]);
+    EXPECT_EQ(db["score"], da["score"]);
+    EXPECT_EQ(db["globals"]["estrellas"], da["globals"]["estrellas"]);
+    std::filesystem::remove_all(dir);
 }

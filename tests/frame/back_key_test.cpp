@@ -1,4 +1,5 @@
 // The back key in every scene, the exit sign, and the curtains that close over each change.
+#include "screens/screens.h"
 #include "screens/screens_fixture.h"
 
 #include <string>
@@ -93,6 +94,12 @@ TEST_F(BackKey, TheMenuAsksBeforeQuittingAndNoTakesTheQuestionBack) {
     for (int round = 0; round < 2; ++round) {
         back();
         for (const char* k : {"cartel_exitgame", "exityes", "exitno"}) EXPECT_EQ(rt.count(k), 1) << k << round;
+        // YES stands 20 px above NO, but each draws (and takes presses on) its pill so that the
+        // two stand level, side by side.
+        const Box yes = rt.box(*rt.first("exityes")), no = rt.box(*rt.first("exitno"));
+        EXPECT_EQ(yes.top, no.top);
+        EXPECT_EQ(yes.bottom, no.bottom);
+        EXPECT_LT(yes.right, no.left);
         back();
         for (const char* k : {"cartel_exitgame", "exityes", "exitno"}) EXPECT_EQ(rt.count(k), 0) << k << round;
     }
@@ -118,6 +125,10 @@ TEST_F(BackKey, TheMenuAsksBeforeQuittingAndNoTakesTheQuestionBack) {
 TEST_F(BackKey, TheFinalSceneStartsOverFromLevelOneAtThePress) {
     start("room_pantalla_final", {{"nivel", 100}, {"estrellas_nivel_100", 3}, {"score_nivel_100", 12000}});
     step(10);
+    back(); // too early: the closing text has not been read
+    EXPECT_EQ(saved("nivel"), 100);
+    EXPECT_EQ(frames_to_leave(70), -1);
+    while (!final_text_read(*game)) step();
     back();
     EXPECT_EQ(saved("nivel"), 1);
     EXPECT_EQ(g->nivel, 1);

@@ -8,7 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 #include <filesystem>
 #include <functional>
@@ -54,8 +56,19 @@ TEST_F(Program, HeadlessRunDumpsTheBootAndItsScene) {
     EXPECT_TRUE(fs::exists(dir + "/save/kivaro.ini"));
 }
 
+TEST_F(Program, AFileSizeLimitFailsTheSaveWithAWordInsteadOfKillingTheGame) {
+    // The limit holds for what the game writes, so its words go through a pipe to the file.
+    const std::string cmd = "bash -c '(ulimit -f 0; exec " + std::string(KIVARO_BINARY) + " --headless --frames 5 --save-dir " +
+                            dir + "/limited) 2>&1 | cat >" + dir + "/out.txt; exit ${PIPESTATUS[0]}'";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 3) << output();
+    EXPECT_NE(output().find("File too large"), std::string::npos) << output();
+}
+
 TEST_F(Program, FaultsInOptionsOrScriptsExitWithTwoAndTouchNoSave) {
     std::ofstream(dir + "/bad.txt") << "10 press 1 2\n11 wiggle 3 4\n";
+    std::ofstream(dir + "/nul.txt", std::ios::binary) << std::string("10 press 1\0 2\n", 13);
     fs::create_directory(dir + "/a-folder");
     fs::create_directories(dir + "/readonly");
     struct Case {
@@ -67,6 +80,7 @@ TEST_F(Program, FaultsInOptionsOrScriptsExitWithTwoAndTouchNoSave) {
         {"--headless --scene nowhere", "no scene 'nowhere'", false},
         {"--headless --renderer gpu", "--renderer takes", true},
         {"--headless --script " + dir + "/bad.txt", "bad.txt:2:", false},
+        {"--headless --script " + dir + "/nul.txt", "nul.txt:1: X '1\\x00' is not a decimal number", false},
         {"--headless --script " + dir + "/missing.txt", "cannot read the script", false},
         {"--headless --script " + dir + "/a-folder", "it is a folder", false},
         {"--headless --dump " + dir + "/a-folder", "--dump '" + dir + "/a-folder' is a folder", false},
@@ -76,6 +90,7 @@ TEST_F(Program, FaultsInOptionsOrScriptsExitWithTwoAndTouchNoSave) {
         {"--headless --level 101", "--level takes a level from 1 to 100", true},
         {"--headless --level 2.5", "--level takes a level from 1 to 100", true},
         {"--headless --level one", "--level takes a number", true},
+        {"--headless --autoplay-player robot", "--autoplay-player takes expert, purposeful, casual or beginner", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(run(c.args + " --save-dir " + dir + "/save"), 2) << c.args;
@@ -104,6 +119,14 @@ TEST_F(Program, ASaveThatCannotBeWrittenIsReported) {
     EXPECT_EQ(WEXITSTATUS(status), 3) << output();
     EXPECT_NE(output().find("cannot save '" + dir + "/ro/kivaro.ini'"), std::string::npos) << output();
     fs::permissions(dir + "/ro", fs::perms::owner_all);
+}
+
+// A disk that fills up during the run cannot be found before it: /dev/full opens for
+// writing like any file and refuses every byte with ENOSPC, as a full disk does.
+TEST_F(Program, AScreenshotOntoAFullDiskIsReportedAndExitsWithTwo) {
+    EXPECT_EQ(run("--headless --frames 5 --screenshot /dev/full --dump " + dir + "/d.json"), 2);
+    EXPECT_EQ(output(), "kivaro: cannot write the screenshot '/dev/full' (" + std::string(std::strerror(ENOSPC)) + ")\n");
+    EXPECT_FALSE(fs::exists(dir + "/d.json")) << "the run ended at the fault";
 }
 
 TEST_F(Program, TheSameSeedAndInputGiveTheSameRunFrameForFrame) {
@@ -211,7 +234,8 @@ TEST_F(Program, ALevelPlayedByItselfFromItsObjectivesRecordsAWinAndNothingForALo
     fs::remove_all(save);
     const std::string data = dir + "/data";
     fs::copy(KIVARO_SOURCE_DATA_DIR, data, fs::copy_options::recursive);
-    std::string level = "background #2E1A47\nbackdrop fondo_nivel\nlegend T moviles\nlegend W muro\ngrid -64 64\n";
+    std::string level = "background #2E1A47\nbackdrop fondo_nivel\nlegend T moviles\nlegend W muro\ngrid -64 0\n";
+    level += "W W W W W W W W W W\n"; // the roof: a projectile that flew out would never let play settle
     for (int row = 0; row < 9; ++row) level += "W . . . . . . . . W\n";
     level += "W T T T . . . . . W\nW W W W W W W W W W\nend\ninit_nivel 0 0\ncursor 0 0\n";
     std::ofstream(data + "/scenes/room1.scene") << level;
@@ -281,6 +305,22 @@ TEST_F(Program, ExportSoundsWritesEverySoundAsSixteenBitWav) {
         EXPECT_EQ(fs::file_size(dir + "/wav/" + s.name + ".wav"), 44 + u32(40));
     }
     EXPECT_NE(run("--export-sounds /proc/no/such/place"), 0) << "a folder it cannot write is a failure";
+#ifdef KIVARO_MUSIC_BUILT
+    // Damaged music is named once; everything else is written all the same.
+    const std::string data = dir + "/data";
+    ASSERT_EQ(std::system(("cp -rL " + std::string(KIVARO_BUILD_DATA_DIR) + " " + data).c_str()), 0);
+    std::ofstream(data + "/music/music_loop.ogg", std::ios::trunc) << "OggS and then nothing";
+    fs::remove_all(dir + "/wav");
+    EXPECT_EQ(run("--export-sounds " + dir + "/wav --data-dir " + data), 1);
+    const std::string said = output();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said; // and the time the effects took
+    EXPECT_NE(said.find(data + "/music/music_loop.ogg: not an Ogg Vorbis file that can be read; playing without it"),
+              std::string::npos)
+        << said;
+    EXPECT_FALSE(fs::exists(dir + "/wav/music_loop.wav"));
+    EXPECT_TRUE(fs::exists(dir + "/wav/music_menu_y_mapa.wav"));
+    EXPECT_TRUE(fs::exists(dir + "/wav/snd_cry.wav"));
+#endif
 }
 
 TEST_F(Program, BrokenDataFilesAreNamedAndExitWithOne) {
@@ -295,6 +335,21 @@ TEST_F(Program, BrokenDataFilesAreNamedAndExitWithOne) {
     };
     auto write = [&](const std::string& file, const std::string& text) { std::ofstream(data + "/" + file, std::ios::binary) << text; };
     auto append = [&](const std::string& file, const std::string& text) { std::ofstream(data + "/" + file, std::ios::app) << text; };
+    auto replace = [&](const std::string& file, const std::string& from, const std::string& to) {
+        std::stringstream text;
+        text << std::ifstream(data + "/" + file).rdbuf();
+        std::string t = text.str();
+        t.replace(t.find(from), from.size(), to);
+        write(file, t);
+    };
+    // "FILE:N:" of the game's own file's line that starts with `start`, or of its last line + 1.
+    auto line = [](const std::string& file, const std::string& start) {
+        std::ifstream in(std::string(KIVARO_SOURCE_DATA_DIR) + "/" + file);
+        int n = 0;
+        for (std::string l; std::getline(in, l);)
+            if (++n && !start.empty() && l.rfind(start, 0) == 0) return file + ":" + std::to_string(n) + ":";
+        return file + ":" + std::to_string(n + 1) + ":";
+    };
     const std::vector<Case> cases = {
         {"a scene listed twice", [&] { append("scenes/scenes.txt", "menu\n"); }, {"scenes.txt:", "'menu' is listed twice"}},
         {"an emptied scene order", [&] { write("scenes/scenes.txt", ""); }, {"scenes/scenes.txt"}},
@@ -305,6 +360,17 @@ TEST_F(Program, BrokenDataFilesAreNamedAndExitWithOne) {
         // Found at start-up, with no audio device to render it.
         {"a broken recipe", [&] { append("sounds/effects.txt", "sound snd_cry\nlayer sine gain loud\n"); }, {"effects.txt:"}},
         {"a binary scene", [&] { write("scenes/menu.scene", binary); }, {"menu.scene:1:", "\\x"}},
+        // Each named at the line that caused it.
+        {"a listed scene without its file", [&] { append("scenes/scenes.txt", "nosuch\n"); },
+         {line("scenes/scenes.txt", ""), "nosuch.scene (no such file)"}},
+        {"a sound of a million seconds", [&] { replace("sounds/sounds.txt", "128000", "1000000000"); },
+         {line("sounds/sounds.txt", "music_loop"), "from 1 to 300000, not '1000000000'"}},
+        {"a listed effect without a recipe", [&] { append("sounds/sounds.txt", "snd_nuevo 100\n"); },
+         {line("sounds/sounds.txt", ""), "'snd_nuevo' has no recipe"}},
+        {"a settings value that is no number", [&] { replace("settings.ini", "integrity_offset=7919", "integrity_offset=x"); },
+         {line("settings.ini", "integrity_offset"), "not 'x'"}},
+        {"an achievement given twice", [&] { replace("settings.ini", "level9=kivaro-level-009", "level9=kivaro-level-001"); },
+         {line("settings.ini", "level9="), "'kivaro-level-001' is given twice"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

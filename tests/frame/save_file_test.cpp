@@ -47,13 +47,29 @@ TEST_F(SaveFile, PassingALevelUnlocksTheNextOneUpTo100) {
     };
     for (const Case& c : cases) {
         std::filesystem::remove(save_path());
+        std::ofstream(save_path()) << "[data1]\nnivel=" << c.highest << "\n";
         g->nivcookie = c.highest;
         pass(c.level, 2, 12300);
-        EXPECT_EQ(value("nivel"), c.nivel_after) << c.level << " of " << c.highest;
+        EXPECT_EQ(value("nivel"), c.nivel_after < 0 ? c.highest : c.nivel_after) << c.level << " of " << c.highest;
         EXPECT_EQ(g->nivcookie, c.nivel_after < 0 ? c.highest : c.nivel_after) << c.level;
         EXPECT_EQ(value(stars_key(c.level)), 2) << c.level;
         EXPECT_EQ(value(score_key(c.level)), 12300) << c.level;
     }
+}
+
+TEST_F(SaveFile, AStaleCopyOfTheGameNeverLowersTheHighestLevelAnotherCopyReached) {
+    // This copy read "nivel" = 1 at boot; meanwhile another copy passed 26 levels.
+    std::filesystem::remove(save_path());
+    g->nivcookie = 1;
+    std::ofstream(save_path()) << "[data1]\nnivel=27\nestrellas_nivel_20=3\nscore_nivel_20=12000\n";
+    pass(1, 2, 10400);
+    EXPECT_EQ(value("nivel"), 27);
+    EXPECT_EQ(g->nivcookie, 27);
+    EXPECT_EQ(value(stars_key(1)), 2);
+    EXPECT_EQ(value(score_key(20)), 12000) << "another level's keys are the file's";
+    IniFile f;
+    f.open(save_path());
+    EXPECT_EQ(f.read_string(kSaveSection, "md5", ""), save_digest(22400, game->settings.integrity_offset));
 }
 
 TEST_F(SaveFile, AWorseReplayReplacesTheBetterResultAndTheDigestFollowsTheTotal) {

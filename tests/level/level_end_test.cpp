@@ -196,6 +196,29 @@ TEST_F(LevelEnd, NextLevelAndGoToMapSaveTheResultAndGoToTheMapOfTheNextLevel) {
     }
 }
 
+TEST_F(LevelEnd, AWinIsSavedAsTheSignArrivesSoNeitherTheBackKeyNorAStopLosesIt) {
+    std::filesystem::remove(save_path());
+    g->nivel = 3;
+    g->nivcookie = 3;
+    win();
+    run_until([&] { return sign().y == kSignRestY; });
+    // What a game stopped here (a phone closing it in the background) leaves on the disk.
+    EXPECT_EQ(saved("nivel"), 4);
+    EXPECT_EQ(saved(stars_key(3)), g->estrellas);
+    EXPECT_GE(saved(score_key(3)), g->goal_points(1));
+    // The celebration's last power-ups still score: the save follows them.
+    run_until([&] { return result_landed(*game); });
+    step(300);
+    EXPECT_EQ(saved(score_key(3)), rt.score);
+    // The back key on the sign leads to the map of the level, the result kept.
+    rt.back();
+    step(61);
+    EXPECT_EQ(rt.scene(), "room_mapa1");
+    EXPECT_EQ(g->nivel, 4) << "the map reads the highest level the save holds";
+    EXPECT_EQ(saved(stars_key(3)), 3);
+    EXPECT_EQ(saved("nivel"), 4);
+}
+
 TEST_F(LevelEnd, ReplaySavesTheSameResultAndComesBackToTheSameLevel) {
     g->nivel = 7;
     g->nivcookie = 7;

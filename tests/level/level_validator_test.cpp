@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <sys/wait.h>
 
 using namespace kv;
 
@@ -93,6 +94,9 @@ TEST(LevelValidator, EveryRuleFailsOnABrokenLevelAndNamesLevelRuleAndCell) {
         {"jelly in the shadow of a hole", board({{3, "T T T W T T T T"}, {6, "GT GT GT GT GT GT GT GT"}}), {1, 0},
          LevelRule::jelly_goal, 3, 6},
         {"no jelly in a jelly level", board({}), {1, 0}, LevelRule::jelly_goal, std::nullopt, std::nullopt},
+        {"jelly at the bottom of a narrow shaft",
+         board({{7, "T W T W T T T T"}, {8, "T W T W T T T T"}, {9, "T W GT W T T T T"}}), {1, 0},
+         LevelRule::jelly_stranded, 2, 9},
         {"a basket in a level without gold", board({{9, "T BT T T T T T T"}}), {0, 0}, LevelRule::gold_goal, 1, 9},
         {"gold on the bottom of column 0, which has no basket",
          board({{9, "T BT BT BT BT BT BT BT"}}), {0, 2}, LevelRule::gold_rests_outside, 0, 9},
@@ -110,6 +114,10 @@ TEST(LevelValidator, EveryRuleFailsOnABrokenLevelAndNamesLevelRuleAndCell) {
         {"a legend naming no kind", "legend Q moviles_grandes\n" + board({{2, "Q T T T T T T T"}}), {},
          LevelRule::unknown_kind, std::nullopt, std::nullopt},
         {"a feeder between two columns", board({}) + "alimentador 96 -64\n", {}, LevelRule::off_grid, std::nullopt,
+         std::nullopt},
+        {"a tile below the floor", board({}) + "moviles 64 768\n", {}, LevelRule::off_grid, std::nullopt,
+         std::nullopt},
+        {"jelly beside the side wall", board({}) + "gelatina 576 320\n", {1, 0}, LevelRule::off_grid, std::nullopt,
          std::nullopt},
         {"two level controllers", board({}) + "init_nivel 0 0\n", {}, LevelRule::controller_count, std::nullopt,
          std::nullopt},
@@ -170,5 +178,35 @@ TEST(LevelValidator, TheProgramPassesTheShippedLevelsAndFailsABrokenFolder) {
     const std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(out.find("room12: controller not placed once"), std::string::npos) << out;
     EXPECT_NE(out.find("1 fault"), std::string::npos) << out;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(LevelValidator, TheGameRefusesAnUnplayableLevelWithItsLineAndExits1) {
+    const auto dir = std::filesystem::temp_directory_path() / "kivaro-validator-unplayable";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy(KIVARO_SOURCE_DATA_DIR, dir / "data", std::filesystem::copy_options::recursive);
+    std::ofstream(dir / "data" / "scenes" / "room1.scene", std::ios::trunc) << "";
+    std::ofstream(dir / "gold.scene") << board({}) + "oro 37 100\n";
+    struct Run {
+        std::string args, says;
+    } runs[] = {
+        // An empty shipped level: refused at start, never a black screen.
+        {"--data-dir " + (dir / "data").string() + " --level 1", "room1.scene:1: room1: controller not placed once"},
+        // A designer's file with gold between two cells: refused, never a level that cannot end.
+        {"--level-file " + (dir / "gold.scene").string() + " --autoplay --until-end",
+         "gold.scene:28: room1: piece off the grid"},
+    };
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.args);
+        const std::string out = (dir / "out.txt").string();
+        const std::string cmd = std::string(KIVARO_BINARY) + " --headless --frames 20000 " + r.args + " 2> " + out;
+        const int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        std::ifstream in(out);
+        const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(said.find(r.says), std::string::npos) << said;
+    }
     std::filesystem::remove_all(dir);
 }

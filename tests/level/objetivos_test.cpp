@@ -83,6 +83,28 @@ TEST_F(Objectives, AReadyAdShowsFiftyFramesIn) {
     }
 }
 
+TEST_F(Objectives, NoAdShowsOverCurtainsClosingOnTheScene) {
+    // A quick press on the goal card, or the back key, before the ad's moment: the ad stays
+    // loaded for the next objectives, and shows there.
+    for (const bool by_back : {false, true}) {
+        SCOPED_TRACE(by_back ? "the back key" : "the goal card");
+        ads.calls.clear();
+        g->loaded = 1;
+        enter(3);
+        step(20);
+        if (by_back) rt.back();
+        else rt.press(256, 455);
+        step();
+        if (!by_back) rt.release(256, 455);
+        step(40);
+        EXPECT_TRUE(ads.calls.empty());
+        EXPECT_EQ(g->loaded, 1);
+    }
+    enter(3);
+    step(50);
+    EXPECT_EQ(ads.calls, std::vector<std::string>{"show"});
+}
+
 TEST_F(Objectives, TheCardEntersTheLevelOnceAsTheCurtainsMeetASecondPressPutsItOff) {
     enter(2);
     step(60);

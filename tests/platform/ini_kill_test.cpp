@@ -36,6 +36,7 @@ TEST_F(SaveKill, EveryFinishedSaveSurvivesAKillAtAnyMoment) {
         const pid_t pid = ::fork();
         if (pid == 0) {
             ::close(fds[0]);
+            file_troubles().clear(); // what earlier tests in this process met
             for (long long save = first;; ++save) {
                 // The result save of a passed level, as the level-passed sign makes it.
                 g->estrellas = static_cast<double>(1 + save % 3);

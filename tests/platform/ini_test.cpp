@@ -308,6 +308,66 @@ TEST_F(IniTest, TheTemporaryFileNeverFollowsALinkAndALeftoverIsCleanedUp) {
     EXPECT_FALSE(fs::exists(dir / "real" / "save.ini.tmp"));
 }
 
+TEST_F(IniTest, ARewriteKeepsEveryLineItDoesNotWriteByteForByte) {
+    struct Case {
+        const char* name;
+        std::string before;
+        std::function<void(IniFile&)> writes;
+        std::string after;
+    } cases[] = {
+        {"comments and blank lines", "; my notes\n[data1]\n# more\nnivel=3\n\nhay_musica=1\n",
+         [](IniFile& f) { f.write_real("data1", "nivel", 4); }, "; my notes\n[data1]\n# more\nnivel=4\n\nhay_musica=1\n"},
+        {"spacing of a line not written", "[data1]\n  eula = 1  \t\nnivel=3\n",
+         [](IniFile& f) { f.write_real("data1", "nivel", 4); }, "[data1]\n  eula = 1  \t\nnivel=4\n"},
+        {"the spacing of a line written", "[data1]\n\tnivel = 3   \n", [](IniFile& f) { f.write_real("data1", "nivel", 4); },
+         "[data1]\n\tnivel = 4\n"},
+        {"two keys of one name: the one read is written", "[data1]\nnivel=2\nnivel=3\n",
+         [](IniFile& f) { f.write_real("data1", "nivel", 4); }, "[data1]\nnivel=2\nnivel=4\n"},
+        {"a spaced section and a quoted text", "[ data1 ]\nskin = \"banana\"\nnivel=3\n",
+         [](IniFile& f) { f.write_real("data1", "nivel", 4); }, "[ data1 ]\nskin = \"banana\"\nnivel=4\n"},
+        {"a new key at the end of its section", "[data1]\nnivel=3\n; tail\n[other]\nx=1\n",
+         [](IniFile& f) { f.write_real("data1", "score_nivel_1", 5); },
+         "[data1]\nnivel=3\nscore_nivel_1=5\n; tail\n[other]\nx=1\n"},
+        {"Windows line breaks", "[data1]\r\nnivel=3\r\n", [](IniFile& f) { f.write_real("data1", "eula", 1); },
+         "[data1]\r\nnivel=3\r\neula=1\r\n"},
+        {"a new section after a last line without its break", "[other]\nx=1",
+         [](IniFile& f) { f.write_real("data1", "nivel", 2); }, "[other]\nx=1\n[data1]\nnivel=2\n"},
+        {"a byte order mark", "\xEF\xBB\xBF[data1]\nnivel=3\n", [](IniFile& f) { f.write_real("data1", "nivel", 4); },
+         "\xEF\xBB\xBF[data1]\nnivel=4\n"},
+    };
+    for (const Case& c : cases) {
+        write(c.before);
+        IniFile f;
+        ASSERT_TRUE(f.open(path())) << c.name;
+        c.writes(f);
+        ASSERT_TRUE(f.close()) << c.name;
+        EXPECT_EQ(read(), c.after) << c.name;
+    }
+}
+
+TEST_F(IniTest, AFolderLeftWhereTheTemporaryFileGoesIsRemovedOrSteppedAround) {
+    write("[data1]\nnivel=2\n");
+    for (bool full : {false, true}) {
+        fs::create_directory(path() + ".tmp");
+        if (full) std::ofstream(path() + ".tmp/inside") << "x";
+        IniFile f;
+        f.open(path());
+        f.write_real("data1", "nivel", full ? 4 : 3);
+        ASSERT_TRUE(f.close()) << f.error();
+        EXPECT_EQ(read(), full ? "[data1]\nnivel=4\n" : "[data1]\nnivel=3\n");
+        EXPECT_EQ(fs::exists(path() + ".tmp"), full) << "an empty folder is removed, a full one left alone";
+        EXPECT_FALSE(fs::exists(path() + ".tmp2"));
+    }
+    // With both names taken, the fault names the temporary file, not the save as a folder.
+    fs::create_directory(path() + ".tmp2");
+    std::ofstream(path() + ".tmp2/inside") << "x";
+    IniFile g;
+    g.open(path());
+    g.write_real("data1", "nivel", 5);
+    EXPECT_FALSE(g.close());
+    EXPECT_NE(g.error().find("temporary file '" + path() + ".tmp'"), std::string::npos) << g.error();
+}
+
 TEST_F(IniTest, AFailedWriteIsReportedAndLeavesTheOldFile) {
     // No folder to write in.
     file_troubles().clear();

@@ -115,6 +115,9 @@ TEST(Script, TimedInputAndItsFaults) {
         {"5 press nan 2", "X 'nan' is not a decimal number"},
         {"99999999999999999999 back", "the frame 99999999999999999999 is out of range"},
         {"5 press 1 2 " + std::string(500, 'z'), "(in '5 press 1 2 zzz"},
+        // Bytes a terminal would not show, as \xNN (a NUL splits no word).
+        {std::string("5 press 1\0 2", 12), "X '1\\x00' is not a decimal number (in '5 press 1\\x00 2')"},
+        {"5 pr\x01\xFFss 1 2", "unknown event 'pr\\x01\\xFFss'"},
     };
     for (const auto& [text, says] : said) {
         try {

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <sstream>
 #include <unistd.h>
 
 namespace kv {
@@ -281,13 +283,59 @@ TEST(Synth, AListedFileStreamsFromTheSoundsFolderAndABrokenOneStaysSilent) {
     list.add({"snd_gone", 100, "gone.ogg"});
     SoundBank bank;
     bank.load(list, dir.string(), {});
-    ASSERT_EQ(bank.faults().size(), 1u);
-    EXPECT_NE(bank.faults()[0].find("gone.ogg is missing"), std::string::npos);
+    ASSERT_EQ(bank.faults().size(), 2u);
+    EXPECT_NE(bank.faults()[0].find("broken.ogg: not an Ogg Vorbis file"), std::string::npos) << bank.faults()[0];
+    EXPECT_NE(bank.faults()[1].find("gone.ogg is missing"), std::string::npos);
     EXPECT_EQ(bank.whole("snd_fanfare").frames(), 5u * 44100);
     EXPECT_TRUE(bank.open("snd_fanfare"));
     EXPECT_FALSE(bank.open("snd_broken"));
     EXPECT_FALSE(bank.open("snd_gone"));
     EXPECT_TRUE(bank.whole("snd_broken").samples.empty());
+    fs::remove_all(dir);
+}
+
+// Damaged music is said once, with its file, and never played: the game plays on without it.
+TEST(Synth, DamagedMusicIsNamedOnceAndLeftOut) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("kivaro-music-" + std::to_string(getpid()));
+    fs::create_directories(dir / "music");
+    std::ofstream(dir / "effects.txt") << "# no effects\n";
+    std::stringstream whole;
+    whole << std::ifstream(kData + "/music/music_menu_y_mapa.ogg", std::ios::binary).rdbuf();
+    const std::string good = whole.str();
+    std::mt19937 gen(5);
+    std::string noise(200000, '\0');
+    for (char& c : noise) c = static_cast<char>(gen());
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"empty", "", "not an Ogg Vorbis file"},
+        {"cut in its headers", good.substr(0, 100), "not an Ogg Vorbis file"},
+        {"cut in half", good.substr(0, good.size() / 2), "where the sound list gives 48.0 s; it is cut short"},
+        {"random bytes", noise, "not an Ogg Vorbis file"},
+        {"whole", good, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = (dir / "music" / "music_menu_y_mapa.ogg").string();
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+        Sound list;
+        list.add({"music_menu_y_mapa", 48000, ""});
+        SoundBank bank;
+        bank.load(list, dir.string(), {(dir / "music").string()});
+        if (!c.says) {
+            EXPECT_TRUE(bank.faults().empty());
+            EXPECT_TRUE(bank.open("music_menu_y_mapa"));
+            continue;
+        }
+        ASSERT_EQ(bank.faults().size(), 1u);
+        EXPECT_EQ(bank.faults()[0].rfind(file + ": ", 0), 0u) << bank.faults()[0];
+        EXPECT_NE(bank.faults()[0].find(c.says), std::string::npos) << bank.faults()[0];
+        EXPECT_FALSE(bank.open("music_menu_y_mapa"));
+        EXPECT_TRUE(bank.whole("music_menu_y_mapa").samples.empty());
+    }
     fs::remove_all(dir);
 }
 #endif

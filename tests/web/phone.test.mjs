@@ -274,6 +274,33 @@ test('a phone plays level 1 with a finger and keeps its save', async t => {
         await tab.page.screenshot({ path: join(shots, 'web-menu.png') });
       }
     });
+    await t.test('two tabs: a pass stored by one survives a save by the other, made from its older copy', async () => {
+      // IndexedDB as it holds the save, read by a page of the site.
+      const stored = tab => read(tab, `new Promise(ok => { const r = indexedDB.open('/save');
+        r.onsuccess = () => { const g = r.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').get('/save/kivaro.ini');
+          g.onsuccess = () => ok(g.result ? new TextDecoder().decode(g.result.contents) : null); }; })`);
+      const idle = tab => until(tab, '(s => !s.syncing)(window.kivaro.state())', 'the save to be stored');
+      // Tab A waits on the title menu with the save it read at its start.
+      const a = tab;
+      await until(a, "window.kivaro.state().scene === 'menu'", 'the title in the first tab');
+      assert.doesNotMatch(await stored(a), /estrellas_nivel_1=/);
+      // Tab B passes level 1 by itself and stores it.
+      const b = await openTab(context, errors);
+      await b.page.goto(`${url}?seed=1&level=1&autoplay`);
+      await started(b);
+      await until(b, "/estrellas_nivel_1=/.test(window.kivaro.saveFile() || '')", 'level 1 passed in the second tab', 120000);
+      await idle(b);
+      assert.match(await stored(b), /estrellas_nivel_1=/);
+      // One tap on the music toggle in tab A, whose copy was read before the pass.
+      const before = (await state(a)).syncs;
+      await press(a, 'trompeta', `window.kivaro.state().syncs > ${before}`, 'the music setting to be stored');
+      await idle(a);
+      const after = await stored(a);
+      assert.match(after, /hay_musica=0/, 'the toggle was stored');
+      assert.match(after, /estrellas_nivel_1=/, 'the other tab\'s pass was lost');
+      assert.match(after, /nivel=2/);
+      await b.page.close();
+    });
     await t.test('a page asked for a scene that does not exist says so', async () => {
       const bad = await openTab(context, errors);
       await bad.page.goto(`${url}?scene=nowhere`);

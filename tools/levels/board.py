@@ -69,9 +69,35 @@ class Board:
             return True
         return all(self.open(c, k) for k in range(r))
 
+    def ways_in(self, c, r):
+        """The neighbours (of eight) a chain can come into (c, r) from."""
+        return sum(1 for dc in (-1, 0, 1) for dr in (-1, 0, 1)
+                   if (dc or dr) and self.open(c + dc, r + dr))
+
     def jelly(self, cells):
-        """Jelly only where a tile always comes back: elsewhere it could be left bare."""
-        return self.add([(c, r) for c, r in cells if self.fed(c, r)], 'G')
+        """Jelly only where a tile always comes back (elsewhere it could be left bare) and where
+        a chain can come in from seven sides or more: a person's chains seldom pass through the
+        bottom row, a cell against a wall, the bottom of a narrow shaft or the far end of a
+        pocket, and the level's last jelly waits there for minutes."""
+        return self.add([(c, r) for c, r in cells if self.fed(c, r) and self.ways_in(c, r) >= 7], 'G')
+
+    # --- what the journey's checks look at
+    def solid_layout(self):
+        """The walls and ledges, cell by cell: the board's shape, whatever lies on it."""
+        return tuple(tuple(''.join(ch for ch in self.g[r][c] if ch in SOLID) for c in range(COLUMNS))
+                     for r in range(ROWS))
+
+    def symmetric(self):
+        mirror = {'L': 'R', 'R': 'L', 'l': 'r', 'r': 'l'}
+        lay = self.solid_layout()
+        return all(''.join(mirror.get(ch, ch) for ch in lay[r][c]) == lay[r][COLUMNS - 1 - c]
+                   for r in range(ROWS) for c in range(COLUMNS))
+
+    def open_cells(self):
+        return len(self.cells())
+
+    def holds(self, codes):
+        return any(set(self.g[r][c]) & set(codes) for r in range(ROWS) for c in range(COLUMNS))
 
     def cages(self, cells, code='J'):
         return self.add(cells, code)
@@ -208,3 +234,27 @@ def scatter(b, n, seed, test=None):
     cells = b.cells(test)
     random.Random(seed).shuffle(cells)
     return cells[:n]
+
+
+def half_cup(b, side, depth):
+    """One bottom corner walled in a slope, `depth` rows deep."""
+    for k in range(depth):
+        for i in range(depth - k):
+            b.wall([(i if side < 0 else COLUMNS - 1 - i, ROWS - 1 - k)])
+    return b
+
+
+def pillars(b, heights):
+    """Walls rising from the floor: {column: height}."""
+    for c, h in heights.items():
+        b.pillar(c, h)
+    return b
+
+
+def shelf(b, side, width, row, code=None):
+    """Ledges from one side over a pocket row that rests on the next ledge row or a wall."""
+    code = code or ('L' if side < 0 else 'R')
+    for i in range(width):
+        c = i if side < 0 else COLUMNS - 1 - i
+        b.ledge(c, row, code)
+    return b

@@ -1,8 +1,12 @@
 #include "platform/sdl/canvas.h"
 
 #include <SDL_image.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace kv::sdl {
 
@@ -207,8 +211,19 @@ std::string save_opaque(SDL_Surface* s, const std::string& path) {
         auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
         for (int x = 0; x < s->w; ++x) row[4 * x + 3] = 255;
     }
-    if (IMG_SavePNG(s, path.c_str()) != 0) return "cannot write '" + path + "': " + IMG_GetError();
-    return {};
+    // IMG_SavePNG does not say whether closing its file wrote it (a full disk left an empty
+    // PNG and a success): the file is opened and closed here, and both are checked.
+    SDL_RWops* out = SDL_RWFromFile(path.c_str(), "wb");
+    if (!out) return "cannot write the screenshot '" + path + "' (" + SDL_GetError() + ")";
+    std::string why;
+    if (IMG_SavePNG_RW(s, out, 0) != 0) why = IMG_GetError();
+    errno = 0;
+    if (SDL_RWclose(out) != 0 && why.empty()) why = errno != 0 ? std::strerror(errno) : SDL_GetError();
+    if (why.empty()) return {};
+    // Half a PNG is no picture: a file made here goes (a device such as /dev/full stays).
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+    return "cannot write the screenshot '" + path + "' (" + why + ")";
 }
 
 } // namespace

@@ -97,19 +97,34 @@ void DesktopGameServices::read() {
 }
 
 void DesktopGameServices::write() const {
-    IniFile f;
-    f.open(path_);
-    for (const auto& [id, percent] : achievements_) f.write_real("achievements", id, percent);
+    // What this copy holds, made as one change of the file (a browser tab makes it again on
+    // the copy another tab stored meanwhile).
+    struct Write {
+        std::string section, key;
+        bool text;
+        double number;
+        std::string words;
+    };
+    std::vector<Write> writes;
+    for (const auto& [id, percent] : achievements_) writes.push_back({"achievements", id, false, percent, {}});
     std::string boards;
     for (const auto& [id, score] : best_) {
-        f.write_real("leaderboards", id, score);
+        writes.push_back({"leaderboards", id, false, score, {}});
         boards += (boards.empty() ? "" : " ") + id;
         std::string list;
         for (double v : totals(id)) list += (list.empty() ? "" : " ") + IniFile::number_text(v);
-        f.write_string("leaderboards", id + ".totals", list);
-        if (auto it = latest_.find(id); it != latest_.end()) f.write_real("leaderboards", id + ".latest", it->second);
+        writes.push_back({"leaderboards", id + ".totals", true, 0, list});
+        if (auto it = latest_.find(id); it != latest_.end()) writes.push_back({"leaderboards", id + ".latest", false, it->second, {}});
     }
-    f.write_string("leaderboards", "ids", boards);
+    writes.push_back({"leaderboards", "ids", true, 0, boards});
+    IniFile f;
+    f.open(path_);
+    f.change([writes = std::move(writes)](IniFile& file) {
+        for (const Write& w : writes) {
+            if (w.text) file.write_string(w.section, w.key, w.words);
+            else file.write_real(w.section, w.key, w.number);
+        }
+    });
     f.close();
 }
 

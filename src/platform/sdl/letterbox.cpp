@@ -34,4 +34,10 @@ double fit_scale(double usable_w, double usable_h, double logical_w, double logi
     return std::clamp(std::floor(k * 20) / 20, 0.25, 8.0);
 }
 
+double window_scale(double asked, double usable_w, double usable_h, double logical_w, double logical_h) {
+    const double fit = fit_scale(usable_w, usable_h, logical_w, logical_h);
+    if (asked <= 0) return fit;
+    return usable_w > 0 && usable_h > 0 ? std::min(asked, fit) : asked;
+}
+
 } // namespace kv::sdl

@@ -33,4 +33,8 @@ Point logical_to_target(const Viewport& v, double lx, double ly);
 // area is unknown.
 double fit_scale(double usable_w, double usable_h, double logical_w = 512, double logical_h = 910);
 
+// The scale of the first window: the one asked for (0: none) when it fits the usable area,
+// else the largest that fits; the one asked for when the area is unknown (0 by 0).
+double window_scale(double asked, double usable_w, double usable_h, double logical_w = 512, double logical_h = 910);
+
 } // namespace kv::sdl

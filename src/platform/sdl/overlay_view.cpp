@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace kv::sdl {
@@ -34,20 +35,15 @@ void fill_rounded(SDL_Renderer* r, SDL_FRect rect, float radius, SDL_Color c) {
 OverlayView::OverlayView(SDL_Renderer* renderer, std::string regular_ttf, std::string bold_ttf, double scale)
     : r_(renderer), regular_(std::move(regular_ttf)), bold_(std::move(bold_ttf)), scale_(scale) {}
 
-OverlayView::~OverlayView() {
-    for (auto& [k, t] : cache_)
-        if (t.tex) SDL_DestroyTexture(t.tex);
-}
+OverlayView::~OverlayView() = default;
 
-const OverlayView::Text& OverlayView::text(const std::string& s, int px, bool bold, int wrap, SDL_Color c) {
+OverlayView::Text OverlayView::text(const std::string& s, int px, bool bold, int wrap, SDL_Color c) {
     const Uint32 rgba = Uint32(c.r) << 24 | Uint32(c.g) << 16 | Uint32(c.b) << 8 | c.a;
     Key key{s, px, bold, wrap, rgba};
     auto it = cache_.find(key);
-    if (it != cache_.end()) return it->second;
-    if (cache_.size() > 128) {
-        for (auto& [k, t] : cache_)
-            if (t.tex) SDL_DestroyTexture(t.tex);
-        cache_.clear();
+    if (it != cache_.end()) {
+        it->second.drawn = draws_;
+        return it->second.text;
     }
     Text t;
     TTF_Font* f = (bold ? bold_ : regular_).at(int(std::lround(px * scale_)));
@@ -55,26 +51,32 @@ const OverlayView::Text& OverlayView::text(const std::string& s, int px, bool bo
     SDL_Surface* surf = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), c, Uint32(std::lround(wrap * scale_)))
                                  : TTF_RenderUTF8_Blended(f, s.c_str(), c);
     if (surf) {
-        t.tex = SDL_CreateTextureFromSurface(r_, surf);
-        if (t.tex) SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeLinear);
+        t.tex.reset(SDL_CreateTextureFromSurface(r_, surf), SDL_DestroyTexture);
+        if (t.tex) SDL_SetTextureScaleMode(t.tex.get(), SDL_ScaleModeLinear);
         t.w = surf->w / scale_;
         t.h = surf->h / scale_;
         SDL_FreeSurface(surf);
     }
-    return cache_.emplace(key, t).first->second;
+    cache_.emplace(std::move(key), Cached{t, draws_});
+    return t;
 }
 
 void OverlayView::put(const Text& t, const Viewport& vp, double x, double y, double alpha) {
     if (!t.tex) return;
-    SDL_SetTextureAlphaMod(t.tex, alpha_byte(alpha));
+    SDL_SetTextureAlphaMod(t.tex.get(), alpha_byte(alpha));
     const SDL_FPoint p = {float(vp.x + (x - t.w / 2) * vp.scale), float(vp.y + y * vp.scale)};
     const SDL_FRect dst{p.x, p.y, float(t.w * vp.scale), float(t.h * vp.scale)};
-    SDL_RenderCopyF(r_, t.tex, nullptr, &dst);
+    SDL_RenderCopyF(r_, t.tex.get(), nullptr, &dst);
 }
 
 void OverlayView::draw(const Overlays& o, const Viewport& vp) {
+    ++draws_;
     if (o.showing()) screen(o.screen(), vp);
     if (!o.notice().empty()) notice(o, vp);
+    // Trimmed between draws, never during one, and never of what this draw used: a card
+    // with more texts than the limit is not made again at every frame.
+    if (cache_.size() > kCacheLimit)
+        std::erase_if(cache_, [this](const auto& entry) { return entry.second.drawn != draws_; });
 }
 
 namespace {
@@ -111,18 +113,18 @@ void OverlayView::screen(const Overlays::Screen& s, const Viewport& vp) {
 
     const double card_w = 440, x0 = (512 - card_w) / 2, pad = 26, inner = card_w - 2 * pad;
     const SDL_Color faint{150, 120, 150, 255};
-    const Text& title = text(s.title, 34, true, 0, kWhite);
-    const Text& title_ink = text(s.title, 34, true, 0, kInk);
-    std::vector<const Text*> lines;
-    for (const std::string& l : s.lines) lines.push_back(&text(l, 22, true, int(inner), kInk));
-    const Text* note = s.note.empty() ? nullptr : &text(s.note, 17, false, int(inner), faint);
-    const Text& footer = text(s.footer, 20, true, 0, kWhite);
-    const Text& footer_ink = text(s.footer, 20, true, 0, kInk);
+    const Text title = text(s.title, 34, true, 0, kWhite);
+    const Text title_ink = text(s.title, 34, true, 0, kInk);
+    std::vector<Text> lines;
+    for (const std::string& l : s.lines) lines.push_back(text(l, 22, true, int(inner), kInk));
+    const std::optional<Text> note = s.note.empty() ? std::nullopt : std::optional(text(s.note, 17, false, int(inner), faint));
+    const Text footer = text(s.footer, 20, true, 0, kWhite);
+    const Text footer_ink = text(s.footer, 20, true, 0, kInk);
     const int per_row = 10;
     const double cell = 36, spacing = 4.5, row_h = 38;
     const int grid_rows = (static_cast<int>(s.grid.size()) + per_row - 1) / per_row;
     double h = 40 + title.h / 2;
-    for (const Text* l : lines) h += l->h + 6;
+    for (const Text& l : lines) h += l.h + 6;
     if (grid_rows > 0) h += grid_rows * (cell + spacing) + 12;
     if (!s.table.empty()) h += static_cast<double>(s.table.size()) * row_h + 12;
     if (note) h += note->h + 10;
@@ -143,9 +145,9 @@ void OverlayView::screen(const Overlays::Screen& s, const Viewport& vp) {
     put_outlined(title, title_ink, vp, 256, rib_y + 8, 2.4);
 
     double y = y0 + rib_h / 2 + 18;
-    for (const Text* l : lines) {
-        put(*l, vp, 256, y);
-        y += l->h + 6;
+    for (const Text& l : lines) {
+        put(l, vp, 256, y);
+        y += l.h + 6;
     }
     if (grid_rows > 0) {
         y += 6;
@@ -157,7 +159,7 @@ void OverlayView::screen(const Overlays::Screen& s, const Viewport& vp) {
             rounded(cx, cy, cell, cell, cell / 2, kInk);
             rounded(cx + 2, cy + 2, cell - 4, cell - 4, cell / 2 - 2, lit ? kRimGold : SDL_Color{222, 222, 232, 255});
             if (lit) rounded(cx + 8, cy + 5, cell - 16, 6, 3, SDL_Color{255, 255, 255, 110});
-            const Text& n = text(std::to_string(i + 1), 15, true, 0, lit ? kInk : faint);
+            const Text n = text(std::to_string(i + 1), 15, true, 0, lit ? kInk : faint);
             put(n, vp, cx + cell / 2, cy + (cell - n.h) / 2);
         }
         y += grid_rows * (cell + spacing) + 6;
@@ -172,12 +174,12 @@ void OverlayView::screen(const Overlays::Screen& s, const Viewport& vp) {
             const double disc = row_h - 10;
             rounded(x0 + pad, ry + 3, disc, disc, disc / 2, kInk);
             rounded(x0 + pad + 2, ry + 5, disc - 4, disc - 4, disc / 2 - 2, i == 0 ? kRimGold : kRibbon);
-            const Text& rank = text(row.rank, 16, true, 0, i == 0 ? kInk : kWhite);
+            const Text rank = text(row.rank, 16, true, 0, i == 0 ? kInk : kWhite);
             put(rank, vp, x0 + pad + disc / 2, ry + 3 + (disc - rank.h) / 2);
-            const Text& value = text(row.value, 22, true, 0, kInk);
+            const Text value = text(row.value, 22, true, 0, kInk);
             put(value, vp, x0 + pad + inner - value.w / 2 - 8, ry + (row_h - 4 - value.h) / 2);
             if (row.latest) {
-                const Text& mark = text("latest", 15, true, 0, kRimOrange);
+                const Text mark = text("latest", 15, true, 0, kRimOrange);
                 put(mark, vp, x0 + pad + disc + 16 + mark.w / 2, ry + (row_h - 4 - mark.h) / 2);
             }
         }
@@ -200,7 +202,7 @@ void OverlayView::notice(const Overlays& o, const Viewport& vp) {
     // Just under the maps' banner, above their first row of level buttons: a notice lasts about
     // three seconds and must never hide a button, least of all the one it announces.
     constexpr double kTop = 134;
-    const Text& t = text(o.notice(), 16, false, 420, SDL_Color{255, 255, 255, 255});
+    const Text t = text(o.notice(), 16, false, 420, SDL_Color{255, 255, 255, 255});
     const double w = t.w + 28, h = t.h + 12, x = 256 - w / 2, y = kTop;
     const auto box = [&](double bx, double by, double bw, double bh, double r, SDL_Color c) {
         fill_rounded(r_, SDL_FRect{float(vp.x + bx * vp.scale), float(vp.y + by * vp.scale), float(bw * vp.scale),

@@ -5,7 +5,9 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 
@@ -22,13 +24,19 @@ public:
 
     void draw(const Overlays& o, const Viewport& vp);
 
+    // Past this many texts, those the last draw did not use are let go of after it.
+    static constexpr std::size_t kCacheLimit = 128;
+    std::size_t cached() const { return cache_.size(); }
+
 private:
+    // A text made once, shared by the cache and whoever draws it: dropped from the cache, it
+    // lives on until the last holder lets go, so a card never draws a texture that is gone.
     struct Text {
-        SDL_Texture* tex = nullptr;
+        std::shared_ptr<SDL_Texture> tex;
         double w = 0, h = 0; // logical
     };
     // Text of `px` logical pixels, wrapped at `wrap` logical pixels (0: one line).
-    const Text& text(const std::string& s, int px, bool bold, int wrap, SDL_Color c);
+    Text text(const std::string& s, int px, bool bold, int wrap, SDL_Color c);
     void put(const Text& t, const Viewport& vp, double x, double y, double alpha = 1); // x: centre
     // Text with an outline `w` pixels wide: `ink` drawn round about, then `fill` over it.
     void put_outlined(const Text& fill, const Text& ink, const Viewport& vp, double x, double y, double w);
@@ -39,7 +47,12 @@ private:
     LabelFonts regular_, bold_;
     double scale_;
     using Key = std::tuple<std::string, int, bool, int, Uint32>;
-    std::map<Key, Text> cache_;
+    struct Cached {
+        Text text;
+        std::uint64_t drawn = 0; // the last draw that used it
+    };
+    std::map<Key, Cached> cache_;
+    std::uint64_t draws_ = 0;
 };
 
 // A filled rectangle with rounded corners, in target pixels.

@@ -75,20 +75,23 @@ TEST(Letterbox, WindowPointsMapOntoTheLogicalScreen) {
     }
 }
 
-TEST(Letterbox, DefaultWindowScaleFitsTheDesktop) {
+TEST(Letterbox, TheFirstWindowFitsTheDesktop) {
     struct Case {
         const char* what;
-        double uw, uh, want;
+        double asked, uw, uh, want;
     } cases[] = {
-        {"1080p desktop with a task bar", 1920, 1040, 1.05},
-        {"4K desktop", 3840, 2100, 2.25},
-        {"small laptop", 1366, 728, 0.7},
-        {"portrait monitor: the width decides", 540, 1900, 1.0},
-        {"unknown desktop", 0, 0, 1.0},
+        {"1080p desktop with a task bar", 0, 1920, 1040, 1.05},
+        {"4K desktop", 0, 3840, 2100, 2.25},
+        {"small laptop", 0, 1366, 728, 0.7},
+        {"portrait monitor: the width decides", 0, 540, 1900, 1.0},
+        {"unknown desktop", 0, 0, 0, 1.0},
+        {"a scale asked for that fits", 0.5, 1280, 1024, 0.5},
+        {"a scale asked for, too tall for 1,024 rows", 1.5, 1280, 1024, 1.05},
+        {"a scale asked for on an unknown desktop", 1.5, 0, 0, 1.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const double k = fit_scale(c.uw, c.uh);
+        const double k = window_scale(c.asked, c.uw, c.uh);
         EXPECT_DOUBLE_EQ(k, c.want);
         if (c.uw > 0) {
             EXPECT_LE(512 * k, c.uw);
