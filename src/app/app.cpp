@@ -119,11 +119,13 @@ struct App::Impl {
     bool first = true, quit = false, dirty = true, paused = false, shot = false;
     bool shot_failed = false; // said when it happened; the run exits with 2, as for --dump
     bool background = false, hidden = false; // either pauses the game
+    bool held = false;                       // and so does the host, through App::hold
     bool presented = false; // the last turn sent a frame to the screen
     int ran = 0;         // frames run in the last turn
     Uint64 born = SDL_GetPerformanceCounter(), first_frame = 0; // for KIVARO_VERBOSE's timing
     Uint64 resized = 0;  // when the window was last resized (0: settled)
     std::size_t troubles_shown = 0; // faults of the save file shown as notices so far
+    double art_budget = 0;          // App::slice_art
     // A --script's events, which a window gives to its input as a player's: a press while a
     // card is shown closes the card and never reaches the game under it.
     std::vector<ScriptEvent> script;
@@ -304,7 +306,7 @@ void App::Impl::event(const SDL_Event& e) {
 }
 
 void App::Impl::hold() {
-    const bool now = background || hidden;
+    const bool now = background || hidden || held;
     if (now == paused) return;
     paused = now;
     if (audio) audio->pause(paused);
@@ -374,6 +376,7 @@ void App::Impl::rescale_if_settled() {
     if (now <= 0 || (now / made < 1.25 && now / made > 0.8)) return;
     canvas.reset();
     canvas = std::make_unique<Canvas>(renderer, session->rt.images(), data_dir + "/images", now, faces, keep());
+    canvas->set_art_budget(art_budget);
     dirty = true;
 }
 
@@ -395,6 +398,13 @@ bool App::iterate() {
     if (a.quit) return false;
     a.rescale_if_settled();
     a.session->poll_level_file();
+
+    // A scene's art made in slices: the game waits for it, and its clock with it.
+    if (a.canvas->making_art() && !a.paused) {
+        a.canvas->make_more_art();
+        if (a.canvas->making_art()) return true;
+        a.dirty = true;
+    }
 
     a.ran = 0;
     if (!a.paused) {
@@ -460,6 +470,16 @@ int App::finish() {
 
 Session& App::session() { return *impl_->session; }
 DesktopGameServices& App::games() { return *impl_->games; }
+void App::notify(const std::string& text) { impl_->overlays.notify(text); }
+const std::string& App::notice() const { return impl_->overlays.notice(); }
+void App::slice_art(double ms) {
+    impl_->art_budget = ms;
+    impl_->canvas->set_art_budget(ms);
+}
+void App::hold(bool held) {
+    impl_->held = held;
+    impl_->hold();
+}
 
 int run(const Options& opts) {
     // Faults of options and data go on to the caller, which names them; a failing library

@@ -214,7 +214,11 @@ void DesktopGameServices::show_leaderboards() {
             s.table.push_back({std::to_string(++rank), grouped(std::llround(v)),
                                latest != latest_.end() && latest->second == v});
     }
+#ifdef __EMSCRIPTEN__
+    s.note = "Offline: scores stay on this device."; // a phone, a tablet or a computer's browser
+#else
     s.note = "Offline: scores stay on this computer.";
+#endif
     s.footer = "Tap to close";
     overlays_.show(std::move(s));
 }
