@@ -11,6 +11,7 @@ packages=(
   libvorbis-dev fluidsynth timgm6mb-soundfont sox libsox-fmt-base python3
   clang libclang-rt-14-dev
   libbenchmark-dev xvfb
+  libcpp-httplib-dev libsqlite3-dev libsodium-dev libpqxx-dev postgresql libcurl4-openssl-dev
 )
 if [ "${1:-}" = "--web" ]; then
   # emscripten and the tools that fetch and build Debian's sources of the web libraries,

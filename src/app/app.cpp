@@ -2,6 +2,9 @@
 
 #include "app/fullscreen.h"
 #include "app/run.h"
+#ifndef __EMSCRIPTEN__
+#include "app/scores_client.h"
+#endif
 #include "frame/session.h"
 #include "platform/data_error.h"
 #include "platform/ini.h"
@@ -103,6 +106,9 @@ struct App::Impl {
     std::unique_ptr<DesktopGameServices> games;
     std::unique_ptr<DesktopShare> share;
     std::unique_ptr<DesktopPower> power;
+#ifndef __EMSCRIPTEN__
+    std::unique_ptr<ScoresLink> scores; // before the session it records, after the services
+#endif
     Typefaces faces;
     std::unique_ptr<Canvas> canvas;
     std::unique_ptr<MixerAudio> audio;
@@ -148,6 +154,11 @@ App::Impl::Impl(const Options& o) : opts(o) {
     if (!opts.script.empty()) script = load_script(opts.script);
     Options played = opts;
     played.script.clear(); // played here, through the window's input
+#ifndef __EMSCRIPTEN__
+    // With a score server the autoplay's choices stay out of the game's numbers, so that
+    // the runs it plays replay from their input.
+    played.autoplay_own_picks = !scores_url(opts, Settings::load(data_dir + "/settings.ini")).empty();
+#endif
     session = std::make_unique<Session>(played, data_dir, save_dir);
     const Settings& st = session->game->settings;
     ads = std::make_unique<DesktopAdvertising>(overlays);
@@ -159,6 +170,9 @@ App::Impl::Impl(const Options& o) : opts(o) {
     });
     power = std::make_unique<DesktopPower>([] { SDL_DisableScreenSaver(); });
     session->rt.services = Services{ads.get(), games.get(), share.get(), power.get()};
+#ifndef __EMSCRIPTEN__
+    scores = ScoresLink::connect(*session, save_dir, games.get());
+#endif
     sink = std::make_unique<GameInput>(session->rt, overlays);
 
     faces = Typefaces::find();
@@ -455,6 +469,7 @@ int App::finish() {
 }
 
 Session& App::session() { return *impl_->session; }
+DesktopGameServices& App::games() { return *impl_->games; }
 void App::notify(const std::string& text) { impl_->overlays.notify(text); }
 const std::string& App::notice() const { return impl_->overlays.notice(); }
 void App::slice_art(double ms) {

@@ -8,6 +8,10 @@ namespace kv {
 class Session;
 }
 
+namespace kv::sdl {
+class DesktopGameServices;
+}
+
 namespace kv::app {
 
 // Runs the game in a window (or, with --headless --screenshot, on an offscreen target
@@ -42,6 +46,8 @@ public:
     // Makes a new scene's art a slice of `ms` milliseconds a turn, the game waiting meanwhile
     // (see Canvas::set_art_budget); 0: all at once.
     void slice_art(double ms);
+    // The desktop's game services, for a host that feeds their leaderboard (the web's scores).
+    sdl::DesktopGameServices& games();
 
 private:
     struct Impl;

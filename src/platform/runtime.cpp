@@ -433,6 +433,7 @@ void Runtime::begin_scene(const std::string& name) {
     ++box_writes;
     scene_ = name;
     ++scenes_begun_;
+    if (on_scene_begin) on_scene_begin(name);
     width_ = def->data.width;
     height_ = def->data.height;
     camera_left = def->data.camera_x;
@@ -506,6 +507,7 @@ void Runtime::step() {
     pointer_.pressed = pointer_.released = false;
     back_now_ = false;
     for (const InputEvent& ev : queued_) {
+        if (on_input) on_input(static_cast<int>(ev.type), ev.x, ev.y);
         switch (ev.type) {
         case InputEvent::press:
             pointer_.x = ev.x, pointer_.y = ev.y;

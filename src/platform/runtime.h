@@ -233,6 +233,15 @@ public:
     void release(double x, double y);
     void back();
     const Pointer& pointer() const { return pointer_; }
+    // Where the pointer stands and whether it is held, as a recorded run found it when its
+    // scene began: a replay starts from the same pointer.
+    void place_pointer(double x, double y, bool held) {
+        pointer_.x = x, pointer_.y = y, pointer_.held = held;
+    }
+    // Watchers of a run for a recording: a scene about to place its entities (its name), and
+    // every input applied at the start of a frame (0 press, 1 move, 2 release, 3 back).
+    std::function<void(const std::string& scene)> on_scene_begin;
+    std::function<void(int type, double x, double y)> on_input;
 
     // The frame.
     void step();

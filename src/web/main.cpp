@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "platform/ini.h"
 #include "platform/services.h"
+#include "web/scores_web.h"
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -30,6 +31,7 @@ constexpr double kArtSliceMs = 6;         // of a display frame's 16.7
 
 kv::Options options;
 std::unique_ptr<kv::app::App> app;
+std::unique_ptr<kv::web::WebScores> scores; // with a score server configured
 bool landscape = false; // the page asks the player to turn the phone: the game holds still
 bool own_save = true;   // the player's save in IndexedDB; false: a save of the run's own, in memory
 
@@ -156,10 +158,12 @@ void turn() {
         return;
     }
     publish();
+    if (scores) scores->turn();
     // Every change of the save reaches IndexedDB within the turn that made it.
     if (!kv::kept_ini_changes().empty()) EM_ASM({ Module.kivaroSync(); });
     if (!going) {
         emscripten_cancel_main_loop();
+        scores.reset();
         app->finish();
         app.reset();
         EM_ASM({ Module.kivaroEnded(); });
@@ -192,6 +196,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kivaro_start(const char* refused) {
         // made a few milliseconds a turn, never in one long stall.
         app->slice_art(kArtSliceMs);
         if (landscape) app->hold(true);
+        scores = kv::web::WebScores::connect(app->session(), kSaveDir, &app->games());
     } catch (const kv::DataError& e) {
         fault(std::string("data: ") + e.what());
         return;
@@ -268,6 +273,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     options.save_dir = kSaveDir;
+    // The autoplay's choices stay out of the game's numbers when its runs are to replay.
+    if (!options.scores_url.empty()) options.autoplay_own_picks = true;
     options.data_dir = kDataDir;
     // The typefaces travel in the data package; a browser has no font folders to search.
     setenv("KIVARO_FONT", KIVARO_WEB_FONT, 0);
