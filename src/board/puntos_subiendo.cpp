@@ -1,5 +1,6 @@
 // The floating number of an award, its outlined text and the win test it applies.
 #include "board/board.h"
+#include "frame/goals.h"
 #include "level/level.h"
 
 #include <cmath>
@@ -27,12 +28,7 @@ bool board_moving(Game& game) {
     return moving;
 }
 
-bool goals_met(Game& game) {
-    const Shared& g = game.g;
-    const BoardKinds& k = board_kinds(game);
-    return game.rt.score >= g.goal_points(g.vect(g.nivel)) && !game.rt.exists(k.jelly) &&
-           g.objetivo_oro_tmp == 0 && !game.rt.exists(k.gold) && g.jugando == 1;
-}
+bool goals_met(Game& game) { return game.g.jugando == 1 && goals_reached(game); }
 
 void award(Game& game, double points, double x, double y) {
     game.g.puntos = points;

@@ -1,5 +1,6 @@
 #include "frame/curtains.h"
 #include "frame/frame.h"
+#include "frame/goals.h"
 
 namespace kv {
 
@@ -10,6 +11,7 @@ void define_frame_kinds(Runtime& rt) {
 }
 
 void register_frame(Game& game) {
+    keep_goal_kinds(game);
     register_vars(game);
     register_curtains(game);
     register_back_key(game);

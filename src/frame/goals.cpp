@@ -1,5 +1,7 @@
 #include "frame/goals.h"
 
+#include "frame/game.h"
+
 namespace kv {
 
 void fill_goals(Shared& g) {
@@ -20,6 +22,15 @@ void fill_goals(Shared& g) {
         g.objetivo_hielo[i] = row[1];
         g.objetivo_oro[i] = row[2];
     }
+}
+
+void keep_goal_kinds(Game& game) { game.keep(GoalKinds{game.rt.kind_id("gelatina"), game.rt.kind_id("oro")}); }
+
+bool goals_reached(const Game& game) {
+    const Shared& g = game.g;
+    const GoalKinds& k = game.kept<GoalKinds>();
+    return game.rt.score >= g.goal_points(g.vect(g.nivel)) && !game.rt.exists(k.jelly) && g.objetivo_oro_tmp == 0 &&
+           !game.rt.exists(k.gold);
 }
 
 } // namespace kv

@@ -77,8 +77,7 @@ void Session::watch_level() {
         level_start_ = rt.frame();
     }
     if (!level_in_play_ || g.jugando == 1) return;
-    const bool won = rt.score >= g.goal_points(g.nivel) && !rt.exists("gelatina") && g.objetivo_oro_tmp == 0 &&
-                     !rt.exists("oro");
+    const bool won = goals_reached(*game);
     level_end_ = won ? "won" : "lost";
     level_frames_ = rt.frame() - level_start_;
 }
