@@ -330,12 +330,13 @@ void App::Impl::capture() {
 }
 
 void App::Impl::rescale_if_settled() {
-    // Art is made for the size it is drawn at: after the window has kept a new size for
-    // half a second, and the scale changed much, it is made again.
+    // Art is made for the scale it is drawn at: after the window has kept a new size for
+    // half a second (fullscreen included), at any other scale it is made again, or every
+    // image would be scaled anew at every frame.
     if (resized == 0 || SDL_GetTicks64() - resized < 500) return;
     resized = 0;
     const double now = pixel_viewport().scale, made = canvas->scale();
-    if (now <= 0 || (now / made < 1.25 && now / made > 0.8)) return;
+    if (now <= 0 || now == made) return;
     canvas.reset();
     canvas = std::make_unique<Canvas>(renderer, session->rt.images(), data_dir + "/images", now, faces, keep());
     dirty = true;
