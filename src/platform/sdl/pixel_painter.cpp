@@ -54,7 +54,6 @@ bool set_inverse(pixman_image_t* img, const pixman_f_transform& forward) {
     return true;
 }
 
-
 // Straight colour `r, g, b` at opacity `a` (0 to 255) over, or added to, a target pixel.
 inline void blend_pixel(Uint32& d, int r, int g, int b, int a, bool add) {
     const int dr = int(d >> 16 & 0xFF), dg = int(d >> 8 & 0xFF), db = int(d & 0xFF);
@@ -158,18 +157,20 @@ struct Rows {
     void (*shade)(uint32_t*, int, int, const Shade&);
     void (*triangle[2])(Uint32*, int, int, double, const Triangle&); // over, added
 };
-#define KIVARO_ROW_LOOPS(name, attr)                                                                             \
-    attr void cover_##name(uint8_t* row, int x0, int x1, double cx, double dy, double r, double a, double solid_half,  \
-                           uint8_t full) {                                                                           \
-        cover_row(row, x0, x1, cx, dy, r, a, solid_half, full);                                                      \
-    }                                                                                                                \
-    attr void shade_##name(uint32_t* row, int x0, int x1, const Shade& s) { shade_row(row, x0, x1, s); }             \
-    attr void over_##name(Uint32* row, int x0, int x1, double cy, const Triangle& t) {                               \
-        triangle_row<false>(row, x0, x1, cy, t);                                                                     \
-    }                                                                                                                \
+// NOLINTBEGIN(bugprone-macro-parentheses): `attr` is an attribute, which takes no parentheses
+#define KIVARO_ROW_LOOPS(name, attr)                                                                                             \
+    attr void cover_##name(uint8_t* row, int x0, int x1, double cx, double dy, double r, double a, double solid_half,            \
+                           uint8_t full) {                                                                                       \
+        cover_row(row, x0, x1, cx, dy, r, a, solid_half, full);                                                                  \
+    }                                                                                                                            \
+    attr void shade_##name(uint32_t* row, int x0, int x1, const Shade& s) { shade_row(row, x0, x1, s); }                         \
+    attr void over_##name(Uint32* row, int x0, int x1, double cy, const Triangle& t) {                                           \
+        triangle_row<false>(row, x0, x1, cy, t);                                                                                 \
+    }                                                                                                                            \
     attr void add_##name(Uint32* row, int x0, int x1, double cy, const Triangle& t) { triangle_row<true>(row, x0, x1, cy, t); }
 KIVARO_ROW_LOOPS(baseline, )
 KIVARO_ROW_LOOPS(wide, KIVARO_WIDE)
+// NOLINTEND(bugprone-macro-parentheses)
 const Rows kBaselineRows{cover_baseline, shade_baseline, {over_baseline, add_baseline}};
 const Rows kWideRows{cover_wide, shade_wide, {over_wide, add_wide}};
 
@@ -182,8 +183,8 @@ bool wide_rows() {
 #if defined(__x86_64__) || defined(__i386__)
     // KIVARO_PIXEL_PATH=baseline keeps to the baseline, to measure it (with PIXMAN_DISABLE=ssse3
     // for pixman's side).
-    static const bool yes = __builtin_cpu_supports("avx2") && !(std::getenv("KIVARO_PIXEL_PATH") &&
-                                                                std::strcmp(std::getenv("KIVARO_PIXEL_PATH"), "baseline") == 0);
+    static const bool yes = __builtin_cpu_supports("avx2") &&
+                            !(std::getenv("KIVARO_PIXEL_PATH") && std::strcmp(std::getenv("KIVARO_PIXEL_PATH"), "baseline") == 0);
     return yes && wide_rows_allowed;
 #else
     return false;
@@ -341,8 +342,8 @@ void PixelPainter::image(Target& t, const DrawCmd& c, const View& v, bool copy) 
         SDL_Rect in;
         if (!t.meets(box, in)) return;
         auto part_of = [&](const SDL_Rect& part) {
-            pixman_image_composite32(op, pixels.get(), mask.get(), t.dst.get(), part.x - box.x, part.y - box.y, 0, 0, part.x, part.y,
-                                     part.w, part.h);
+            pixman_image_composite32(op, pixels.get(), mask.get(), t.dst.get(), part.x - box.x, part.y - box.y, 0, 0, part.x,
+                                     part.y, part.w, part.h);
         };
         if (!spans) return part_of(in);
         for (int y = in.y; y < in.y + in.h; y += kBand) {
@@ -384,7 +385,8 @@ void PixelPainter::image(Target& t, const DrawCmd& c, const View& v, bool copy) 
         const int y1 = std::min(y + kBand, in.y + in.h);
         const double va = (y - ty) / my, vb = (y1 - ty) / my;
         int first, end;
-        if (!columns(to_pixels(std::floor(std::min(va, vb))) - 1, to_pixels(std::ceil(std::max(va, vb))) + 2, first, end)) continue;
+        if (!columns(to_pixels(std::floor(std::min(va, vb))) - 1, to_pixels(std::ceil(std::max(va, vb))) + 2, first, end))
+            continue;
         const double xa = mx * (first - 1) + tx, xb = mx * (end + 1) + tx;
         const int x0 = to_pixels(std::floor(std::min(xa, xb))) - 1, x1 = to_pixels(std::ceil(std::max(xa, xb))) + 1;
         const SDL_Rect band{x0, y, x1 - x0, y1 - y};
@@ -444,7 +446,8 @@ void PixelPainter::turned(Target& t, const DrawCmd& c, const ImageTexture& tex, 
             }
             const int x0 = std::max(part.x, to_pixels(std::floor(lo)));
             const int x1 = std::min(part.x + part.w, to_pixels(std::ceil(hi)) + 1);
-            if (x0 < x1) draw_turned_row(t.row(y), x0, x1, img, {u0 + uy * cy - 0.5, v0 + vy * cy - 0.5, ux, vx}, tint, add, wide);
+            if (x0 < x1)
+                draw_turned_row(t.row(y), x0, x1, img, {u0 + uy * cy - 0.5, v0 + vy * cy - 0.5, ux, vx}, tint, add, wide);
         }
     }
 }
@@ -582,8 +585,16 @@ void PixelPainter::disc(Target& t, const DrawCmd& c, const View& v) {
     if (one_colour) cover_.assign(size, 0);
     else shade_.assign(size, 0);
     const auto full = static_cast<uint8_t>(to_byte(a));
-    const Shade sh0{float(centre.x), 0, float(r), float(a) / 255.0f, float(c.colour.r), float(c.colour.g), float(c.colour.b),
-                    float(c.rim.r) - c.colour.r, float(c.rim.g) - c.colour.g, float(c.rim.b) - c.colour.b};
+    const Shade sh0{float(centre.x),
+                    0,
+                    float(r),
+                    float(a) / 255.0f,
+                    float(c.colour.r),
+                    float(c.colour.g),
+                    float(c.colour.b),
+                    float(c.rim.r) - c.colour.r,
+                    float(c.rim.g) - c.colour.g,
+                    float(c.rim.b) - c.colour.b};
     for (int y = in.y; y < in.y + in.h; ++y) {
         const double dy = y + 0.5 - centre.y;
         if (std::fabs(dy) >= reach) continue;

@@ -60,7 +60,7 @@ private:
     ImageTextures& tex_;
     const ImageBank& bank_;
     std::map<std::tuple<int, int, bool, int>, FontShape> shapes_;
-    std::vector<std::uint8_t> cover_; // a disc's box: how much of each pixel it covers
+    std::vector<std::uint8_t> cover_;  // a disc's box: how much of each pixel it covers
     std::vector<std::uint32_t> shade_; // or its colours, premultiplied
 };
 

@@ -21,10 +21,18 @@ using u32 = std::uint32_t;
 // four pixels around, as offsets and masks of all ones or none: clear beyond the frame, read
 // at its first pixel), then the pixels mixed, tinted and blended, kept only where the image
 // shows. (Without a tint the factors are 256, which change nothing.)
+// The frame and the row it is drawn into never overlap: the loads are free to be gathers.
+#if defined(__clang__)
+#define KIVARO_NO_OVERLAP _Pragma("clang loop vectorize(assume_safety)")
+#else
+#define KIVARO_NO_OVERLAP _Pragma("GCC ivdep")
+#endif
+
 static_assert(std::endian::native == std::endian::little, "pixels are read a channel at a time, blue first");
 
 template <bool add>
-[[gnu::always_inline]] inline void turned_row(u32* row, int x0, int x1, const ScaledImage& img, const TurnedRow& r, const Tint& tint) {
+[[gnu::always_inline]] inline void turned_row(u32* row, int x0, int x1, const ScaledImage& img, const TurnedRow& r,
+                                              const Tint& tint) {
     const u32* __restrict px = img.pixels; // (the frame is never the target)
     const int w = img.w, h = img.h, pitch = img.pitch;
     const double ru = r.ru, rv = r.rv, ux = r.ux, vx = r.vx;
@@ -44,13 +52,14 @@ template <bool add>
             wxs[k] = static_cast<u32>((fu - i) * 256), wys[k] = static_cast<u32>((fv - j) * 256);
             const int i0 = -int(i >= 0), i1 = -int(i + 1 < w), j0 = -int(j >= 0), j1 = -int(j + 1 < h);
             const int o = j * pitch + i;
-            at[0][k] = o & i0 & j0, at[1][k] = (o + 1) & i1 & j0, at[2][k] = (o + pitch) & i0 & j1, at[3][k] = (o + pitch + 1) & i1 & j1;
+            at[0][k] = o & i0 & j0, at[1][k] = (o + 1) & i1 & j0, at[2][k] = (o + pitch) & i0 & j1,
+            at[3][k] = (o + pitch + 1) & i1 & j1;
             mask[0][k] = u32(i0 & j0), mask[1][k] = u32(i1 & j0), mask[2][k] = u32(i0 & j1), mask[3][k] = u32(i1 & j1);
             in[k] = inside;
         }
         u32* __restrict out_row = row + from;
         u32 q[4][kRun];
-#pragma GCC ivdep
+        KIVARO_NO_OVERLAP
         for (int k = 0; k < n; ++k)
             for (int c = 0; c < 4; ++c) q[c][k] = px[at[c][k]] & mask[c][k];
         // Channel by channel in 16 bits (every product of a level and a weight fits), the
@@ -74,8 +83,7 @@ template <bool add>
             const std::uint16_t sa = sample(3);
             // Added, or over: what the source leaves of the target, then the source.
             const auto keep = std::uint16_t(add ? 256 : 256 - (sa + (sa >> 7)));
-            for (int c = 0; c < 3; ++c)
-                o[4 * k + c] = std::uint8_t(std::min(255, (d[4 * k + c] * keep >> 8) + sample(c)));
+            for (int c = 0; c < 3; ++c) o[4 * k + c] = std::uint8_t(std::min(255, (d[4 * k + c] * keep >> 8) + sample(c)));
             o[4 * k + 3] = add ? 0xFF : std::uint8_t(sa == 0 ? 0 : 0xFF); // a clear source leaves the pixel as it is
         }
         for (int k = 0; k < n; ++k) {
@@ -86,12 +94,14 @@ template <bool add>
 }
 
 using RowLoop = void (*)(u32*, int, int, const ScaledImage&, const TurnedRow&, const Tint&);
-template <bool add> void turned_row_plain(u32* row, int x0, int x1, const ScaledImage& img, const TurnedRow& r, const Tint& tint) {
+template <bool add>
+void turned_row_plain(u32* row, int x0, int x1, const ScaledImage& img, const TurnedRow& r, const Tint& tint) {
     turned_row<add>(row, x0, x1, img, r, tint);
 }
 #if defined(__x86_64__) || defined(__i386__)
 template <bool add>
-[[gnu::target("avx2")]] void turned_row_wide(u32* row, int x0, int x1, const ScaledImage& img, const TurnedRow& r, const Tint& tint) {
+[[gnu::target("avx2")]] void turned_row_wide(u32* row, int x0, int x1, const ScaledImage& img, const TurnedRow& r,
+                                             const Tint& tint) {
     turned_row<add>(row, x0, x1, img, r, tint);
 }
 #else
@@ -100,10 +110,11 @@ template <bool add> constexpr RowLoop turned_row_wide = turned_row_plain<add>;
 
 } // namespace
 
-void draw_turned_row(u32* row, int x0, int x1, const ScaledImage& img, const TurnedRow& r, const Tint& tint, bool add, bool wide) {
+void draw_turned_row(u32* row, int x0, int x1, const ScaledImage& img, const TurnedRow& r, const Tint& tint, bool add,
+                     bool wide) {
     const Tint t = tint.plain ? Tint{} : tint;
-    const RowLoop loop = wide ? (add ? turned_row_wide<true> : turned_row_wide<false>)
-                              : (add ? turned_row_plain<true> : turned_row_plain<false>);
+    const RowLoop loop =
+        wide ? (add ? turned_row_wide<true> : turned_row_wide<false>) : (add ? turned_row_plain<true> : turned_row_plain<false>);
     loop(row, x0, x1, img, r, t);
 }
 

@@ -50,7 +50,8 @@ void turned_pixel(std::uint32_t& d, double cx, const ScaledImage& img, const Tur
     if (!(p00 | p10 | p01 | p11)) return;
     u32 ch[4];
     for (int k = 0; k < 4; ++k) ch[k] = (lerp(p00, p10, wx, 8 * k) * (256 - wy) + lerp(p01, p11, wx, 8 * k) * wy) >> 8;
-    if (!tint.plain) ch[0] = ch[0] * tint.tb >> 8, ch[1] = ch[1] * tint.tg >> 8, ch[2] = ch[2] * tint.tr >> 8, ch[3] = ch[3] * tint.ta >> 8;
+    if (!tint.plain)
+        ch[0] = ch[0] * tint.tb >> 8, ch[1] = ch[1] * tint.tg >> 8, ch[2] = ch[2] * tint.tr >> 8, ch[3] = ch[3] * tint.ta >> 8;
     if (ch[3] == 0 && !add) return;
     const u32 keep = add ? 256 : 256 - (ch[3] + (ch[3] >> 7));
     u32 out = 0xFF000000u;

@@ -318,11 +318,16 @@ TEST_P(RenderTest, ImagesAreBlendedAsPixmanBlendsThem) {
         double scale, alpha;
         Blend blend;
     };
-    const Case cases[] = {{"glass", 3, 4, 1, 1, Blend::normal},    {"glass", 50, 30, 1, 0.55, Blend::normal},
-                          {"glass", 20, 17, 1, 1, Blend::additive}, {"glass", 90, 2, 1, 0.3, Blend::additive},
-                          {"glass", 101, 40, 1, 1, Blend::normal},  {"glass", 150, 60, 2.25, 1, Blend::normal},
-                          {"glass", 250, 120, 0.75, 0.4, Blend::additive}, {"pane", 10, 10, 1, 1, Blend::normal},
-                          {"pane", 170, 5, 1.5, 0.7, Blend::normal}, {"pane", -60, 60, 1.25, 1, Blend::additive}};
+    const Case cases[] = {{"glass", 3, 4, 1, 1, Blend::normal},
+                          {"glass", 50, 30, 1, 0.55, Blend::normal},
+                          {"glass", 20, 17, 1, 1, Blend::additive},
+                          {"glass", 90, 2, 1, 0.3, Blend::additive},
+                          {"glass", 101, 40, 1, 1, Blend::normal},
+                          {"glass", 150, 60, 2.25, 1, Blend::normal},
+                          {"glass", 250, 120, 0.75, 0.4, Blend::additive},
+                          {"pane", 10, 10, 1, 1, Blend::normal},
+                          {"pane", 170, 5, 1.5, 0.7, Blend::normal},
+                          {"pane", -60, 60, 1.25, 1, Blend::additive}};
     open(400, 200, 1, {30, 160, 90});
     // What pixman makes of the same calls on a copy of the target.
     std::vector<Uint32> expected(static_cast<const Uint32*>(target->pixels),
