@@ -6,10 +6,12 @@
 
 namespace kv::sdl {
 
-Canvas::Canvas(SDL_Renderer* renderer, const ImageBank& bank, const std::string& images_dir, double scale,
-               const Typefaces& faces, Keep keep)
+Canvas::Canvas(SDL_Renderer* renderer, const ImageBank& bank, const std::string& images_dir, double scale, const Typefaces& faces,
+               Keep keep)
     : r_(renderer), textures_(renderer, bank, images_dir, scale, faces, keep), painter_(renderer, textures_, bank),
-      pixels_(textures_, bank), faces_(faces) {}
+      pixels_(textures_, bank), faces_(faces) {
+    textures_.make_fonts(); // the glyph sheets at start, not at a frame
+}
 
 void Canvas::clear(Runtime& rt, const Viewport& vp, const SDL_Rect& screen, const SDL_Rect* area, SDL_Surface* into) {
     // An opaque backdrop that covers the screen hides whatever is under it: no fill.
@@ -29,7 +31,9 @@ void Canvas::clear(Runtime& rt, const Viewport& vp, const SDL_Rect& screen, cons
 }
 
 void Canvas::make_images(const Draw& d) {
+    if (textures_.collect()) damage_.forget(); // art made in the background, drawn from now on
     if (d.scene == scene_) return;
+    const bool first = scene_ == ~std::uint64_t{0};
     scene_ = d.scene;
     wanted_.clear();
     for (const DrawCmd& c : d.commands()) {
@@ -37,7 +41,8 @@ void Canvas::make_images(const Draw& d) {
         else if (c.type == DrawCmd::Type::text)
             if (const FontInfo* f = d.font_info(c.font)) wanted_.push_back(f->image);
     }
-    textures_.make(wanted_, true);
+    if (background_ && !first) textures_.make_in_background(wanted_);
+    else textures_.make(wanted_, true);
 }
 
 void Canvas::draw_overlays(const Overlays* overlays, const Viewport& vp) {

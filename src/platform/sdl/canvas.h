@@ -47,6 +47,15 @@ public:
     void forget_frame() { damage_.forget(); }
 
     ImageTextures& textures() { return textures_; }
+    // A window's: the art of every scene after the first is made on worker threads while
+    // the frames go on, and drawn once it is all ready (the curtains are over the scene
+    // then). Otherwise a scene's first frame waits for its art.
+    void make_art_in_background(bool on) { background_ = on; }
+    // Waits for the art being made in the background, so that the next frame draws it all.
+    void wait_for_art() {
+        textures_.wait_for_background();
+        damage_.forget();
+    }
     double scale() const { return textures_.scale(); }
 
 private:
@@ -71,6 +80,7 @@ private:
     bool by_pixels() const { return textures_.keep() == Keep::pixels; }
     void make_images(const Draw& d); // at a scene's first frame: what it draws, and no more
     std::uint64_t scene_ = ~std::uint64_t{0};
+    bool background_ = false;
     std::vector<int> wanted_;
 };
 
