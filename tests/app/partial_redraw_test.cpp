@@ -205,6 +205,24 @@ TEST(PartialRedraw, OverlaysStayOnALayerOverFramesDrawnInPart) {
     card.lines = {"Tip: chains of 7 call the lightning."};
     shown.show(card);
     EXPECT_TRUE(kept.canvas->frame_changes(s.rt, vp, &shown, true, kept.into).full);
+    // A notice fading over the card, its layer faded as it is laid: every frame of the fade
+    // is the one drawn whole from nothing.
+    shown.notify("Achievement unlocked: a chain of five", 40);
+    int faded = 0;
+    for (int f = 0; f < 40 && !shown.notice().empty(); ++f) {
+        s.step();
+        shown.tick();
+        kept.canvas->frame_changes(s.rt, vp, &shown, true, kept.into);
+        if (shown.notice_alpha() >= 1) continue;
+        ++faded;
+        SDL_RenderFlush(kept.renderer);
+        whole.canvas->forget_frame();
+        whole.canvas->frame_changes(s.rt, vp, &shown, true, whole.into);
+        SDL_RenderFlush(whole.renderer);
+        const long at = first_difference(kept.surface, whole.surface);
+        ASSERT_EQ(at, -1) << "fade frame " << f << ", pixel " << at % 512 << "," << at / 512;
+    }
+    EXPECT_GT(faded, 20);
     fs::remove_all(save);
 }
 

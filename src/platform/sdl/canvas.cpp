@@ -101,43 +101,61 @@ void overlay_look(const Overlays& o, std::vector<double>& out) {
     for (const Overlays::Screen::Row& r : s.table) mix(r.rank), mix(r.value), mix(r.latest ? "1" : "0");
     mix(s.note);
     mix(s.footer);
-    mix(o.notice());
+    mix(o.notice()); // (not its opacity: the notice's layer is faded as it is laid)
     out.push_back(static_cast<double>(s.kind));
     out.push_back(static_cast<double>(h >> 32));
     out.push_back(static_cast<double>(h & 0xFFFFFFFFu));
-    out.push_back(o.notice().empty() ? 0 : o.notice_alpha());
 }
 
 } // namespace
 
 Canvas::~Canvas() {
-    layer_view_.reset();
-    if (layer_renderer_) SDL_DestroyRenderer(layer_renderer_);
-    if (layer_) SDL_FreeSurface(layer_);
+    free_layer(layer_);
+    free_layer(notice_layer_);
 }
 
-bool Canvas::make_layer(const Overlays& overlays, const Viewport& vp, const SDL_Surface* into,
+void Canvas::free_layer(Layer& l) {
+    l.view.reset();
+    if (l.renderer) SDL_DestroyRenderer(l.renderer);
+    if (l.surface) SDL_FreeSurface(l.surface);
+    l.renderer = nullptr;
+    l.surface = nullptr;
+    l.look.clear();
+}
+
+bool Canvas::make_layer(Layer& l, const Overlays& overlays, const Viewport& vp, const SDL_Surface* into,
                         const std::vector<double>& look) {
-    if (layer_ && layer_->w == into->w && layer_->h == into->h && look == layer_look_) return true;
-    layer_look_ = look;
-    if (!layer_ || layer_->w != into->w || layer_->h != into->h) {
-        layer_view_.reset();
-        if (layer_renderer_) SDL_DestroyRenderer(layer_renderer_);
-        if (layer_) SDL_FreeSurface(layer_);
-        layer_renderer_ = nullptr;
-        layer_ = SDL_CreateRGBSurfaceWithFormat(0, into->w, into->h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (layer_) layer_renderer_ = SDL_CreateSoftwareRenderer(layer_);
-        if (!layer_renderer_) {
-            layer_look_.clear();
+    if (l.surface && l.surface->w == into->w && l.surface->h == into->h && look == l.look) return true;
+    if (!l.surface || l.surface->w != into->w || l.surface->h != into->h) {
+        free_layer(l);
+        l.surface = SDL_CreateRGBSurfaceWithFormat(0, into->w, into->h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (l.surface) l.renderer = SDL_CreateSoftwareRenderer(l.surface);
+        if (!l.renderer) {
+            free_layer(l);
             return false;
         }
-        layer_view_ = std::make_unique<OverlayView>(layer_renderer_, faces_.regular, faces_.bold, scale());
+        l.view = std::make_unique<OverlayView>(l.renderer, faces_.regular, faces_.bold, scale());
     }
+    l.look = look;
     // Blended onto clear pixels, SDL's blending leaves them premultiplied: what the layer
     // then adds over a frame is what the overlays drawn on it would.
-    SDL_FillRect(layer_, nullptr, 0);
-    layer_view_->draw(overlays, vp);
-    SDL_RenderFlush(layer_renderer_);
+    SDL_FillRect(l.surface, nullptr, 0);
+    l.view->draw(overlays, vp);
+    SDL_RenderFlush(l.renderer);
+    return true;
+}
+
+bool Canvas::make_layers(const Overlays& overlays, const Viewport& vp, const SDL_Surface* into, const std::vector<double>& look) {
+    if (overlays.showing()) {
+        Overlays screen = overlays;
+        screen.notify("", 0); // the screen alone
+        if (!make_layer(layer_, screen, vp, into, look)) return false;
+    }
+    if (!overlays.notice().empty()) {
+        Overlays notice; // the notice alone, at full opacity
+        notice.notify(overlays.notice(), Overlays::kNoticeFrames);
+        if (!make_layer(notice_layer_, notice, vp, into, look)) return false;
+    }
     return true;
 }
 
@@ -156,6 +174,10 @@ Damage::Change Canvas::frame_changes(Runtime& rt, const Viewport& vp, const Over
     // (and the frame with them) when they change.
     if (overlaid && !pixels) damage_.forget();
     if (overlaid && pixels) overlay_look(*overlays, context);
+    // A notice fading: the frame under it drawn again, the layers laid over it as they are.
+    const double alpha = overlaid ? overlays->notice_alpha() : 0;
+    if (pixels && alpha != notice_alpha_) damage_.forget();
+    notice_alpha_ = alpha;
     // Painted into pixels, a call cut by a clip paints what it would uncut: nothing need be
     // drawn whole.
     auto bounds = [&](const DrawCmd& c) {
@@ -172,14 +194,18 @@ Damage::Change Canvas::frame_changes(Runtime& rt, const Viewport& vp, const Over
         bool layered = overlaid;
         if (change.full) {
             change.rects.clear();
-            layered = overlaid && make_layer(*overlays, vp, into, context);
+            layered = overlaid && make_layers(*overlays, vp, into, context);
             frame(rt, vp, layered ? nullptr : overlays, into); // without a layer, on the frame
         } else {
             for (const SDL_Rect& area : change.rects) clear(rt, vp, screen, &area, into);
             const bool covers = !d.commands().empty() && painter_.covers(d.commands().front(), d.camera_x, d.camera_y, vp);
             pixels_.draw(into, d.commands(), d, d.camera_x, d.camera_y, vp, change.rects, covers);
         }
-        if (layered) PixelPainter::lay_over(into, layer_, change.full ? std::vector<SDL_Rect>{screen} : change.rects);
+        if (layered) {
+            const std::vector<SDL_Rect> where = change.full ? std::vector<SDL_Rect>{screen} : change.rects;
+            if (overlays->showing()) PixelPainter::lay_over(into, layer_.surface, where);
+            if (!overlays->notice().empty()) PixelPainter::lay_over(into, notice_layer_.surface, where, alpha_byte(alpha));
+        }
         if (overlaid && !layered) damage_.forget();
         else damage_.remember(d.commands(), context);
         return change;

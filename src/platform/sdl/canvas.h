@@ -70,13 +70,22 @@ private:
     std::vector<SDL_Rect> bounds_;
     void clear(Runtime& rt, const Viewport& vp, const SDL_Rect& screen, const SDL_Rect* area, SDL_Surface* into);
     void draw_overlays(const Overlays* overlays, const Viewport& vp);
-    // Draws the overlays on the layer, made the size of `into`; false when it cannot be made.
-    // Kept while `look` (what the overlays show, and where) stays the same.
-    bool make_layer(const Overlays& overlays, const Viewport& vp, const SDL_Surface* into, const std::vector<double>& look);
-    std::vector<double> layer_look_;
-    SDL_Surface* layer_ = nullptr; // into pixels: the overlays, premultiplied
-    SDL_Renderer* layer_renderer_ = nullptr;
-    std::unique_ptr<OverlayView> layer_view_;
+    // Into pixels, the overlays are drawn on layers the size of `into`, premultiplied: the
+    // screen shown, and the notice at full opacity, faded as it is laid over the frame.
+    // Each is kept while `look` (what it shows, and where) stays the same.
+    struct Layer {
+        std::vector<double> look;
+        SDL_Surface* surface = nullptr;
+        SDL_Renderer* renderer = nullptr;
+        std::unique_ptr<OverlayView> view;
+    };
+    Layer layer_, notice_layer_;
+    double notice_alpha_ = 0; // the notice's opacity in the last frame drawn
+    // Draws `overlays` on `l`; false when it cannot be made.
+    bool make_layer(Layer& l, const Overlays& overlays, const Viewport& vp, const SDL_Surface* into,
+                    const std::vector<double>& look);
+    bool make_layers(const Overlays& overlays, const Viewport& vp, const SDL_Surface* into, const std::vector<double>& look);
+    static void free_layer(Layer& l);
     bool by_pixels() const { return textures_.keep() == Keep::pixels; }
     void make_images(const Draw& d); // at a scene's first frame: what it draws, and no more
     std::uint64_t scene_ = ~std::uint64_t{0};

@@ -238,13 +238,14 @@ bool PixelPainter::can_draw_into(const SDL_Surface* s) {
            s->pitch % 4 == 0 && !SDL_MUSTLOCK(s);
 }
 
-void PixelPainter::lay_over(SDL_Surface* s, SDL_Surface* layer, const std::vector<SDL_Rect>& rects) {
+void PixelPainter::lay_over(SDL_Surface* s, SDL_Surface* layer, const std::vector<SDL_Rect>& rects, Uint8 alpha) {
     if (!can_draw_into(s) || !layer || layer->w != s->w || layer->h != s->h) return;
     Target t(s, rects);
     Image over(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, layer->w, layer->h,
                                                  static_cast<uint32_t*>(layer->pixels), layer->pitch));
     if (t.clip.empty()) return;
-    t.composite(PIXMAN_OP_OVER, over.get(), nullptr, t.all);
+    Image fade = opacity(alpha);
+    t.composite(PIXMAN_OP_OVER, over.get(), fade.get(), t.all);
 }
 
 void PixelPainter::fill(SDL_Surface* s, Colour c, const std::vector<SDL_Rect>& rects) {

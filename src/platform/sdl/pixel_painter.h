@@ -34,8 +34,9 @@ public:
     // Whether `s` is a surface this draws into: 32-bit xRGB or ARGB, unlocked.
     static bool can_draw_into(const SDL_Surface* s);
 
-    // Lays the premultiplied ARGB8888 `layer`, as large as `s`, over the rectangles of `s`.
-    static void lay_over(SDL_Surface* s, SDL_Surface* layer, const std::vector<SDL_Rect>& rects);
+    // Lays the premultiplied ARGB8888 `layer`, as large as `s`, over the rectangles of `s`,
+    // faded to `alpha` (0 to 255).
+    static void lay_over(SDL_Surface* s, SDL_Surface* layer, const std::vector<SDL_Rect>& rects, Uint8 alpha = 255);
 
     // Fills the rectangles of `s` with an opaque colour.
     static void fill(SDL_Surface* s, Colour c, const std::vector<SDL_Rect>& rects);
