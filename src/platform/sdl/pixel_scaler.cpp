@@ -9,18 +9,6 @@ namespace {
 
 using u32 = std::uint32_t;
 
-// Two channels at once, each in its own 16 bits: (a (256 - w) + b w) / 256.
-[[gnu::always_inline]] inline u32 lerp256(u32 a, u32 b, u32 w) {
-    const u32 rb = (((a & 0xFF00FFu) * (256 - w) + (b & 0xFF00FFu) * w) >> 8) & 0xFF00FFu;
-    const u32 ag = ((a >> 8 & 0xFF00FFu) * (256 - w) + (b >> 8 & 0xFF00FFu) * w) & 0xFF00FF00u;
-    return rb | ag;
-}
-
-// Every target pixel from its own position, without branches so that the compiler
-// vectorises the row, in runs of up to 64 pixels: first where each samples the frame (the
-// four pixels around, as offsets and masks of all ones or none: clear beyond the frame, read
-// at its first pixel), then the pixels mixed, tinted and blended, kept only where the image
-// shows. (Without a tint the factors are 256, which change nothing.)
 // The frame and the row it is drawn into never overlap: the loads are free to be gathers.
 #if defined(__clang__)
 #define KIVARO_NO_OVERLAP _Pragma("clang loop vectorize(assume_safety)")
@@ -30,6 +18,11 @@ using u32 = std::uint32_t;
 
 static_assert(std::endian::native == std::endian::little, "pixels are read a channel at a time, blue first");
 
+// Every target pixel from its own position, without branches so that the compiler
+// vectorises the row, in runs of up to 64 pixels: first where each samples the frame (the
+// four pixels around, as offsets and masks of all ones or none: clear beyond the frame, read
+// at its first pixel), then the pixels mixed, tinted and blended, kept only where the image
+// shows. (Without a tint the factors are 256, which change nothing.)
 template <bool add>
 [[gnu::always_inline]] inline void turned_row(u32* row, int x0, int x1, const ScaledImage& img, const TurnedRow& r,
                                               const Tint& tint) {
