@@ -30,9 +30,19 @@ void Canvas::clear(Runtime& rt, const Viewport& vp, const SDL_Rect& screen, cons
     }
 }
 
-void Canvas::make_images(const Draw& d) {
+void Canvas::make_images(Runtime& rt) {
+    const Draw& d = rt.draw();
     if (textures_.collect()) damage_.forget(); // art made in the background, drawn from now on
-    if (d.scene == scene_) return;
+    if (d.scene == scene_) {
+        // What the scene draws beyond what its first frame asked for, for its next visit.
+        if (!background_) return;
+        std::vector<int>& seen = learned_[rt.scene()];
+        for (const DrawCmd& c : d.commands())
+            if (c.type == DrawCmd::Type::image && c.image >= 0 && std::size_t(c.image) < wanted_now_.size() &&
+                !wanted_now_[std::size_t(c.image)])
+                wanted_now_[std::size_t(c.image)] = true, seen.push_back(c.image);
+        return;
+    }
     const bool first = scene_ == ~std::uint64_t{0};
     scene_ = d.scene;
     wanted_.clear();
@@ -41,8 +51,21 @@ void Canvas::make_images(const Draw& d) {
         else if (c.type == DrawCmd::Type::text)
             if (const FontInfo* f = d.font_info(c.font)) wanted_.push_back(f->image);
     }
-    if (background_ && !first) textures_.make_in_background(wanted_);
-    else textures_.make(wanted_, true);
+    if (background_ && !first) {
+        // Besides what the first frame draws: the images of the scene's entities, shown or
+        // not yet, and what the scene drew at an earlier visit.
+        rt.each_entity([&](const Entity& e) {
+            if (e.image >= 0) wanted_.push_back(e.image);
+        });
+        const std::vector<int>& seen = learned_[rt.scene()];
+        wanted_.insert(wanted_.end(), seen.begin(), seen.end());
+        wanted_now_.assign(std::size_t(rt.images().size()), false);
+        for (const int id : wanted_)
+            if (id >= 0 && std::size_t(id) < wanted_now_.size()) wanted_now_[std::size_t(id)] = true;
+        textures_.make_in_background(wanted_);
+    } else {
+        textures_.make(wanted_, true);
+    }
 }
 
 void Canvas::draw_overlays(const Overlays* overlays, const Viewport& vp) {
@@ -53,8 +76,8 @@ void Canvas::draw_overlays(const Overlays* overlays, const Viewport& vp) {
 }
 
 void Canvas::frame(Runtime& rt, const Viewport& vp, const Overlays* overlays, SDL_Surface* into) {
+    make_images(rt);
     const Draw& d = rt.draw();
-    make_images(d);
     SDL_RenderSetClipRect(r_, nullptr);
     const SDL_Rect screen{int(vp.x), int(vp.y), int(std::ceil(vp.w)), int(std::ceil(vp.h))};
     int tw = 0, th = 0;
@@ -161,8 +184,8 @@ bool Canvas::make_layers(const Overlays& overlays, const Viewport& vp, const SDL
 
 Damage::Change Canvas::frame_changes(Runtime& rt, const Viewport& vp, const Overlays* overlays, bool partial,
                                      SDL_Surface* into) {
+    make_images(rt);
     const Draw& d = rt.draw();
-    make_images(d);
     const SDL_Rect screen{int(vp.x), int(vp.y), int(std::ceil(vp.w)), int(std::ceil(vp.h))};
     const Colour bg = rt.background();
     std::vector<double> context{vp.x, vp.y, vp.w, vp.h, vp.scale, d.camera_x, d.camera_y,
@@ -174,6 +197,13 @@ Damage::Change Canvas::frame_changes(Runtime& rt, const Viewport& vp, const Over
     // (and the frame with them) when they change.
     if (overlaid && !pixels) damage_.forget();
     if (overlaid && pixels) overlay_look(*overlays, context);
+    // The notice's layer is made at the first frame, with the typeface it writes in, so that
+    // the first notice of a run does not hold its frame up making them.
+    if (pixels && !notice_layer_.surface) {
+        Overlays warm;
+        warm.notify("Kivaro", Overlays::kNoticeFrames);
+        make_layer(notice_layer_, warm, vp, into, {});
+    }
     // A notice fading: the frame under it drawn again, the layers laid over it as they are.
     const double alpha = overlaid ? overlays->notice_alpha() : 0;
     if (pixels && alpha != notice_alpha_) damage_.forget();

@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,9 +88,11 @@ private:
     bool make_layers(const Overlays& overlays, const Viewport& vp, const SDL_Surface* into, const std::vector<double>& look);
     static void free_layer(Layer& l);
     bool by_pixels() const { return textures_.keep() == Keep::pixels; }
-    void make_images(const Draw& d); // at a scene's first frame: what it draws, and no more
+    void make_images(Runtime& rt); // at a scene's first frame: what it draws, and no more
     std::uint64_t scene_ = ~std::uint64_t{0};
     bool background_ = false;
+    std::vector<bool> wanted_now_;                    // of each image: asked for by this scene
+    std::map<std::string, std::vector<int>> learned_; // of each scene: what it drew after its first frame
     std::vector<int> wanted_;
 };
 
