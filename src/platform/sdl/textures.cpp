@@ -539,7 +539,8 @@ const ImageTexture::Outlined* ImageTextures::make_outlined(int font_image, Colou
     }
     SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, glyphs->w, glyphs->h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!dst) return nullptr;
-    for (int y = 0; y < glyphs->h; ++y) {
+    parallel_for(static_cast<std::size_t>(glyphs->h), [&](std::size_t row) {
+        const int y = static_cast<int>(row);
         auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
         for (int x = 0; x < glyphs->w; ++x) {
             const float* u = &under->pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(glyphs->w) + static_cast<std::size_t>(x)) * 4];
@@ -552,7 +553,7 @@ const ImageTexture::Outlined* ImageTextures::make_outlined(int font_image, Colou
             auto ch = [&](double c) { return a > 0 ? static_cast<Uint32>(std::clamp(std::lround(c / a), 0L, 255L)) : 0u; };
             out[x] = static_cast<Uint32>(std::lround(a * 255)) << 24 | ch(r) << 16 | ch(g) << 8 | ch(b);
         }
-    }
+    });
     ImageTexture::Outlined made_now{fill, rim, width, nullptr, nullptr};
     store(dst, made_now.texture, made_now.pixels);
     SDL_FreeSurface(dst);
