@@ -4,12 +4,12 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libx11-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libx11-dev
   libfontconfig-dev libpixman-1-dev fonts-dosis fonts-dejavu-core
   libsimpleini-dev libmd-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev
   libvorbis-dev fluidsynth timgm6mb-soundfont sox libsox-fmt-base python3
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format clang-tidy
   libbenchmark-dev xvfb
   libcpp-httplib-dev libsqlite3-dev libsodium-dev libpqxx-dev postgresql libcurl4-openssl-dev
 )

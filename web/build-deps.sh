@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libraries the web build links (SDL2, SDL2_image, SDL2_ttf, SDL2_mixer, FreeType,
+# Builds the libraries the web build links (SDL2, SDL2_image, SDL2_ttf, FreeType,
 # libogg, libvorbis, libmd) for WebAssembly from Debian's source packages, as static libraries, into
 # $1. Each library is skipped when it is already there; a change to this file starts a new
 # folder (scripts/web keys it on this file's digest).
@@ -28,7 +28,7 @@ fetch() {
   say "fetching Debian's sources"
   apt-get "${APT[@]}" update >/dev/null
   local pkg
-  for pkg in libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype libogg libvorbis libmd; do
+  for pkg in libsdl2 libsdl2-image libsdl2-ttf freetype libogg libvorbis libmd; do
     (cd "$WORK" && apt-get "${APT[@]}" source "$pkg" >"$WORK/fetch-$pkg.log" 2>&1) ||
       { tail -5 "$WORK/fetch-$pkg.log" >&2; say "cannot fetch the source of $pkg"; exit 1; }
   done
@@ -82,9 +82,6 @@ cm sdl2_image libsdl2-image -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF 
   -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF \
   -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
 cm sdl2_ttf libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
-cm sdl2_mixer libsdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_SAMPLES=OFF \
-  -DSDL2MIXER_CMD=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
-  -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF
 # libogg finds its integer types by their sizes, which CMake cannot read from wasm objects.
 cm ogg libogg -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF -DINT16_SIZE=2 -DUINT16_SIZE=2 -DU_INT16_SIZE=2 \
   -DINT32_SIZE=4 -DUINT32_SIZE=4 -DU_INT32_SIZE=4 -DINT64_SIZE=8 -DSHORT_SIZE=2 -DINT_SIZE=4 -DLONG_SIZE=4 -DLONG_LONG_SIZE=8

@@ -52,6 +52,13 @@ private:
     Overlays& o_;
 };
 
+// KIVARO_FRAME_TIMES=1: a line on stderr for every frame drawn, with how long it took
+// (bench/run finds the worst frame after each change of scene).
+bool frame_times() {
+    static const bool on = std::getenv("KIVARO_FRAME_TIMES") != nullptr;
+    return on;
+}
+
 bool verbose() {
     const char* v = std::getenv("KIVARO_VERBOSE");
     return v && *v && std::string(v) != "0";
@@ -178,6 +185,7 @@ App::Impl::Impl(const Options& o) : opts(o) {
     faces = Typefaces::find();
     canvas = std::make_unique<Canvas>(renderer, session->rt.images(), data_dir + "/images", pixel_viewport().scale, faces,
                                       keep());
+    canvas->make_art_in_background(true);
     if (verbose())
         for (const std::string& name : canvas->textures().missing()) std::cerr << "kivaro: no art yet: " << name << "\n";
 
@@ -328,8 +336,10 @@ void App::Impl::render() {
 }
 
 void App::Impl::capture() {
-    // The screenshot is the logical screen at its own size, whatever the window's.
+    // The screenshot is the logical screen at its own size, whatever the window's, with all
+    // of its scene's art.
     shot = true;
+    canvas->wait_for_art();
     if (pixels) {
         // What the window shows: the frame drawn whole into it, then read back. The next
         // turn draws and presents it whole again.
@@ -368,15 +378,17 @@ void App::Impl::capture() {
 }
 
 void App::Impl::rescale_if_settled() {
-    // Art is made for the size it is drawn at: after the window has kept a new size for
-    // half a second, and the scale changed much, it is made again.
+    // Art is made for the scale it is drawn at: after the window has kept a new size for
+    // half a second (fullscreen included), at any other scale it is made again, or every
+    // image would be scaled anew at every frame.
     if (resized == 0 || SDL_GetTicks64() - resized < 500) return;
     resized = 0;
     const double now = pixel_viewport().scale, made = canvas->scale();
-    if (now <= 0 || (now / made < 1.25 && now / made > 0.8)) return;
+    if (now <= 0 || now == made) return;
     canvas.reset();
     canvas = std::make_unique<Canvas>(renderer, session->rt.images(), data_dir + "/images", now, faces, keep());
     canvas->set_art_budget(art_budget);
+    canvas->make_art_in_background(true);
     dirty = true;
 }
 
@@ -427,6 +439,9 @@ bool App::iterate() {
         if (a.dirty) a.canvas->forget_frame();
         a.render();
         a.dirty = false;
+        if (frame_times() && a.ran > 0)
+            std::cerr << "kivaro: frame " << a.session->rt.frame() << " " << a.session->rt.scene() << " took "
+                      << (SDL_GetPerformanceCounter() - now) * 1000000 / SDL_GetPerformanceFrequency() << " us\n";
         if (!a.first_frame) {
             // The first frame is drawn: show the window, and draw it again in the window now
             // on the screen (what was sent to it unshown is not kept).

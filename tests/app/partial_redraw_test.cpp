@@ -106,6 +106,51 @@ TEST(PartialRedraw, EveryFrameIsTheOneAWholeRedrawGives) {
     fs::remove_all(save);
 }
 
+// In a window, a scene's art is made on worker threads while the frames go on: its first
+// frame does not wait for it and draws without it, and once it is ready the frame is drawn
+// whole again, the very frame a canvas that waited for the art draws.
+TEST(PartialRedraw, ArtMadeInTheBackgroundIsDrawnWholeOnceReady) {
+    const fs::path save = fs::temp_directory_path() / ("kivaro-background-" + std::to_string(getpid()));
+    fs::create_directories(save);
+    sdl::Libraries libs(0);
+    Options o;
+    o.seed = 1;
+    o.scene = "menu";
+    const std::string data = find_data_dir(o);
+    {
+        Session s(o, data, save.string());
+        const sdl::Viewport vp = sdl::fit_viewport(512, 910, Runtime::kViewWidth, Runtime::kViewHeight);
+        Target kept(512, 910, s.rt.images(), data + "/images", 1, sdl::Keep::pixels);
+        Target waits(512, 910, s.rt.images(), data + "/images", 1, sdl::Keep::pixels);
+        kept.canvas->make_art_in_background(true);
+        const int level = s.rt.images().id("fondo_nivel");
+        s.start();
+        while (s.rt.scene() != "menu") s.step(), kept.canvas->frame_changes(s.rt, vp, nullptr, true, kept.into);
+        s.rt.goto_scene("room1");
+        s.step();
+        s.step();
+        kept.canvas->frame_changes(s.rt, vp, nullptr, true, kept.into);
+        EXPECT_EQ(kept.canvas->textures().find(level), nullptr) << "not waited for";
+        int frames = 0;
+        for (; frames < 600 && !kept.canvas->textures().find(level); ++frames) {
+            SDL_Delay(5);
+            s.step();
+            kept.canvas->frame_changes(s.rt, vp, nullptr, true, kept.into);
+        }
+        ASSERT_NE(kept.canvas->textures().find(level), nullptr) << "ready within three seconds";
+        for (int f = 0; f < 3; ++f) {
+            s.step();
+            kept.canvas->frame_changes(s.rt, vp, nullptr, true, kept.into);
+            SDL_RenderFlush(kept.renderer);
+            waits.canvas->frame(s.rt, vp, nullptr, waits.into);
+            SDL_RenderFlush(waits.renderer);
+            const long at = first_difference(kept.surface, waits.surface);
+            ASSERT_EQ(at, -1) << "frame " << f << " after the art was ready, pixel " << at % 512 << "," << at / 512;
+        }
+    }
+    fs::remove_all(save);
+}
+
 // Painted into pixels, the overlays are drawn once on a layer: while they stay, frames
 // under them are drawn in part and look as if the overlays were drawn on each.
 TEST(PartialRedraw, OverlaysStayOnALayerOverFramesDrawnInPart) {
@@ -160,6 +205,24 @@ TEST(PartialRedraw, OverlaysStayOnALayerOverFramesDrawnInPart) {
     card.lines = {"Tip: chains of 7 call the lightning."};
     shown.show(card);
     EXPECT_TRUE(kept.canvas->frame_changes(s.rt, vp, &shown, true, kept.into).full);
+    // A notice fading over the card, its layer faded as it is laid: every frame of the fade
+    // is the one drawn whole from nothing.
+    shown.notify("Achievement unlocked: a chain of five", 40);
+    int faded = 0;
+    for (int f = 0; f < 40 && !shown.notice().empty(); ++f) {
+        s.step();
+        shown.tick();
+        kept.canvas->frame_changes(s.rt, vp, &shown, true, kept.into);
+        if (shown.notice_alpha() >= 1) continue;
+        ++faded;
+        SDL_RenderFlush(kept.renderer);
+        whole.canvas->forget_frame();
+        whole.canvas->frame_changes(s.rt, vp, &shown, true, whole.into);
+        SDL_RenderFlush(whole.renderer);
+        const long at = first_difference(kept.surface, whole.surface);
+        ASSERT_EQ(at, -1) << "fade frame " << f << ", pixel " << at % 512 << "," << at / 512;
+    }
+    EXPECT_GT(faded, 20);
     fs::remove_all(save);
 }
 

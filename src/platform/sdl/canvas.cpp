@@ -10,10 +10,12 @@
 
 namespace kv::sdl {
 
-Canvas::Canvas(SDL_Renderer* renderer, const ImageBank& bank, const std::string& images_dir, double scale,
-               const Typefaces& faces, Keep keep)
+Canvas::Canvas(SDL_Renderer* renderer, const ImageBank& bank, const std::string& images_dir, double scale, const Typefaces& faces,
+               Keep keep)
     : r_(renderer), textures_(renderer, bank, images_dir, scale, faces, keep), painter_(renderer, textures_, bank),
-      pixels_(textures_, bank), faces_(faces) {}
+      pixels_(textures_, bank), faces_(faces) {
+    textures_.make_fonts(); // the glyph sheets at start, not at a frame
+}
 
 void Canvas::clear(Runtime& rt, const Viewport& vp, const SDL_Rect& screen, const SDL_Rect* area, SDL_Surface* into) {
     // An opaque backdrop that covers the screen hides whatever is under it: no fill.
@@ -32,8 +34,20 @@ void Canvas::clear(Runtime& rt, const Viewport& vp, const SDL_Rect& screen, cons
     }
 }
 
-void Canvas::make_images(const Draw& d) {
-    if (d.scene == scene_) return;
+void Canvas::make_images(Runtime& rt) {
+    const Draw& d = rt.draw();
+    if (textures_.collect()) damage_.forget(); // art made in the background, drawn from now on
+    if (d.scene == scene_) {
+        // What the scene draws beyond what its first frame asked for, for its next visit.
+        if (!background_) return;
+        std::vector<int>& seen = learned_[rt.scene()];
+        for (const DrawCmd& c : d.commands())
+            if (c.type == DrawCmd::Type::image && c.image >= 0 && std::size_t(c.image) < wanted_now_.size() &&
+                !wanted_now_[std::size_t(c.image)])
+                wanted_now_[std::size_t(c.image)] = true, seen.push_back(c.image);
+        return;
+    }
+    const bool first = scene_ == ~std::uint64_t{0};
     scene_ = d.scene;
     wanted_.clear();
     for (const DrawCmd& c : d.commands()) {
@@ -41,17 +55,29 @@ void Canvas::make_images(const Draw& d) {
         else if (c.type == DrawCmd::Type::text)
             if (const FontInfo* f = d.font_info(c.font)) wanted_.push_back(f->image);
     }
-    if (art_budget_ms_ <= 0) {
+    if (art_budget_ms_ > 0) {
+        // In slices (a browser's one thread): what the scene draws and is made already stays,
+        // the rest goes; what is missing is made from this turn on.
+        std::vector<int> made;
+        pending_.clear();
+        for (int id : wanted_) (textures_.find(id) ? made : pending_).push_back(id);
+        textures_.make(made, true);
+        make_more_art();
+    } else if (background_ && !first) {
+        // Besides what the first frame draws: the images of the scene's entities, shown or
+        // not yet, and what the scene drew at an earlier visit.
+        rt.each_entity([&](const Entity& e) {
+            if (e.image >= 0) wanted_.push_back(e.image);
+        });
+        const std::vector<int>& seen = learned_[rt.scene()];
+        wanted_.insert(wanted_.end(), seen.begin(), seen.end());
+        wanted_now_.assign(std::size_t(rt.images().size()), false);
+        for (const int id : wanted_)
+            if (id >= 0 && std::size_t(id) < wanted_now_.size()) wanted_now_[std::size_t(id)] = true;
+        textures_.make_in_background(wanted_);
+    } else {
         textures_.make(wanted_, true);
-        return;
     }
-    // In slices: what the scene draws and is made already stays, the rest goes; what is
-    // missing is made from this turn on.
-    std::vector<int> made;
-    pending_.clear();
-    for (int id : wanted_) (textures_.find(id) ? made : pending_).push_back(id);
-    textures_.make(made, true);
-    make_more_art();
 }
 
 void Canvas::make_more_art() {
@@ -72,8 +98,8 @@ void Canvas::draw_overlays(const Overlays* overlays, const Viewport& vp) {
 }
 
 void Canvas::frame(Runtime& rt, const Viewport& vp, const Overlays* overlays, SDL_Surface* into) {
+    make_images(rt);
     const Draw& d = rt.draw();
-    make_images(d);
     SDL_RenderSetClipRect(r_, nullptr);
     const SDL_Rect screen{int(vp.x), int(vp.y), int(std::ceil(vp.w)), int(std::ceil(vp.h))};
     int tw = 0, th = 0;
@@ -120,50 +146,68 @@ void overlay_look(const Overlays& o, std::vector<double>& out) {
     for (const Overlays::Screen::Row& r : s.table) mix(r.rank), mix(r.value), mix(r.latest ? "1" : "0");
     mix(s.note);
     mix(s.footer);
-    mix(o.notice());
+    mix(o.notice()); // (not its opacity: the notice's layer is faded as it is laid)
     out.push_back(static_cast<double>(s.kind));
     out.push_back(static_cast<double>(h >> 32));
     out.push_back(static_cast<double>(h & 0xFFFFFFFFu));
-    out.push_back(o.notice().empty() ? 0 : o.notice_alpha());
 }
 
 } // namespace
 
 Canvas::~Canvas() {
-    layer_view_.reset();
-    if (layer_renderer_) SDL_DestroyRenderer(layer_renderer_);
-    if (layer_) SDL_FreeSurface(layer_);
+    free_layer(layer_);
+    free_layer(notice_layer_);
 }
 
-bool Canvas::make_layer(const Overlays& overlays, const Viewport& vp, const SDL_Surface* into,
+void Canvas::free_layer(Layer& l) {
+    l.view.reset();
+    if (l.renderer) SDL_DestroyRenderer(l.renderer);
+    if (l.surface) SDL_FreeSurface(l.surface);
+    l.renderer = nullptr;
+    l.surface = nullptr;
+    l.look.clear();
+}
+
+bool Canvas::make_layer(Layer& l, const Overlays& overlays, const Viewport& vp, const SDL_Surface* into,
                         const std::vector<double>& look) {
-    if (layer_ && layer_->w == into->w && layer_->h == into->h && look == layer_look_) return true;
-    layer_look_ = look;
-    if (!layer_ || layer_->w != into->w || layer_->h != into->h) {
-        layer_view_.reset();
-        if (layer_renderer_) SDL_DestroyRenderer(layer_renderer_);
-        if (layer_) SDL_FreeSurface(layer_);
-        layer_renderer_ = nullptr;
-        layer_ = SDL_CreateRGBSurfaceWithFormat(0, into->w, into->h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (layer_) layer_renderer_ = SDL_CreateSoftwareRenderer(layer_);
-        if (!layer_renderer_) {
-            layer_look_.clear();
+    if (l.surface && l.surface->w == into->w && l.surface->h == into->h && look == l.look) return true;
+    if (!l.surface || l.surface->w != into->w || l.surface->h != into->h) {
+        free_layer(l);
+        l.surface = SDL_CreateRGBSurfaceWithFormat(0, into->w, into->h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (l.surface) l.renderer = SDL_CreateSoftwareRenderer(l.surface);
+        if (!l.renderer) {
+            free_layer(l);
             return false;
         }
-        layer_view_ = std::make_unique<OverlayView>(layer_renderer_, faces_.regular, faces_.bold, scale());
+        l.view = std::make_unique<OverlayView>(l.renderer, faces_.regular, faces_.bold, scale());
     }
+    l.look = look;
     // Blended onto clear pixels, SDL's blending leaves them premultiplied: what the layer
     // then adds over a frame is what the overlays drawn on it would.
-    SDL_FillRect(layer_, nullptr, 0);
-    layer_view_->draw(overlays, vp);
-    SDL_RenderFlush(layer_renderer_);
+    SDL_FillRect(l.surface, nullptr, 0);
+    l.view->draw(overlays, vp);
+    SDL_RenderFlush(l.renderer);
+    return true;
+}
+
+bool Canvas::make_layers(const Overlays& overlays, const Viewport& vp, const SDL_Surface* into, const std::vector<double>& look) {
+    if (overlays.showing()) {
+        Overlays screen = overlays;
+        screen.notify("", 0); // the screen alone
+        if (!make_layer(layer_, screen, vp, into, look)) return false;
+    }
+    if (!overlays.notice().empty()) {
+        Overlays notice; // the notice alone, at full opacity
+        notice.notify(overlays.notice(), Overlays::kNoticeFrames);
+        if (!make_layer(notice_layer_, notice, vp, into, look)) return false;
+    }
     return true;
 }
 
 Damage::Change Canvas::frame_changes(Runtime& rt, const Viewport& vp, const Overlays* overlays, bool partial,
                                      SDL_Surface* into) {
+    make_images(rt);
     const Draw& d = rt.draw();
-    make_images(d);
     if (making_art()) return Damage::Change{true, false, {}}; // the last frame stays until the art is made
     const SDL_Rect screen{int(vp.x), int(vp.y), int(std::ceil(vp.w)), int(std::ceil(vp.h))};
     const Colour bg = rt.background();
@@ -176,6 +220,17 @@ Damage::Change Canvas::frame_changes(Runtime& rt, const Viewport& vp, const Over
     // (and the frame with them) when they change.
     if (overlaid && !pixels) damage_.forget();
     if (overlaid && pixels) overlay_look(*overlays, context);
+    // The notice's layer is made at the first frame, with the typeface it writes in, so that
+    // the first notice of a run does not hold its frame up making them.
+    if (pixels && !notice_layer_.surface) {
+        Overlays warm;
+        warm.notify("Kivaro", Overlays::kNoticeFrames);
+        make_layer(notice_layer_, warm, vp, into, {});
+    }
+    // A notice fading: the frame under it drawn again, the layers laid over it as they are.
+    const double alpha = overlaid ? overlays->notice_alpha() : 0;
+    if (pixels && alpha != notice_alpha_) damage_.forget();
+    notice_alpha_ = alpha;
     // Painted into pixels, a call cut by a clip paints what it would uncut: nothing need be
     // drawn whole.
     auto bounds = [&](const DrawCmd& c) {
@@ -192,14 +247,18 @@ Damage::Change Canvas::frame_changes(Runtime& rt, const Viewport& vp, const Over
         bool layered = overlaid;
         if (change.full) {
             change.rects.clear();
-            layered = overlaid && make_layer(*overlays, vp, into, context);
+            layered = overlaid && make_layers(*overlays, vp, into, context);
             frame(rt, vp, layered ? nullptr : overlays, into); // without a layer, on the frame
         } else {
             for (const SDL_Rect& area : change.rects) clear(rt, vp, screen, &area, into);
             const bool covers = !d.commands().empty() && painter_.covers(d.commands().front(), d.camera_x, d.camera_y, vp);
             pixels_.draw(into, d.commands(), d, d.camera_x, d.camera_y, vp, change.rects, covers);
         }
-        if (layered) PixelPainter::lay_over(into, layer_, change.full ? std::vector<SDL_Rect>{screen} : change.rects);
+        if (layered) {
+            const std::vector<SDL_Rect> where = change.full ? std::vector<SDL_Rect>{screen} : change.rects;
+            if (overlays->showing()) PixelPainter::lay_over(into, layer_.surface, where);
+            if (!overlays->notice().empty()) PixelPainter::lay_over(into, notice_layer_.surface, where, alpha_byte(alpha));
+        }
         if (overlaid && !layered) damage_.forget();
         else damage_.remember(d.commands(), context);
         return change;

@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,15 @@ public:
     void forget_frame() { damage_.forget(); }
 
     ImageTextures& textures() { return textures_; }
+    // A window's: the art of every scene after the first is made on worker threads while
+    // the frames go on, and drawn once it is all ready (the curtains are over the scene
+    // then). Otherwise a scene's first frame waits for its art.
+    void make_art_in_background(bool on) { background_ = on; }
+    // Waits for the art being made in the background, so that the next frame draws it all.
+    void wait_for_art() {
+        textures_.wait_for_background();
+        damage_.forget();
+    }
     double scale() const { return textures_.scale(); }
 
     // Art made a slice at a time, for a host whose one thread must not stall (a browser): with
@@ -69,16 +79,28 @@ private:
     std::vector<SDL_Rect> bounds_;
     void clear(Runtime& rt, const Viewport& vp, const SDL_Rect& screen, const SDL_Rect* area, SDL_Surface* into);
     void draw_overlays(const Overlays* overlays, const Viewport& vp);
-    // Draws the overlays on the layer, made the size of `into`; false when it cannot be made.
-    // Kept while `look` (what the overlays show, and where) stays the same.
-    bool make_layer(const Overlays& overlays, const Viewport& vp, const SDL_Surface* into, const std::vector<double>& look);
-    std::vector<double> layer_look_;
-    SDL_Surface* layer_ = nullptr; // into pixels: the overlays, premultiplied
-    SDL_Renderer* layer_renderer_ = nullptr;
-    std::unique_ptr<OverlayView> layer_view_;
+    // Into pixels, the overlays are drawn on layers the size of `into`, premultiplied: the
+    // screen shown, and the notice at full opacity, faded as it is laid over the frame.
+    // Each is kept while `look` (what it shows, and where) stays the same.
+    struct Layer {
+        std::vector<double> look;
+        SDL_Surface* surface = nullptr;
+        SDL_Renderer* renderer = nullptr;
+        std::unique_ptr<OverlayView> view;
+    };
+    Layer layer_, notice_layer_;
+    double notice_alpha_ = 0; // the notice's opacity in the last frame drawn
+    // Draws `overlays` on `l`; false when it cannot be made.
+    bool make_layer(Layer& l, const Overlays& overlays, const Viewport& vp, const SDL_Surface* into,
+                    const std::vector<double>& look);
+    bool make_layers(const Overlays& overlays, const Viewport& vp, const SDL_Surface* into, const std::vector<double>& look);
+    static void free_layer(Layer& l);
     bool by_pixels() const { return textures_.keep() == Keep::pixels; }
-    void make_images(const Draw& d); // at a scene's first frame: what it draws, and no more
+    void make_images(Runtime& rt); // at a scene's first frame: what it draws, and no more
     std::uint64_t scene_ = ~std::uint64_t{0};
+    bool background_ = false;
+    std::vector<bool> wanted_now_;                    // of each image: asked for by this scene
+    std::map<std::string, std::vector<int>> learned_; // of each scene: what it drew after its first frame
     std::vector<int> wanted_;
     double art_budget_ms_ = 0;
     std::vector<int> pending_; // images of the scene still to make, a slice a turn

@@ -4,12 +4,9 @@
 
 #include <pixman.h>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
-
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <numbers>
@@ -78,17 +75,26 @@ int to_pixels(double v) { return v > -1e8 ? (v < 1e8 ? static_cast<int>(v) : 100
 
 int to_byte(double v) { return static_cast<int>(std::clamp(v, 0.0, 255.0) + 0.5); }
 
-// The rows of a disc, without branches so that they are vectorised: eight pixels at a time
-// where the processor has AVX2, four otherwise, the same bytes either way (the same
-// operations on each pixel, exactly rounded, nothing fused).
-[[gnu::always_inline]] inline void cover_row(uint8_t* row, int base, int x0, int x1, double cx, double dy, double r, double a,
+// The rows of discs and of a strip's triangles are plain loops without branches, which the
+// compiler vectorises: once for the baseline of the processor family (SSE2 on x86-64) and,
+// on x86-64, once more for AVX2, picked at run time. The same operations on each pixel,
+// exactly rounded, nothing fused: the same bytes either way.
+#if defined(__x86_64__) || defined(__i386__)
+#define KIVARO_WIDE [[gnu::target("avx2")]]
+#else
+#define KIVARO_WIDE
+#endif
+
+// How much of each pixel of a row a disc covers: nothing beyond the rim's reach, all of it
+// well inside, a share on the rim.
+[[gnu::always_inline]] inline void cover_row(uint8_t* row, int x0, int x1, double cx, double dy, double r, double a,
                                              double solid_half, uint8_t full) {
     for (int x = x0; x < x1; ++x) {
         const double dx = x + 0.5 - cx;
         double share = r - std::sqrt(dx * dx + dy * dy) + 0.5;
         share = share < 0 ? 0 : share > 1 ? 1 : share;
         const auto part = static_cast<uint8_t>(static_cast<int>(a * share + 0.5)); // a * share lies in [0, 255]
-        row[x - base] = std::fabs(dx) < solid_half ? full : part;
+        row[x - x0] = std::fabs(dx) < solid_half ? full : part;
     }
 }
 struct Shade {
@@ -96,7 +102,8 @@ struct Shade {
     float mr, mg, mb;       // the centre's colour
     float sr, sg, sb;       // the rim's less the centre's
 };
-[[gnu::always_inline]] inline void shade_row(uint32_t* row, int base, int x0, int x1, const Shade& s) {
+// A row of a disc shaded from the centre's colour to the rim's, premultiplied.
+[[gnu::always_inline]] inline void shade_row(uint32_t* row, int x0, int x1, const Shade& s) {
     for (int x = x0; x < x1; ++x) {
         const float dx = float(x) + 0.5f - s.cx;
         const float d = std::sqrt(dx * dx + s.dy * s.dy);
@@ -106,149 +113,12 @@ struct Shade {
         const float al = s.alpha * share; // 0 to 1
         // Every level is in [0, 255]: a signed conversion gives what an unsigned one would.
         auto ch = [al](float level) { return static_cast<uint32_t>(static_cast<int>(level * al + 0.5f)); };
-        row[x - base] = ch(255.0f) << 24 | ch(s.mr + s.sr * k) << 16 | ch(s.mg + s.sg * k) << 8 | ch(s.mb + s.sb * k);
+        row[x - x0] = ch(255.0f) << 24 | ch(s.mr + s.sr * k) << 16 | ch(s.mg + s.sg * k) << 8 | ch(s.mb + s.sb * k);
     }
 }
-void cover_row_plain(uint8_t* row, int base, int x0, int x1, double cx, double dy, double r, double a, double solid_half,
-                     uint8_t full) {
-    cover_row(row, base, x0, x1, cx, dy, r, a, solid_half, full);
-}
-void shade_row_plain(uint32_t* row, int base, int x0, int x1, const Shade& s) { shade_row(row, base, x0, x1, s); }
-#if defined(__x86_64__) || defined(__i386__)
-__attribute__((target("avx2"))) void cover_row_avx2(uint8_t* row, int base, int x0, int x1, double cx, double dy, double r,
-                                                    double a, double solid_half, uint8_t full) {
-    cover_row(row, base, x0, x1, cx, dy, r, a, solid_half, full);
-}
-__attribute__((target("avx2"))) void shade_row_avx2(uint32_t* row, int base, int x0, int x1, const Shade& s) {
-    shade_row(row, base, x0, x1, s);
-}
-#else
-constexpr auto cover_row_avx2 = cover_row_plain;
-constexpr auto shade_row_avx2 = shade_row_plain;
-#endif
-
-// A premultiplied row over, or added to, the target's, in pixman's arithmetic (each channel
-// times a byte over 255, exactly rounded; sums saturated), so that a disc blended here gives
-// the bytes a composite by pixman gave. Two channels at a time in each 32-bit word.
-[[gnu::always_inline]] inline Uint32 times(Uint32 x, Uint32 a) { // every channel of x times a / 255
-    Uint32 rb = (x & 0xFF00FFu) * a + 0x800080u;
-    rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
-    Uint32 ag = ((x >> 8) & 0xFF00FFu) * a + 0x800080u;
-    ag = (ag + ((ag >> 8) & 0xFF00FFu)) & 0xFF00FF00u;
-    return rb | ag;
-}
-[[gnu::always_inline]] inline Uint32 plus(Uint32 x, Uint32 y) { // channel by channel, at most 255
-    Uint32 rb = (x & 0xFF00FFu) + (y & 0xFF00FFu);
-    rb = (rb | (0x1000100u - ((rb >> 8) & 0xFF00FFu))) & 0xFF00FFu;
-    Uint32 ag = ((x >> 8) & 0xFF00FFu) + ((y >> 8) & 0xFF00FFu);
-    ag = (ag | (0x1000100u - ((ag >> 8) & 0xFF00FFu))) & 0xFF00FFu;
-    return rb | ag << 8;
-}
-template <bool add> [[gnu::always_inline]] inline Uint32 composite_pixel(Uint32 d, Uint32 s) {
-    return add ? plus(d, s) : plus(s, times(d, 255 - (s >> 24)));
-}
-// Pixels [0, n) of `src` onto `dst`.
-template <bool add> [[gnu::always_inline]] inline void composite_row(Uint32* dst, const Uint32* src, int n) {
-    for (int k = 0; k < n; ++k) dst[k] = composite_pixel<add>(dst[k], src[k]);
-}
-// One premultiplied colour through coverage bytes [0, n).
-template <bool add> [[gnu::always_inline]] inline void composite_covered(Uint32* dst, const uint8_t* cover, Uint32 colour, int n) {
-    for (int k = 0; k < n; ++k) dst[k] = composite_pixel<add>(dst[k], times(colour, cover[k]));
-}
-// The same with the source faded to `alpha` (0 to 255) first.
-template <bool add> [[gnu::always_inline]] inline void composite_faded(Uint32* dst, const Uint32* src, Uint32 alpha, int n) {
-    for (int k = 0; k < n; ++k) dst[k] = composite_pixel<add>(dst[k], times(src[k], alpha));
-}
-template <bool add> void composite_row_plain(Uint32* dst, const Uint32* src, int n) { composite_row<add>(dst, src, n); }
-template <bool add> void composite_faded_plain(Uint32* dst, const Uint32* src, Uint32 alpha, int n) {
-    composite_faded<add>(dst, src, alpha, n);
-}
-template <bool add> void composite_covered_plain(Uint32* dst, const uint8_t* cover, Uint32 colour, int n) {
-    composite_covered<add>(dst, cover, colour, n);
-}
-#if defined(__x86_64__) || defined(__i386__)
-// The same, eight pixels at a time, in the same arithmetic (as pixman's own SIMD has it).
-#define KIVARO_AVX2 __attribute__((target("avx2"))) inline
-KIVARO_AVX2 __m256i times8(__m256i x, __m256i y) { // every byte of x times y's / 255, rounded
-    const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi16(128);
-    __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(x, zero), _mm256_unpacklo_epi8(y, zero)), half);
-    __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(x, zero), _mm256_unpackhi_epi8(y, zero)), half);
-    lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
-    hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
-    return _mm256_packus_epi16(lo, hi);
-}
-// Eight coverage bytes, each in the four bytes of its pixel.
-KIVARO_AVX2 __m256i spread(std::int64_t eight) {
-    return _mm256_mullo_epi32(_mm256_cvtepu8_epi32(_mm_cvtsi64_si128(eight)), _mm256_set1_epi32(0x01010101));
-}
-template <bool add> KIVARO_AVX2 __m256i composite8(__m256i d, __m256i s) {
-    if (add) return _mm256_adds_epu8(d, s);
-    // Each pixel's opacity in its four bytes.
-    const __m256i alpha = _mm256_shuffle_epi8(s, _mm256_setr_epi32(0x03030303, 0x07070707, 0x0B0B0B0B, 0x0F0F0F0F, 0x03030303,
-                                                                   0x07070707, 0x0B0B0B0B, 0x0F0F0F0F));
-    return _mm256_adds_epu8(s, times8(d, _mm256_xor_si256(alpha, _mm256_set1_epi8(-1))));
-}
-template <bool add> __attribute__((target("avx2"))) void composite_row_avx2(Uint32* dst, const Uint32* src, int n) {
-    const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
-    int k = 0;
-    for (; k + 8 <= n; k += 8) {
-        auto* d = reinterpret_cast<__m256i*>(dst + k);
-        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + k));
-        if (_mm256_testz_si256(sv, sv)) continue; // clear: nothing changes
-        if (!add && _mm256_testc_si256(sv, opaque)) { // opaque: nothing shows through
-            _mm256_storeu_si256(d, sv);
-            continue;
-        }
-        _mm256_storeu_si256(d, composite8<add>(_mm256_loadu_si256(d), sv));
-    }
-    if (k == n) return;
-    // The last few through eight of their own.
-    alignas(32) Uint32 d[8] = {}, s[8] = {};
-    std::memcpy(d, dst + k, std::size_t(n - k) * 4);
-    std::memcpy(s, src + k, std::size_t(n - k) * 4);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(d), composite8<add>(_mm256_load_si256(reinterpret_cast<const __m256i*>(d)),
-                                                                      _mm256_load_si256(reinterpret_cast<const __m256i*>(s))));
-    std::memcpy(dst + k, d, std::size_t(n - k) * 4);
-}
-template <bool add>
-__attribute__((target("avx2"))) void composite_faded_avx2(Uint32* dst, const Uint32* src, Uint32 alpha, int n) {
-    const __m256i a = _mm256_set1_epi8(static_cast<char>(alpha));
-    int k = 0;
-    for (; k + 8 <= n; k += 8) {
-        auto* d = reinterpret_cast<__m256i*>(dst + k);
-        const __m256i sv = times8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + k)), a);
-        _mm256_storeu_si256(d, composite8<add>(_mm256_loadu_si256(d), sv));
-    }
-    for (; k < n; ++k) dst[k] = composite_pixel<add>(dst[k], times(src[k], alpha));
-}
-template <bool add>
-__attribute__((target("avx2"))) void composite_covered_avx2(Uint32* dst, const uint8_t* cover, Uint32 colour, int n) {
-    const __m256i c = _mm256_set1_epi32(int(colour));
-    int k = 0;
-    for (; k + 8 <= n; k += 8) {
-        std::int64_t eight;
-        std::memcpy(&eight, cover + k, 8);
-        auto* d = reinterpret_cast<__m256i*>(dst + k);
-        _mm256_storeu_si256(d, composite8<add>(_mm256_loadu_si256(d), times8(c, spread(eight))));
-    }
-    if (k == n) return;
-    // The last few through eight of their own.
-    alignas(32) Uint32 d[8] = {};
-    std::int64_t eight = 0;
-    std::memcpy(d, dst + k, std::size_t(n - k) * 4);
-    std::memcpy(&eight, cover + k, std::size_t(n - k));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(d), composite8<add>(_mm256_load_si256(reinterpret_cast<const __m256i*>(d)), times8(c, spread(eight))));
-    std::memcpy(dst + k, d, std::size_t(n - k) * 4);
-}
-#else
-template <bool add> constexpr auto composite_row_avx2 = composite_row_plain<add>;
-template <bool add> constexpr auto composite_faded_avx2 = composite_faded_plain<add>;
-template <bool add> constexpr auto composite_covered_avx2 = composite_covered_plain<add>;
-#endif
 
 // A row of a triangle of a strip: each pixel whose centre is inside, blended with the colour
-// mixed from the corners'. Without branches, so that it is vectorised: four pixels at a time
-// with AVX2, two otherwise, the same bytes either way.
+// mixed from the corners'.
 struct Corner {
     double x, y, r, g, b, a;
 };
@@ -280,32 +150,48 @@ template <bool add>
         row[x] = a != 0 ? blended : d;
     }
 }
-template <bool add> void triangle_row_plain(Uint32* row, int x0, int x1, double cy, const Triangle& t) {
-    triangle_row<add>(row, x0, x1, cy, t);
-}
-#if defined(__x86_64__) || defined(__i386__)
-template <bool add>
-__attribute__((target("avx2"))) void triangle_row_avx2(Uint32* row, int x0, int x1, double cy, const Triangle& t) {
-    triangle_row<add>(row, x0, x1, cy, t);
-}
-#else
-template <bool add> constexpr auto triangle_row_avx2 = triangle_row_plain<add>;
-#endif
+
+// Each loop compiled both ways.
+struct Rows {
+    void (*cover)(uint8_t*, int, int, double, double, double, double, double, uint8_t);
+    void (*shade)(uint32_t*, int, int, const Shade&);
+    void (*triangle[2])(Uint32*, int, int, double, const Triangle&); // over, added
+};
+// NOLINTBEGIN(bugprone-macro-parentheses): `attr` is an attribute, which takes no parentheses
+#define KIVARO_ROW_LOOPS(name, attr)                                                                                             \
+    attr void cover_##name(uint8_t* row, int x0, int x1, double cx, double dy, double r, double a, double solid_half,            \
+                           uint8_t full) {                                                                                       \
+        cover_row(row, x0, x1, cx, dy, r, a, solid_half, full);                                                                  \
+    }                                                                                                                            \
+    attr void shade_##name(uint32_t* row, int x0, int x1, const Shade& s) { shade_row(row, x0, x1, s); }                         \
+    attr void over_##name(Uint32* row, int x0, int x1, double cy, const Triangle& t) {                                           \
+        triangle_row<false>(row, x0, x1, cy, t);                                                                                 \
+    }                                                                                                                            \
+    attr void add_##name(Uint32* row, int x0, int x1, double cy, const Triangle& t) { triangle_row<true>(row, x0, x1, cy, t); }
+KIVARO_ROW_LOOPS(baseline, )
+KIVARO_ROW_LOOPS(wide, KIVARO_WIDE)
+// NOLINTEND(bugprone-macro-parentheses)
+const Rows kBaselineRows{cover_baseline, shade_baseline, {over_baseline, add_baseline}};
+const Rows kWideRows{cover_wide, shade_wide, {over_wide, add_wide}};
 
 } // namespace
 
-// Off in a test, to compare the two ways of working out the rows of discs and strips.
 bool wide_rows_allowed = true;
+
 namespace {
 bool wide_rows() {
 #if defined(__x86_64__) || defined(__i386__)
-    static const bool yes = __builtin_cpu_supports("avx2");
+    // KIVARO_PIXEL_PATH=baseline keeps to the baseline, to measure it (with PIXMAN_DISABLE=ssse3
+    // for pixman's side).
+    static const bool yes = __builtin_cpu_supports("avx2") &&
+                            !(std::getenv("KIVARO_PIXEL_PATH") && std::strcmp(std::getenv("KIVARO_PIXEL_PATH"), "baseline") == 0);
     return yes && wide_rows_allowed;
 #else
     return false;
 #endif
 }
 
+const Rows& rows() { return wide_rows() ? kWideRows : kBaselineRows; }
 } // namespace
 
 // The surface being drawn, as pixman sees it, and the rectangles that may change.
@@ -338,42 +224,6 @@ struct PixelPainter::Target {
 
     Uint32* row(int y) const { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch); }
 
-    // An opaque backdrop not yet copied into the clip's rectangles that are still pending:
-    // the first image scaled over one of them takes what lies under it from here, and
-    // saves copying it first. `base`: its pixel under target pixel (box.x, box.y).
-    struct Backdrop {
-        const Uint32* base = nullptr;
-        int pitch = 0; // pixels a row
-        SDL_Rect box{0, 0, 0, 0};
-    } backdrop;
-    std::vector<char> pending; // of each rectangle of the clip
-    int pending_count = 0;
-    const Uint32* under(int x, int y) const {
-        return backdrop.base + std::ptrdiff_t(y - backdrop.box.y) * backdrop.pitch + (x - backdrop.box.x);
-    }
-    void lay_backdrop(const SDL_Rect& r) const {
-        if (r.w <= 0) return;
-        for (int y = r.y; y < r.y + r.h; ++y) std::copy(under(r.x, y), under(r.x, y) + r.w, row(y) + r.x);
-    }
-    // Rectangle k of the clip gets the backdrop, but for `done` (inside it), drawn already.
-    void settle(std::size_t k, const SDL_Rect* done = nullptr) {
-        if (!pending[k]) return;
-        pending[k] = 0, --pending_count;
-        const SDL_Rect& r = clip[k];
-        if (!done) return lay_backdrop(r);
-        const int r1 = r.x + r.w, b1 = r.y + r.h, d1 = done->x + done->w, e1 = done->y + done->h;
-        lay_backdrop({r.x, r.y, r.w, done->y - r.y});
-        lay_backdrop({r.x, e1, r.w, b1 - e1});
-        lay_backdrop({r.x, done->y, done->x - r.x, done->h});
-        lay_backdrop({d1, done->y, r1 - d1, done->h});
-    }
-    void settle_meeting(const SDL_Rect& box) {
-        for (std::size_t k = 0; pending_count > 0 && k < pending.size(); ++k)
-            if (pending[k] && SDL_HasIntersection(&clip[k], &box)) settle(k);
-    }
-    void settle_all() {
-        for (std::size_t k = 0; pending_count > 0 && k < pending.size(); ++k) settle(k);
-    }
     // The part of `box` worth drawing; false when none is.
     bool meets(const SDL_Rect& box, SDL_Rect& out) const { return SDL_IntersectRect(&box, &all, &out) == SDL_TRUE; }
     // Composites `src` (through `mask`) over `box`, with both sampled at target positions.
@@ -388,13 +238,14 @@ bool PixelPainter::can_draw_into(const SDL_Surface* s) {
            s->pitch % 4 == 0 && !SDL_MUSTLOCK(s);
 }
 
-void PixelPainter::lay_over(SDL_Surface* s, SDL_Surface* layer, const std::vector<SDL_Rect>& rects) {
+void PixelPainter::lay_over(SDL_Surface* s, SDL_Surface* layer, const std::vector<SDL_Rect>& rects, Uint8 alpha) {
     if (!can_draw_into(s) || !layer || layer->w != s->w || layer->h != s->h) return;
     Target t(s, rects);
     Image over(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, layer->w, layer->h,
                                                  static_cast<uint32_t*>(layer->pixels), layer->pitch));
     if (t.clip.empty()) return;
-    t.composite(PIXMAN_OP_OVER, over.get(), nullptr, t.all);
+    Image fade = opacity(alpha);
+    t.composite(PIXMAN_OP_OVER, over.get(), fade.get(), t.all);
 }
 
 void PixelPainter::fill(SDL_Surface* s, Colour c, const std::vector<SDL_Rect>& rects) {
@@ -418,7 +269,6 @@ void PixelPainter::draw(SDL_Surface* s, const std::vector<DrawCmd>& cmds, const 
     const View v{vp, camera_x, camera_y};
     for (std::size_t i = 0; i < cmds.size(); ++i) {
         const DrawCmd& c = cmds[i];
-        if (c.type != DrawCmd::Type::image) t.settle_all();
         switch (c.type) {
         case DrawCmd::Type::image: image(t, c, v, i == 0 && covers_screen); break;
         case DrawCmd::Type::text: text(t, c, fonts, v); break;
@@ -426,7 +276,6 @@ void PixelPainter::draw(SDL_Surface* s, const std::vector<DrawCmd>& cmds, const 
         case DrawCmd::Type::disc: disc(t, c, v); break;
         }
     }
-    t.settle_all();
 }
 
 void PixelPainter::image(Target& t, const DrawCmd& c, const View& v, bool copy) {
@@ -441,14 +290,9 @@ void PixelPainter::image(Target& t, const DrawCmd& c, const View& v, bool copy) 
     const double l = ip.left, tp = ip.top;
 
     const Uint8 a = alpha8(c.alpha);
-    const bool scaled = c.angle == 0 && !(c.xscale > 0 && c.yscale > 0 && w == float(src.w) && h == float(src.h));
-    // Anything else drawn over the backdrop needs it in place first, where it draws.
-    if (!scaled) {
-        const SDL_Rect reach = c.angle == 0 ? around(p.x + l - 1, p.y + tp - 1, p.x + l + w + 1, p.y + tp + h + 1)
-                                            : around(p.x - ip.reach - 1, p.y - ip.reach - 1, p.x + ip.reach + 1, p.y + ip.reach + 1);
-        if (reach.w > 0) t.settle_meeting(reach);
-        else t.settle_all(); // out of all reason: make sure
-    }
+    const bool whole = c.angle == 0 && c.xscale > 0 && c.yscale > 0 && w == float(src.w) && h == float(src.h);
+    // Pixel for pixel, at whole pixels (as SDL places a copy).
+    const SDL_Rect box{to_pixels(float(p.x + l)), to_pixels(float(p.y + tp)), src.w, src.h};
     if (c.angle != 0 && !copy) {
         turned(t, c, *tex, ip, a);
         return;
@@ -495,63 +339,27 @@ void PixelPainter::image(Target& t, const DrawCmd& c, const View& v, bool copy) 
     };
     constexpr int kBand = 8;
 
-    if (c.angle == 0 && c.xscale > 0 && c.yscale > 0 && w == float(src.w) && h == float(src.h)) {
-        // Pixel for pixel, at whole pixels (as SDL places a copy).
-        const SDL_Rect box{to_pixels(float(p.x + l)), to_pixels(float(p.y + tp)), src.w, src.h};
+    if (whole) {
         SDL_Rect in;
         if (!t.meets(box, in)) return;
-        if (copy && c.colour == kWhite && a == 255 &&
-            std::all_of(t.clip.begin(), t.clip.end(), [&](const SDL_Rect& r) {
-                SDL_Rect both;
-                return SDL_IntersectRect(&r, &box, &both) && SDL_RectEquals(&r, &both);
-            })) {
-            // The backdrop: copied where the next call does not cover it first.
-            t.backdrop = {reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(tex->pixels->pixels) + src.y * tex->pixels->pitch) + src.x,
-                          tex->pixels->pitch / 4, box};
-            t.pending.assign(t.clip.size(), 1);
-            t.pending_count = int(t.clip.size());
-            return;
-        }
-        // Row by row here, in pixman's arithmetic: a call to pixman for each part costs more than
-        // the pixels of a small image.
-        const Uint32* from = pixman_image_get_data(pixels.get());
-        const int from_pitch = pixman_image_get_stride(pixels.get()) / 4;
-        const bool wide = wide_rows(), add = op == PIXMAN_OP_ADD;
-        auto copy_part = [&](const SDL_Rect& part) {
-            for (const SDL_Rect& cl : t.clip) {
-                SDL_Rect q;
-                if (!SDL_IntersectRect(&cl, &part, &q)) continue;
-                for (int y = q.y; y < q.y + q.h; ++y) {
-                    Uint32* d = t.row(y) + q.x;
-                    const Uint32* sv = from + std::ptrdiff_t(y - box.y) * from_pitch + (q.x - box.x);
-                    if (op == PIXMAN_OP_SRC) {
-                        if (a == 255) std::copy(sv, sv + q.w, d);
-                        else
-                            for (int k = 0; k < q.w; ++k) d[k] = times(sv[k], a);
-                    } else if (a == 255) {
-                        (wide ? (add ? composite_row_avx2<true> : composite_row_avx2<false>)
-                              : (add ? composite_row_plain<true> : composite_row_plain<false>))(d, sv, q.w);
-                    } else {
-                        (wide ? (add ? composite_faded_avx2<true> : composite_faded_avx2<false>)
-                              : (add ? composite_faded_plain<true> : composite_faded_plain<false>))(d, sv, a, q.w);
-                    }
-                }
-            }
+        auto part_of = [&](const SDL_Rect& part) {
+            pixman_image_composite32(op, pixels.get(), mask.get(), t.dst.get(), part.x - box.x, part.y - box.y, 0, 0, part.x,
+                                     part.y, part.w, part.h);
         };
-        if (!spans) return copy_part(in);
+        if (!spans) return part_of(in);
         for (int y = in.y; y < in.y + in.h; y += kBand) {
             const int y1 = std::min(y + kBand, in.y + in.h);
             int first, end;
             if (!columns(y - box.y, y1 - box.y, first, end)) continue;
             const SDL_Rect band{box.x + first, y, end - first, y1 - y};
             SDL_Rect part;
-            if (SDL_IntersectRect(&band, &in, &part)) copy_part(part);
+            if (SDL_IntersectRect(&band, &in, &part)) part_of(part);
         }
         return;
     }
-    // Scaled or mirrored (or a turned backdrop, which `turned` does not copy): image pixel
-    // (u, v) lands at p + turn(l + u kx, tp + v ky), u and v counted from the other edge
-    // when mirrored.
+    // Scaled, mirrored, or a turned backdrop (which `turned` does not copy), sampled smoothly
+    // by pixman: image pixel (u, v) lands at p + turn(l + u kx, tp + v ky), u and v counted
+    // from the other edge when mirrored.
     const double kx = double(w) / src.w, ky = double(h) / src.h;
     const double mx = c.xscale < 0 ? -kx : kx, bx = l + (c.xscale < 0 ? src.w * kx : 0);
     const double my = c.yscale < 0 ? -ky : ky, by = tp + (c.yscale < 0 ? src.h * ky : 0);
@@ -569,27 +377,23 @@ void PixelPainter::image(Target& t, const DrawCmd& c, const View& v, bool copy) 
             left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
         }
     SDL_Rect in;
-    if (!t.meets(around(left, top, right, bottom), in)) return;
-    if (c.angle == 0) {
-        // Scaled and perhaps mirrored: sampled here, a row at a time, only where what is
-        // sampled is not clear.
-        const ScaledImage img{pixman_image_get_data(pixels.get()), pixman_image_get_stride(pixels.get()) / 4, src.w, src.h,
-                              tex->spans.size() == tex->frames.size() ? &tex->spans[std::size_t(ip.frame)] : nullptr};
-        const ScaleMap map{mx, p.x + bx, my, p.y + by};
-        const ScaleBlend mode = copy ? ScaleBlend::copy : c.blend == Blend::additive ? ScaleBlend::add : ScaleBlend::over;
-        for (std::size_t k = 0; k < t.clip.size(); ++k) {
-            SDL_Rect part;
-            if (!SDL_IntersectRect(&t.clip[k], &in, &part)) continue;
-            const int box[4] = {part.x, part.y, part.w, part.h};
-            ScaleTarget target{t.row(0), t.s->pitch / 4};
-            const bool over_backdrop = t.pending_count > 0 && t.pending[k];
-            if (over_backdrop) target.under = t.under(part.x, part.y), target.under_pitch = t.backdrop.pitch;
-            draw_scaled(target, box, img, map, a, mode);
-            if (over_backdrop) t.settle(k, &part);
-        }
-        return;
+    if (!t.meets(around(left, top, right, bottom), in) || !set_inverse(pixels.get(), forward)) return;
+    if (!spans) return t.composite(op, pixels.get(), mask.get(), in);
+    // A band of target rows samples the frame's rows between those its edges fall on, give
+    // or take one; of those, only the columns not wholly clear, give or take one.
+    const double tx = forward.m[0][2], ty = forward.m[1][2];
+    for (int y = in.y; y < in.y + in.h; y += kBand) {
+        const int y1 = std::min(y + kBand, in.y + in.h);
+        const double va = (y - ty) / my, vb = (y1 - ty) / my;
+        int first, end;
+        if (!columns(to_pixels(std::floor(std::min(va, vb))) - 1, to_pixels(std::ceil(std::max(va, vb))) + 2, first, end))
+            continue;
+        const double xa = mx * (first - 1) + tx, xb = mx * (end + 1) + tx;
+        const int x0 = to_pixels(std::floor(std::min(xa, xb))) - 1, x1 = to_pixels(std::ceil(std::max(xa, xb))) + 1;
+        const SDL_Rect band{x0, y, x1 - x0, y1 - y};
+        SDL_Rect part;
+        if (SDL_IntersectRect(&band, &in, &part)) t.composite(op, pixels.get(), mask.get(), part);
     }
-    if (set_inverse(pixels.get(), forward)) t.composite(op, pixels.get(), mask.get(), in);
 }
 
 void PixelPainter::turned(Target& t, const DrawCmd& c, const ImageTexture& tex, const ImagePlace& ip, Uint8 alpha) {
@@ -617,14 +421,14 @@ void PixelPainter::turned(Target& t, const DrawCmd& c, const ImageTexture& tex, 
 
     const SDL_Surface* px = tex.pixels;
     const ScaledImage img{reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(px->pixels) + src.y * px->pitch) + src.x,
-                          px->pitch / 4, src.w, src.h, nullptr};
+                          px->pitch / 4, src.w, src.h};
     // Tint and opacity, as factors of 256.
     Tint tint;
     tint.plain = c.colour == kWhite && alpha == 255;
     tint.ta = alpha + (alpha >> 7u);
     tint.tr = (c.colour.r + (c.colour.r >> 7u)) * tint.ta >> 8, tint.tg = (c.colour.g + (c.colour.g >> 7u)) * tint.ta >> 8,
     tint.tb = (c.colour.b + (c.colour.b >> 7u)) * tint.ta >> 8;
-    const bool add = c.blend == Blend::additive;
+    const bool add = c.blend == Blend::additive, wide = wide_rows();
     for (const SDL_Rect& cl : t.clip) {
         SDL_Rect part;
         if (!SDL_IntersectRect(&cl, &in, &part)) continue;
@@ -643,7 +447,8 @@ void PixelPainter::turned(Target& t, const DrawCmd& c, const ImageTexture& tex, 
             }
             const int x0 = std::max(part.x, to_pixels(std::floor(lo)));
             const int x1 = std::min(part.x + part.w, to_pixels(std::ceil(hi)) + 1);
-            if (x0 < x1) draw_turned_row(t.row(y), x0, x1, img, {u0 + uy * cy - 0.5, v0 + vy * cy - 0.5, ux, vx}, tint, add);
+            if (x0 < x1)
+                draw_turned_row(t.row(y), x0, x1, img, {u0 + uy * cy - 0.5, v0 + vy * cy - 0.5, ux, vx}, tint, add, wide);
         }
     }
 }
@@ -724,6 +529,7 @@ void PixelPainter::strip(Target& t, const DrawCmd& c, const View& v) {
                       double(alpha8(q.alpha))});
     }
     const bool add = c.blend == Blend::additive;
+    const auto triangle = rows().triangle[add ? 1 : 0];
     // N vertices make N - 2 triangles, each from three neighbours. A pixel is inside when its
     // centre is; one on an edge shared by two triangles belongs to one of them.
     for (std::size_t i = 0; i + 2 < n; ++i) {
@@ -756,8 +562,7 @@ void PixelPainter::strip(Target& t, const DrawCmd& c, const View& v) {
                 }
                 const int x0 = std::max(part.x, to_pixels(std::floor(lo)));
                 const int x1 = std::min(part.x + part.w, to_pixels(std::ceil(hi)) + 1);
-                (wide_rows() ? (add ? triangle_row_avx2<true> : triangle_row_avx2<false>)
-                              : (add ? triangle_row_plain<true> : triangle_row_plain<false>))(row, x0, x1, cy, tri);
+                if (x0 < x1) triangle(row, x0, x1, cy, tri);
             }
         }
     }
@@ -770,48 +575,52 @@ void PixelPainter::disc(Target& t, const DrawCmd& c, const View& v) {
     SDL_Rect in;
     if (!t.meets(around(centre.x - r, centre.y - r, centre.x + r, centre.y + r), in)) return;
     const double a = alpha8(c.alpha);
-    const bool add = c.blend == Blend::additive;
     const double reach = r + 0.5, inner = r - 0.5;
-    const bool wide = wide_rows();
-    // Worked out and blended a row at a time, within reach of the rim and inside the clip.
+    const Rows& loops = rows();
+    // Worked out here a row at a time into a layer as large as its box (clear beyond the
+    // rim's reach), which pixman then blends: the coverage of one colour, or the colours of
+    // a disc shaded from the centre's colour to the rim's, its edge smoothed over a pixel.
     const bool one_colour = c.colour == c.rim;
+    const int pitch = one_colour ? (in.w + 3) / 4 * 4 : in.w; // a8 rows are whole words
+    const std::size_t size = std::size_t(pitch) * std::size_t(in.h);
+    if (one_colour) cover_.assign(size, 0);
+    else shade_.assign(size, 0);
     const auto full = static_cast<uint8_t>(to_byte(a));
-    const float fr = float(r), fa = float(a) / 255.0f;
-    const float mr = c.colour.r, mg = c.colour.g, mb = c.colour.b;
-    const float sr = float(c.rim.r) - mr, sg = float(c.rim.g) - mg, sb = float(c.rim.b) - mb;
-    const Uint32 colour = 0xFF000000u | Uint32(c.colour.r) << 16 | Uint32(c.colour.g) << 8 | Uint32(c.colour.b);
-    for (const SDL_Rect& cl : t.clip) {
-        SDL_Rect part;
-        if (!SDL_IntersectRect(&cl, &in, &part)) continue;
-        for (int y = part.y; y < part.y + part.h; ++y) {
-            const double dy = y + 0.5 - centre.y;
-            if (std::fabs(dy) >= reach) continue;
-            const double half = std::sqrt(reach * reach - dy * dy);
-            const int x0 = std::max(part.x, to_pixels(std::floor(centre.x - half - 0.5)));
-            const int x1 = std::min(part.x + part.w, to_pixels(std::ceil(centre.x + half + 0.5)));
-            if (x0 >= x1) continue;
-            Uint32* row = t.row(y) + x0;
-            const int n = x1 - x0;
-            // Worked out for a whole number of eights (those past the end are not used): a few
-            // left over would cost as much again, one by one.
-            const int worked = (n + 7) / 8 * 8;
-            if (one_colour) {
-                // How much of each pixel the disc covers: nothing beyond the rim's reach, all
-                // of it well inside, a share on the rim.
-                if (cover_.size() < std::size_t(worked)) cover_.resize(std::size_t(worked));
-                const double solid_half = inner > std::fabs(dy) ? std::sqrt(inner * inner - dy * dy) : -1;
-                (wide ? cover_row_avx2 : cover_row_plain)(cover_.data(), x0, x0, x0 + worked, centre.x, dy, r, a, solid_half, full);
-                (wide ? (add ? composite_covered_avx2<true> : composite_covered_avx2<false>)
-                      : (add ? composite_covered_plain<true> : composite_covered_plain<false>))(row, cover_.data(), colour, n);
-            } else {
-                // Shaded from the centre's colour to the rim's, its edge smoothed over a pixel.
-                if (shade_.size() < std::size_t(worked)) shade_.resize(std::size_t(worked));
-                const Shade sh{float(centre.x), float(dy), fr, fa, mr, mg, mb, sr, sg, sb};
-                (wide ? shade_row_avx2 : shade_row_plain)(shade_.data(), x0, x0, x0 + worked, sh);
-                (wide ? (add ? composite_row_avx2<true> : composite_row_avx2<false>)
-                      : (add ? composite_row_plain<true> : composite_row_plain<false>))(row, shade_.data(), n);
-            }
+    const Shade sh0{float(centre.x),
+                    0,
+                    float(r),
+                    float(a) / 255.0f,
+                    float(c.colour.r),
+                    float(c.colour.g),
+                    float(c.colour.b),
+                    float(c.rim.r) - c.colour.r,
+                    float(c.rim.g) - c.colour.g,
+                    float(c.rim.b) - c.colour.b};
+    for (int y = in.y; y < in.y + in.h; ++y) {
+        const double dy = y + 0.5 - centre.y;
+        if (std::fabs(dy) >= reach) continue;
+        const double half = std::sqrt(reach * reach - dy * dy);
+        const int x0 = std::max(in.x, to_pixels(std::floor(centre.x - half - 0.5)));
+        const int x1 = std::min(in.x + in.w, to_pixels(std::ceil(centre.x + half + 0.5)));
+        if (x0 >= x1) continue;
+        const std::size_t at = std::size_t(y - in.y) * std::size_t(pitch) + std::size_t(x0 - in.x);
+        if (one_colour) {
+            const double solid_half = inner > std::fabs(dy) ? std::sqrt(inner * inner - dy * dy) : -1;
+            loops.cover(cover_.data() + at, x0, x1, centre.x, dy, r, a, solid_half, full);
+        } else {
+            Shade sh = sh0;
+            sh.dy = float(dy);
+            loops.shade(shade_.data() + at, x0, x1, sh);
         }
+    }
+    const pixman_op_t op = op_of(c.blend);
+    if (one_colour) {
+        Image paint = solid(c.colour, 255);
+        Image cover(pixman_image_create_bits_no_clear(PIXMAN_a8, in.w, in.h, reinterpret_cast<uint32_t*>(cover_.data()), pitch));
+        pixman_image_composite32(op, paint.get(), cover.get(), t.dst.get(), 0, 0, 0, 0, in.x, in.y, in.w, in.h);
+    } else {
+        Image shaded(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, in.w, in.h, shade_.data(), pitch * 4));
+        pixman_image_composite32(op, shaded.get(), nullptr, t.dst.get(), 0, 0, 0, 0, in.x, in.y, in.w, in.h);
     }
 }
 

@@ -14,14 +14,15 @@
 
 namespace kv::sdl {
 
-// Whether the rows of discs and strips may be worked out several pixels more at a time where
-// the processor can (a test turns it off to compare the two ways; they give the same bytes).
+// Whether the rows of discs, strips and turned images may be worked out with the widest
+// vectors the processor has (a test turns it off to compare the two ways; they give the same
+// bytes). KIVARO_PIXEL_PATH=baseline turns it off for a whole run.
 extern bool wide_rows_allowed;
 
 // Draws a frame's drawing list straight into the pixels of a surface, as SDL's software
-// renderer would draw it but at a fraction of the cost: images scaled and turned smoothly
-// and blended here with SIMD, in pixman's arithmetic; text through pixman; strips and discs
-// rasterised here.
+// renderer would draw it but at a fraction of the cost: pixman copies, scales (smoothly),
+// blends and adds images and text, with the SIMD it picks for the processor; strips, discs
+// and turned images are worked out here, a row at a time, and discs then blended by pixman.
 // The images must be kept as pixels (Keep::pixels).
 //
 // Every pixel is worked out from its own position alone, never from where a clip starts,
@@ -33,8 +34,9 @@ public:
     // Whether `s` is a surface this draws into: 32-bit xRGB or ARGB, unlocked.
     static bool can_draw_into(const SDL_Surface* s);
 
-    // Lays the premultiplied ARGB8888 `layer`, as large as `s`, over the rectangles of `s`.
-    static void lay_over(SDL_Surface* s, SDL_Surface* layer, const std::vector<SDL_Rect>& rects);
+    // Lays the premultiplied ARGB8888 `layer`, as large as `s`, over the rectangles of `s`,
+    // faded to `alpha` (0 to 255).
+    static void lay_over(SDL_Surface* s, SDL_Surface* layer, const std::vector<SDL_Rect>& rects, Uint8 alpha = 255);
 
     // Fills the rectangles of `s` with an opaque colour.
     static void fill(SDL_Surface* s, Colour c, const std::vector<SDL_Rect>& rects);
@@ -59,8 +61,8 @@ private:
     ImageTextures& tex_;
     const ImageBank& bank_;
     std::map<std::tuple<int, int, bool, int>, FontShape> shapes_;
-    std::vector<std::uint8_t> cover_; // a row of a disc: how much of each pixel it covers
-    std::vector<std::uint32_t> shade_; // or its colours
+    std::vector<std::uint8_t> cover_;  // a disc's box: how much of each pixel it covers
+    std::vector<std::uint32_t> shade_; // or its colours, premultiplied
 };
 
 } // namespace kv::sdl

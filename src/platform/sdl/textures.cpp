@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <iostream>
 #include <thread>
+#include <utility>
 
 namespace kv::sdl {
 
@@ -166,9 +167,83 @@ ImageTextures::ImageTextures(SDL_Renderer* renderer, const ImageBank& bank, std:
     if (max_h_ <= 0) max_h_ = 16384;
     images_.resize(static_cast<std::size_t>(bank.size()));
     tried_.assign(images_.size(), false);
+    pending_.assign(images_.size(), false);
 }
 
-ImageTextures::~ImageTextures() { release(); }
+ImageTextures::~ImageTextures() {
+    if (bg_.workers.joinable()) bg_.workers.join();
+    free_prepared(bg_.ready);
+    release();
+}
+
+void ImageTextures::free_prepared(std::vector<Prepared>& ready) {
+    for (Prepared& p : ready) {
+        if (p.atlas) SDL_FreeSurface(p.atlas);
+        if (p.premultiplied) SDL_FreeSurface(p.premultiplied);
+        p.atlas = p.premultiplied = nullptr;
+    }
+}
+
+void ImageTextures::make_fonts() {
+    for (const FontImage& f : kFontImages) {
+        if (!bank_.has(f.name)) continue;
+        const int id = bank_.id(f.name);
+        if (!tried_[static_cast<std::size_t>(id)]) load_font(id);
+    }
+}
+
+void ImageTextures::make_in_background(const std::vector<int>& wanted) {
+    wait_for_background(); // one scene's art at a time
+    std::vector<bool> want(images_.size(), false);
+    std::vector<int> art;
+    for (int id : wanted) {
+        if (id < 0 || id >= static_cast<int>(images_.size()) || want[static_cast<std::size_t>(id)]) continue;
+        want[static_cast<std::size_t>(id)] = true;
+        if (tried_[static_cast<std::size_t>(id)]) continue;
+        if (is_font(id)) load_font(id);
+        else art.push_back(id);
+    }
+    for (std::size_t id = 0; id < images_.size(); ++id)
+        if (!want[id] && !is_font(static_cast<int>(id))) free_image(static_cast<int>(id)); // fonts are kept
+    if (art.empty()) return;
+    if (!kThreads) return make(art, false);
+    std::stable_sort(art.begin(), art.end(), [&](int a, int b) {
+        auto area = [&](int id) { return double(bank_.get(id).width) * bank_.get(id).height * bank_.get(id).frames; };
+        return area(a) > area(b);
+    });
+    for (int id : art) pending_[static_cast<std::size_t>(id)] = true;
+    bg_.art = std::move(art);
+    bg_.ready.assign(bg_.art.size(), Prepared{});
+    bg_.failed = nullptr;
+    bg_.done = false;
+    bg_.workers = std::thread([this] {
+        try {
+            parallel_for(bg_.art.size(), [&](std::size_t i) { bg_.ready[i] = prepare(bank_.get(bg_.art[i])); });
+        } catch (...) {
+            bg_.failed = std::current_exception();
+        }
+        bg_.done = true;
+    });
+}
+
+bool ImageTextures::collect() {
+    if (!bg_.workers.joinable() || !bg_.done) return false;
+    wait_for_background();
+    return true;
+}
+
+void ImageTextures::wait_for_background() {
+    if (!bg_.workers.joinable()) return;
+    bg_.workers.join();
+    for (int id : bg_.art) pending_[static_cast<std::size_t>(id)] = false;
+    if (bg_.failed) {
+        free_prepared(bg_.ready);
+        std::rethrow_exception(std::exchange(bg_.failed, nullptr));
+    }
+    for (std::size_t i = 0; i < bg_.art.size(); ++i) finish(bg_.art[i], bg_.ready[i]);
+    bg_.art.clear();
+    bg_.ready.clear();
+}
 
 bool ImageTextures::is_font(int id) const {
     for (const FontImage& f : kFontImages)
@@ -182,12 +257,12 @@ void ImageTextures::make(const std::vector<int>& wanted, bool keep_only) {
     for (int id : wanted) {
         if (id < 0 || id >= static_cast<int>(images_.size()) || want[static_cast<std::size_t>(id)]) continue;
         want[static_cast<std::size_t>(id)] = true;
-        if (tried_[static_cast<std::size_t>(id)]) continue;
+        if (tried_[static_cast<std::size_t>(id)] || pending_[static_cast<std::size_t>(id)]) continue;
         (is_font(id) ? fonts : art).push_back(id);
     }
     if (keep_only)
         for (std::size_t id = 0; id < images_.size(); ++id)
-            if (!want[id]) free_image(static_cast<int>(id));
+            if (!want[id] && !pending_[id] && !is_font(static_cast<int>(id))) free_image(static_cast<int>(id)); // fonts are kept
     // The art is read and rasterised on all cores, the largest first; meanwhile this
     // thread makes the fonts. The placeholders (made with SDL_ttf, like the fonts, which
     // wants one thread) and the textures follow here.
@@ -204,10 +279,7 @@ void ImageTextures::make(const std::vector<int>& wanted, bool keep_only) {
             failed = std::current_exception();
         }
     };
-    auto give_up = [&] {
-        for (Prepared& p : ready)
-            if (p.atlas) SDL_FreeSurface(p.atlas);
-    };
+    auto give_up = [&] { free_prepared(ready); };
     // Without threads (a browser build) the art is made here first, then the fonts.
     std::thread workers;
     if (kThreads) workers = std::thread(rasterise);
@@ -228,7 +300,7 @@ void ImageTextures::make(const std::vector<int>& wanted, bool keep_only) {
 }
 
 const ImageTexture* ImageTextures::get(int image) {
-    if (image < 0 || image >= static_cast<int>(images_.size())) return nullptr;
+    if (image < 0 || image >= static_cast<int>(images_.size()) || pending_[static_cast<std::size_t>(image)]) return nullptr;
     if (!tried_[static_cast<std::size_t>(image)]) make({image}, false);
     const ImageTexture& t = images_[static_cast<std::size_t>(image)];
     return is_made(t) ? &t : nullptr;
@@ -314,6 +386,13 @@ ImageTextures::Prepared ImageTextures::prepare(const ImageInfo& info) const {
     }
     for (int i = 0; i < info.frames; ++i)
         if (!have[static_cast<std::size_t>(i)]) p.missing.push_back(i);
+    // Kept as pixels, the atlas is made ready here too, on whichever thread this runs (the
+    // placeholders of frames without art are drawn in `finish`, and the rest with them).
+    if (keep_ == Keep::pixels && p.missing.empty()) {
+        p.opaque = all_opaque(p.atlas, p.frames);
+        p.premultiplied = premultiplied(p.atlas);
+        if (p.premultiplied) p.spans = row_spans(p.premultiplied, p.frames);
+    }
     return p;
 }
 
@@ -331,6 +410,11 @@ void ImageTextures::finish(int id, Prepared& p) {
         }
     }
     if (!p.atlas) return;
+    if (p.premultiplied) {
+        out.opaque = p.opaque;
+        out.pixels = std::exchange(p.premultiplied, nullptr);
+        out.spans = std::move(p.spans);
+    }
     for (int i : p.missing) {
         SDL_Surface* f = make_placeholder(info.name, i, info.frames, p.fw, p.fh, scale_, labels_);
         if (!f) continue;
@@ -339,9 +423,11 @@ void ImageTextures::finish(int id, Prepared& p) {
         SDL_BlitSurface(f, nullptr, p.atlas, &at);
         SDL_FreeSurface(f);
     }
-    out.opaque = all_opaque(p.atlas, p.frames);
-    store(p.atlas, out.texture, out.pixels);
-    if (out.pixels) out.spans = row_spans(out.pixels, p.frames);
+    if (!out.pixels) {
+        out.opaque = all_opaque(p.atlas, p.frames);
+        store(p.atlas, out.texture, out.pixels);
+        if (out.pixels) out.spans = row_spans(out.pixels, p.frames);
+    }
     SDL_FreeSurface(p.atlas);
     p.atlas = nullptr;
     out.frames = std::move(p.frames);
@@ -419,7 +505,9 @@ const ImageTexture::Outlined* ImageTextures::make_outlined(int font_image, Colou
         ImageTexture::Under u{rim, width, std::vector<float>(n * 4)};
         std::vector<int> offsets;
         for (int i = -width; i <= width; ++i) offsets.push_back(static_cast<int>(std::lround(i * t.pixel_scale)));
-        for (int y = 0; y < glyphs->h; ++y)
+        // Each row on its own, on all cores: a rim of three pixels is a hundred layers a pixel.
+        parallel_for(static_cast<std::size_t>(glyphs->h), [&](std::size_t row) {
+            const int y = static_cast<int>(row);
             for (int x = 0; x < glyphs->w; ++x) {
                 double r = 0, g = 0, b = 0, clear = 1;
                 auto over = [&](double cr, double cg, double cb, double a) {
@@ -445,12 +533,14 @@ const ImageTexture::Outlined* ImageTextures::make_outlined(int font_image, Colou
                 float* out = &u.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(glyphs->w) + static_cast<std::size_t>(x)) * 4];
                 out[0] = float(r), out[1] = float(g), out[2] = float(b), out[3] = float(clear);
             }
+        });
         t.under.push_back(std::move(u));
         under = &t.under.back();
     }
     SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, glyphs->w, glyphs->h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!dst) return nullptr;
-    for (int y = 0; y < glyphs->h; ++y) {
+    parallel_for(static_cast<std::size_t>(glyphs->h), [&](std::size_t row) {
+        const int y = static_cast<int>(row);
         auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
         for (int x = 0; x < glyphs->w; ++x) {
             const float* u = &under->pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(glyphs->w) + static_cast<std::size_t>(x)) * 4];
@@ -463,7 +553,7 @@ const ImageTexture::Outlined* ImageTextures::make_outlined(int font_image, Colou
             auto ch = [&](double c) { return a > 0 ? static_cast<Uint32>(std::clamp(std::lround(c / a), 0L, 255L)) : 0u; };
             out[x] = static_cast<Uint32>(std::lround(a * 255)) << 24 | ch(r) << 16 | ch(g) << 8 | ch(b);
         }
-    }
+    });
     ImageTexture::Outlined made_now{fill, rim, width, nullptr, nullptr};
     store(dst, made_now.texture, made_now.pixels);
     SDL_FreeSurface(dst);

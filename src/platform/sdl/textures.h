@@ -6,8 +6,11 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdint>
+#include <exception>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kv::sdl {
@@ -65,7 +68,9 @@ enum class Keep { textures, pixels };
 //
 // A scene makes what its first frame draws, all at once (on all cores where there are
 // threads), and lets go of what it does not draw; anything else is made when it is first
-// drawn.
+// drawn. In a window the art of a scene after the first is made on worker threads while the
+// frames go on: until it is ready it is not drawn (the curtains are still over the scene).
+// The image fonts' glyph sheets are made at start.
 class ImageTextures {
 public:
     ImageTextures(SDL_Renderer* renderer, const ImageBank& bank, std::string dir, double scale,
@@ -81,6 +86,15 @@ public:
     // Makes every image of `wanted` that is not made yet, and with `keep_only` lets go of
     // every other.
     void make(const std::vector<int>& wanted, bool keep_only);
+    // The same on worker threads (fonts at once, here), letting go of every other image; the
+    // art is not drawn until `collect` has found it ready.
+    void make_in_background(const std::vector<int>& wanted);
+    // Takes in the art made in the background once all of it is ready (on this thread: the
+    // textures and placeholders). True when it took some in: the frame is to be drawn anew.
+    bool collect();
+    void wait_for_background(); // and takes it in
+    // Makes the image fonts' glyph sheets.
+    void make_fonts();
     int made() const; // how many images are on the card
     double scale() const { return scale_; }
     // The images drawn wholly or partly as placeholders, and files that would not load, of
@@ -104,6 +118,9 @@ private:
     // An image's frames in one surface, read from its files; safe on any thread.
     struct Prepared {
         SDL_Surface* atlas = nullptr;
+        SDL_Surface* premultiplied = nullptr;                  // kept as pixels, every frame drawn: the atlas as kept
+        std::vector<std::vector<ImageTexture::RowSpan>> spans; // and its rows
+        bool opaque = false;
         std::vector<SDL_Rect> frames;
         std::vector<int> missing; // frames without art
         int fw = 0, fh = 0;       // a frame's pixels
@@ -129,6 +146,16 @@ private:
     int max_w_ = 0, max_h_ = 0;
     std::vector<ImageTexture> images_;
     std::vector<bool> tried_; // made, or found to have nothing to show
+    // The art being made in the background: which, as it comes, and when all of it is done.
+    struct Background {
+        std::vector<int> art;
+        std::vector<Prepared> ready;
+        std::exception_ptr failed;
+        std::atomic<bool> done{false};
+        std::thread workers;
+    } bg_;
+    std::vector<bool> pending_; // of each image: being made in the background
+    static void free_prepared(std::vector<Prepared>& ready);
     std::vector<std::string> missing_, faults_;
 };
 

@@ -293,51 +293,75 @@ TEST_P(RenderTest, DiscsAndStripsAreTheSameWorkedOutMorePixelsAtATime) {
     EXPECT_EQ(frames[0], frames[1]);
 }
 
-// Images drawn pixel for pixel are blended by the painter itself: the bytes pixman's own
-// composite gives, over, added and faded, where the image is clear, opaque and in between.
+// Images are copied, scaled, blended and added by pixman: the bytes its own composite of the
+// whole image gives, over, added and faded, where the image is clear, opaque and in between,
+// also where a large image is drawn only in the bands of rows and columns that are not clear.
 TEST_P(RenderTest, ImagesAreBlendedAsPixmanBlendsThem) {
     if (GetParam() != Keep::pixels) GTEST_SKIP() << "the game's own painter";
-    {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 37, 23, 32, SDL_PIXELFORMAT_RGBA32);
-        for (int y = 0; y < 23; ++y)
-            for (int x = 0; x < 37; ++x) {
+    // glass: clear, in between and opaque columns; pane, large: clear but for a blotch.
+    auto picture = [&](const char* name, int w, int h, auto alpha) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
                 Uint8* q = static_cast<Uint8*>(s->pixels) + y * s->pitch + 4 * x;
-                q[0] = Uint8(x * 7), q[1] = Uint8(y * 11), q[2] = Uint8(x * y);
-                q[3] = Uint8(x < 5 ? 0 : x > 28 ? 255 : (x * 13 + y * 29) % 256); // clear, in between, opaque
+                q[0] = Uint8(x * 7), q[1] = Uint8(y * 11), q[2] = Uint8(x * y), q[3] = Uint8(alpha(x, y));
             }
-        IMG_SavePNG(s, (dir / "glass.png").string().c_str());
+        IMG_SavePNG(s, (dir / (std::string(name) + ".png")).string().c_str());
         SDL_FreeSurface(s);
-    }
-    add({"glass", 1, 37, 23, 0, 0, {0, 0, 37, 23}, "glass", false});
+        add({name, 1, w, h, 0, 0, {0, 0, double(w), double(h)}, name, false});
+    };
+    picture("glass", 37, 23, [](int x, int y) { return x < 5 ? 0 : x > 28 ? 255 : (x * 13 + y * 29) % 256; });
+    picture("pane", 160, 90, [](int x, int y) { return x > 100 && x < 131 && y > 40 && y < 61 ? (x * 5 + y * 3) % 256 : 0; });
     struct Case {
+        const char* image;
         int x, y;
-        double alpha;
+        double scale, alpha;
         Blend blend;
     };
-    const Case cases[] = {{3, 4, 1, Blend::normal}, {50, 30, 0.55, Blend::normal}, {20, 17, 1, Blend::additive},
-                          {90, 2, 0.3, Blend::additive}, {101, 40, 1, Blend::normal}};
-    open(140, 70, 1, {30, 160, 90});
+    const Case cases[] = {{"glass", 3, 4, 1, 1, Blend::normal},
+                          {"glass", 50, 30, 1, 0.55, Blend::normal},
+                          {"glass", 20, 17, 1, 1, Blend::additive},
+                          {"glass", 90, 2, 1, 0.3, Blend::additive},
+                          {"glass", 101, 40, 1, 1, Blend::normal},
+                          {"glass", 150, 60, 2.25, 1, Blend::normal},
+                          {"glass", 250, 120, 0.75, 0.4, Blend::additive},
+                          {"pane", 10, 10, 1, 1, Blend::normal},
+                          {"pane", 170, 5, 1.5, 0.7, Blend::normal},
+                          {"pane", -60, 60, 1.25, 1, Blend::additive}};
+    open(400, 200, 1, {30, 160, 90});
     // What pixman makes of the same calls on a copy of the target.
     std::vector<Uint32> expected(static_cast<const Uint32*>(target->pixels),
                                  static_cast<const Uint32*>(target->pixels) + target->pitch / 4 * target->h);
-    const ImageTexture* tex = textures->get(ids["glass"]);
-    ASSERT_TRUE(tex && tex->pixels);
     pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, target->w, target->h, expected.data(), target->pitch);
-    const SDL_Rect& f = tex->frames[0];
-    pixman_image_t* src = pixman_image_create_bits(
-        PIXMAN_a8r8g8b8, f.w, f.h,
-        reinterpret_cast<uint32_t*>(static_cast<Uint8*>(tex->pixels->pixels) + f.y * tex->pixels->pitch + f.x * 4), tex->pixels->pitch);
     for (const Case& c : cases) {
+        const ImageTexture* tex = textures->get(ids[c.image]);
+        ASSERT_TRUE(tex && tex->pixels);
+        const SDL_Rect& f = tex->frames[0];
+        pixman_image_t* src = pixman_image_create_bits(
+            PIXMAN_a8r8g8b8, f.w, f.h,
+            reinterpret_cast<uint32_t*>(static_cast<Uint8*>(tex->pixels->pixels) + f.y * tex->pixels->pitch + f.x * 4),
+            tex->pixels->pitch);
         draw.set_blend(c.blend);
-        draw.image(ids["glass"], 0, c.x, c.y, 1, 1, 0, kWhite, c.alpha);
+        draw.image(ids[c.image], 0, c.x, c.y, c.scale, c.scale, 0, kWhite, c.alpha);
         const auto a = static_cast<uint16_t>(std::lround(c.alpha * 255) * 257);
         const pixman_color_t fade{a, a, a, a};
         pixman_image_t* mask = c.alpha < 1 ? pixman_image_create_solid_fill(&fade) : nullptr;
-        pixman_image_composite32(c.blend == Blend::additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, src, mask, dst, 0, 0, 0, 0, c.x, c.y,
-                                 f.w, f.h);
+        const pixman_op_t op = c.blend == Blend::additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
+        if (c.scale == 1) {
+            pixman_image_composite32(op, src, mask, dst, 0, 0, 0, 0, c.x, c.y, f.w, f.h);
+        } else {
+            pixman_f_transform forward, inverse;
+            pixman_f_transform_init_scale(&forward, c.scale, c.scale);
+            forward.m[0][2] = c.x, forward.m[1][2] = c.y;
+            pixman_transform t;
+            ASSERT_TRUE(pixman_f_transform_invert(&inverse, &forward) && pixman_transform_from_pixman_f_transform(&t, &inverse));
+            pixman_image_set_transform(src, &t);
+            pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+            pixman_image_composite32(op, src, mask, dst, 0, 0, 0, 0, 0, 0, target->w, target->h);
+        }
         if (mask) pixman_image_unref(mask);
+        pixman_image_unref(src);
     }
-    pixman_image_unref(src);
     pixman_image_unref(dst);
     paint();
     const auto* p = static_cast<const Uint32*>(target->pixels);
