@@ -195,7 +195,7 @@ void DesktopGameServices::show_achievements() {
     s.lines = {std::to_string(unlocked()) + " of " + std::to_string(ids_.size()) + " unlocked"};
     for (const std::string& id : ids_) s.grid.push_back(achievement(id) >= 100);
     s.footer = "Tap to close";
-    overlays_.show(std::move(s));
+    overlays_.show_from_next_frame(std::move(s));
 }
 
 void DesktopGameServices::show_leaderboards() {
@@ -220,7 +220,7 @@ void DesktopGameServices::show_leaderboards() {
     s.note = "Offline: scores stay on this computer.";
 #endif
     s.footer = "Tap to close";
-    overlays_.show(std::move(s));
+    overlays_.show_from_next_frame(std::move(s));
 }
 
 void DesktopGameServices::show_remote_board() {
@@ -239,7 +239,7 @@ void DesktopGameServices::show_remote_board() {
     s.note = "verified: every run replayed by the server";
     if (b.waiting > 0) s.note += "; " + std::to_string(b.waiting) + (b.waiting == 1 ? " run" : " runs") + " to send";
     s.footer = "Tap to close";
-    overlays_.show(std::move(s));
+    overlays_.show_from_next_frame(std::move(s));
 }
 
 // ---- Sharing ------------------------------------------------------------------------

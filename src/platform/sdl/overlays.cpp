@@ -9,6 +9,8 @@ void Overlays::show(Screen s) {
     shown_frames_ = 0;
 }
 
+void Overlays::show_from_next_frame(Screen s) { coming_ = std::move(s); }
+
 bool Overlays::press() {
     if (!showing()) return false;
     if (shown_frames_ >= kGuardFrames) close();
@@ -32,7 +34,12 @@ double Overlays::notice_alpha() const {
 }
 
 void Overlays::tick() {
-    if (showing()) ++shown_frames_;
+    if (coming_) {
+        show(std::move(*coming_));
+        coming_.reset();
+    } else if (showing()) {
+        ++shown_frames_;
+    }
     if (notice_left_ > 0 && --notice_left_ == 0) notice_.clear();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,13 @@ public:
     static constexpr int kNoticeFrames = 180; // three seconds
 
     void show(Screen s);
-    void close() { screen_ = Screen{}; }
+    // A screen a button asks for shows from the next frame on: the frame of the press draws
+    // the button's pressed look at once, and the screen's texts are made in the frame after.
+    void show_from_next_frame(Screen s);
+    void close() {
+        screen_ = Screen{};
+        coming_.reset();
+    }
     const Screen& screen() const { return screen_; }
     bool showing() const { return screen_.kind != Kind::none; }
     int shown_frames() const { return shown_frames_; }
@@ -52,6 +59,7 @@ public:
 
 private:
     Screen screen_;
+    std::optional<Screen> coming_;
     int shown_frames_ = 0;
     std::string notice_;
     int notice_left_ = 0;

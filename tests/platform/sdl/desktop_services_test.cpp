@@ -165,16 +165,20 @@ TEST_F(DesktopGameServicesTest, ScreensListEveryAchievementAndTheBestScore) {
     Overlays o;
     auto gs = make(o);
     gs.show_achievements(); // not signed in
+    o.tick();
     EXPECT_FALSE(o.showing());
     gs.sign_in();
     gs.post_achievement("ach-003", 100);
     gs.show_achievements();
+    EXPECT_FALSE(o.showing()) << "the frame of the press draws the button pressed, the card comes next";
+    o.tick();
     ASSERT_EQ(o.screen().kind, Overlays::Kind::achievements);
     EXPECT_EQ(o.screen().grid, (std::vector<bool>{false, false, true}));
     EXPECT_EQ(o.screen().lines[0], "1 of 3 unlocked");
     o.close();
     gs.post_score("kivaro-total-points", 1234567);
     gs.show_leaderboards();
+    o.tick();
     ASSERT_EQ(o.screen().kind, Overlays::Kind::leaderboard);
     const auto& l = o.screen().lines;
     EXPECT_NE(std::find(l.begin(), l.end(), "Your best: 1,234,567"), l.end());
@@ -200,6 +204,7 @@ TEST_F(DesktopGameServicesTest, TheLeaderboardListsThePostedTotalsBestFirstAndKe
     EXPECT_EQ(totals.back(), 115);
     gs.post_score("board", 9000);
     gs.show_leaderboards();
+    o.tick();
     const auto& t = o.screen().table;
     ASSERT_EQ(t.size(), DesktopGameServices::kTotalsKept);
     EXPECT_EQ(t[0].rank, "1");
@@ -217,12 +222,14 @@ TEST_F(DesktopGameServicesTest, WithAScoreServerTheLeaderboardIsItsVerifiedRanki
     int asked = 0;
     gs.set_remote_board([&] { return ++asked, board; });
     gs.show_leaderboards();
+    o.tick();
     EXPECT_EQ(asked, 1) << "opening the screen asks for a fresh ranking";
     EXPECT_EQ(o.screen().lines.at(1), "Asking the score server...");
     EXPECT_TRUE(o.screen().table.empty()) << "never the local totals in place of the server's";
 
     board.status = "Cannot reach the score server";
     gs.show_leaderboards();
+    o.tick();
     EXPECT_EQ(o.screen().lines.at(1), "Cannot reach the score server");
 
     board = RemoteBoard{};
@@ -232,6 +239,7 @@ TEST_F(DesktopGameServicesTest, WithAScoreServerTheLeaderboardIsItsVerifiedRanki
     board.has_you = true;
     board.you = {12, "Ana", 1234, true};
     gs.show_leaderboards();
+    o.tick();
     const Overlays::Screen& s = o.screen();
     EXPECT_EQ(s.lines.at(1), "Your rank: 12, verified");
     ASSERT_EQ(s.table.size(), 11u) << "the top 10, then the player's own row";
@@ -246,6 +254,7 @@ TEST_F(DesktopGameServicesTest, WithAScoreServerTheLeaderboardIsItsVerifiedRanki
     board.you.rank = 3;
     board.top[2].you = true;
     gs.show_leaderboards();
+    o.tick();
     EXPECT_EQ(o.screen().table.size(), 10u) << "a player in the top 10 is marked there";
     EXPECT_TRUE(o.screen().table[2].latest);
 }

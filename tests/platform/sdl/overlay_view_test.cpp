@@ -94,6 +94,7 @@ TEST(OverlayView, EveryCardLooksAsIfItWereTheFirstWhateverCameBefore) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         step.open();
+        o.tick(); // a card asked for by a press shows from the next frame
         worn.draw(o);
         Target fresh(faces);
         fresh.draw(o);
