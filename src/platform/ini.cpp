@@ -421,6 +421,9 @@ void IniFile::write_string(std::string_view section, std::string_view key,
 }
 
 void IniFile::write_raw(std::string section, std::string key, std::string raw) {
+    // A value written as it stands changes nothing: the file is not written again for it
+    // (a press on play writes "eula" = 1 every time, and a save costs a flush to the disk).
+    if (const std::string* now = find(section, key); now && *now == raw) return;
     // Names hold no line breaks, so one joins the two without doubt.
     if (written_index_.insert(section + '\n' + key).second) written_.emplace_back(section, key);
     set(section, key, std::move(raw));

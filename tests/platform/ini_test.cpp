@@ -345,6 +345,31 @@ TEST_F(IniTest, ARewriteKeepsEveryLineItDoesNotWriteByteForByte) {
     }
 }
 
+TEST_F(IniTest, WritingWhatAKeyHoldsAlreadyLeavesTheFileUntouched) {
+    write("[data1]\neula=1\nmd5=\"abc\"\n");
+    const auto before = fs::last_write_time(path());
+    const auto inode = [&] {
+        struct stat st {};
+        ::stat(path().c_str(), &st);
+        return st.st_ino;
+    };
+    const auto ino = inode();
+    IniFile f;
+    f.open(path());
+    f.write_real("data1", "eula", 1);
+    f.write_string("data1", "md5", "abc");
+    EXPECT_FALSE(f.changed());
+    ASSERT_TRUE(f.close());
+    EXPECT_EQ(inode(), ino) << "not replaced";
+    EXPECT_EQ(fs::last_write_time(path()), before);
+    IniFile g;
+    g.open(path());
+    g.write_real("data1", "eula", 2);
+    EXPECT_TRUE(g.changed());
+    ASSERT_TRUE(g.close());
+    EXPECT_EQ(read(), "[data1]\neula=2\nmd5=\"abc\"\n");
+}
+
 TEST_F(IniTest, AFolderLeftWhereTheTemporaryFileGoesIsRemovedOrSteppedAround) {
     write("[data1]\nnivel=2\n");
     for (bool full : {false, true}) {
