@@ -34,10 +34,11 @@ constexpr Fall kArrivals[] = {
     {&LevelKinds::replay_button, 383, -134, 642},
 };
 
-// A player who has seen the win and its stars has earned them: the result is saved as the
-// sign arrives, and again while the celebration's last power-ups still score, so that neither
-// the back key on the sign nor the game being stopped meanwhile loses it. A result button's
-// save step writes the same result once more.
+// A player who has seen the win has earned it: the result is saved as the "well done" banner
+// flies (the stopped clock already fixes the stars), again as the sign arrives and whenever
+// the celebration's power-ups have scored since, so that neither the back key in the celebration or
+// on the sign nor the game being stopped meanwhile loses it. A result button's save step
+// writes the same result once more.
 void keep_result(Game& game, Entity& sign) {
     save_result(game, Shared::level_row(game.g.nivel));
     sign.v["puntos_guardados"] = game.rt.score;
@@ -67,7 +68,11 @@ bool choose_cell(Game& game, int& column, int& row) {
 void celebration_turn(Game& game, Entity& sign) {
     Runtime& rt = game.rt;
     Shared& g = game.g;
-    if (g.fiesta == 1) banner_flies(game);
+    if (g.fiesta == 1) {
+        banner_flies(game);
+        g.estrellas = star_rating(g.segundos_barra);
+    }
+    if (rt.score != sign.v.get("puntos_guardados")) keep_result(game, sign);
     g.fiesta += 1;
     g.jugando = 0;
     if (g.fiesta > kLastTurn) {
