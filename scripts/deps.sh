@@ -11,12 +11,14 @@ packages=(
   libvorbis-dev fluidsynth timgm6mb-soundfont sox libsox-fmt-base python3
   clang libclang-rt-14-dev
   libbenchmark-dev xvfb
+  libcpp-httplib-dev libsqlite3-dev libsodium-dev libpqxx-dev postgresql libcurl4-openssl-dev
 )
 if [ "${1:-}" = "--web" ]; then
   # emscripten and the tools that fetch and build Debian's sources of the web libraries,
   # the header-only libraries it copies, fonttools to cut the typefaces down, brotli to
-  # measure the download, Chromium for the test.
-  packages+=(emscripten ninja-build dpkg-dev xz-utils libsimpleini-dev fonttools brotli chromium)
+  # measure and serve the download, librsvg's rsvg-convert for the app's icons, Chromium for
+  # the test.
+  packages+=(emscripten ninja-build dpkg-dev xz-utils libsimpleini-dev fonttools brotli python3-brotli librsvg2-bin chromium)
   command -v npm >/dev/null || packages+=(npm)
 fi
 missing=()

@@ -2,6 +2,9 @@
 
 #include "app/fullscreen.h"
 #include "app/run.h"
+#ifndef __EMSCRIPTEN__
+#include "app/scores_client.h"
+#endif
 #include "frame/session.h"
 #include "platform/data_error.h"
 #include "platform/ini.h"
@@ -103,6 +106,9 @@ struct App::Impl {
     std::unique_ptr<DesktopGameServices> games;
     std::unique_ptr<DesktopShare> share;
     std::unique_ptr<DesktopPower> power;
+#ifndef __EMSCRIPTEN__
+    std::unique_ptr<ScoresLink> scores; // before the session it records, after the services
+#endif
     Typefaces faces;
     std::unique_ptr<Canvas> canvas;
     std::unique_ptr<MixerAudio> audio;
@@ -113,11 +119,13 @@ struct App::Impl {
     bool first = true, quit = false, dirty = true, paused = false, shot = false;
     bool shot_failed = false; // said when it happened; the run exits with 2, as for --dump
     bool background = false, hidden = false; // either pauses the game
+    bool held = false;                       // and so does the host, through App::hold
     bool presented = false; // the last turn sent a frame to the screen
     int ran = 0;         // frames run in the last turn
     Uint64 born = SDL_GetPerformanceCounter(), first_frame = 0; // for KIVARO_VERBOSE's timing
     Uint64 resized = 0;  // when the window was last resized (0: settled)
     std::size_t troubles_shown = 0; // faults of the save file shown as notices so far
+    double art_budget = 0;          // App::slice_art
     // A --script's events, which a window gives to its input as a player's: a press while a
     // card is shown closes the card and never reaches the game under it.
     std::vector<ScriptEvent> script;
@@ -146,6 +154,11 @@ App::Impl::Impl(const Options& o) : opts(o) {
     if (!opts.script.empty()) script = load_script(opts.script);
     Options played = opts;
     played.script.clear(); // played here, through the window's input
+#ifndef __EMSCRIPTEN__
+    // With a score server the autoplay's choices stay out of the game's numbers, so that
+    // the runs it plays replay from their input.
+    played.autoplay_own_picks = !scores_url(opts, Settings::load(data_dir + "/settings.ini")).empty();
+#endif
     session = std::make_unique<Session>(played, data_dir, save_dir);
     const Settings& st = session->game->settings;
     ads = std::make_unique<DesktopAdvertising>(overlays);
@@ -157,6 +170,9 @@ App::Impl::Impl(const Options& o) : opts(o) {
     });
     power = std::make_unique<DesktopPower>([] { SDL_DisableScreenSaver(); });
     session->rt.services = Services{ads.get(), games.get(), share.get(), power.get()};
+#ifndef __EMSCRIPTEN__
+    scores = ScoresLink::connect(*session, save_dir, games.get());
+#endif
     sink = std::make_unique<GameInput>(session->rt, overlays);
 
     faces = Typefaces::find();
@@ -290,7 +306,7 @@ void App::Impl::event(const SDL_Event& e) {
 }
 
 void App::Impl::hold() {
-    const bool now = background || hidden;
+    const bool now = background || hidden || held;
     if (now == paused) return;
     paused = now;
     if (audio) audio->pause(paused);
@@ -360,6 +376,7 @@ void App::Impl::rescale_if_settled() {
     if (now <= 0 || (now / made < 1.25 && now / made > 0.8)) return;
     canvas.reset();
     canvas = std::make_unique<Canvas>(renderer, session->rt.images(), data_dir + "/images", now, faces, keep());
+    canvas->set_art_budget(art_budget);
     dirty = true;
 }
 
@@ -381,6 +398,13 @@ bool App::iterate() {
     if (a.quit) return false;
     a.rescale_if_settled();
     a.session->poll_level_file();
+
+    // A scene's art made in slices: the game waits for it, and its clock with it.
+    if (a.canvas->making_art() && !a.paused) {
+        a.canvas->make_more_art();
+        if (a.canvas->making_art()) return true;
+        a.dirty = true;
+    }
 
     a.ran = 0;
     if (!a.paused) {
@@ -445,6 +469,17 @@ int App::finish() {
 }
 
 Session& App::session() { return *impl_->session; }
+DesktopGameServices& App::games() { return *impl_->games; }
+void App::notify(const std::string& text) { impl_->overlays.notify(text); }
+const std::string& App::notice() const { return impl_->overlays.notice(); }
+void App::slice_art(double ms) {
+    impl_->art_budget = ms;
+    impl_->canvas->set_art_budget(ms);
+}
+void App::hold(bool held) {
+    impl_->held = held;
+    impl_->hold();
+}
 
 int run(const Options& opts) {
     // Faults of options and data go on to the caller, which names them; a failing library

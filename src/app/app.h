@@ -2,9 +2,14 @@
 #include "platform/cli.h"
 
 #include <memory>
+#include <string>
 
 namespace kv {
 class Session;
+}
+
+namespace kv::sdl {
+class DesktopGameServices;
 }
 
 namespace kv::app {
@@ -32,6 +37,17 @@ public:
     int finish();
     // The run, for a host that shows its state (the web page's test hook).
     Session& session();
+    // For a host with services of its own (the web page): a notice over the game, the
+    // notice shown now, and holding the game still (clock and sound) while it asks the
+    // player for something.
+    void notify(const std::string& text);
+    const std::string& notice() const;
+    void hold(bool held);
+    // Makes a new scene's art a slice of `ms` milliseconds a turn, the game waiting meanwhile
+    // (see Canvas::set_art_budget); 0: all at once.
+    void slice_art(double ms);
+    // The desktop's game services, for a host that feeds their leaderboard (the web's scores).
+    sdl::DesktopGameServices& games();
 
 private:
     struct Impl;

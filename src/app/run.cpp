@@ -1,5 +1,8 @@
 #include "app/run.h"
 
+#ifndef __EMSCRIPTEN__
+#include "app/scores_client.h"
+#endif
 #include "frame/session.h"
 #include "platform/sdl/libraries.h"
 #include "platform/sdl/offscreen.h"
@@ -76,10 +79,26 @@ int run_headless(const Options& opts) {
     if (o.frames < 0) o.frames = 600;
     RunSaveFolder save(o);
     check_output_paths(o);
-    Session s(o, find_data_dir(o), save.path());
+    const std::string data_dir = find_data_dir(o);
+#ifndef __EMSCRIPTEN__
+    // A run with a save folder of its own posts its passed levels to a configured score
+    // server, as a window does; it waits a few seconds at the end for them to be sent (what
+    // is not sent stays queued beside the save).
+    const bool posts = !opts.save_dir.empty() && !scores_url(opts, Settings::load(data_dir + "/settings.ini")).empty();
+    o.autoplay_own_picks = o.autoplay_own_picks || posts;
+#endif
+    Session s(o, data_dir, save.path());
     s.rt.set_drawing(false); // no frame of this run is ever shown
+#ifndef __EMSCRIPTEN__
+    std::unique_ptr<ScoresLink> scores = posts ? ScoresLink::connect(s, save.path(), nullptr) : nullptr;
+#endif
     s.start();
     while (!s.finished()) s.step();
+#ifndef __EMSCRIPTEN__
+    if (scores && !scores->client().flush(std::chrono::seconds(5)))
+        std::cerr << "kivaro: " << scores->client().queued() << " runs wait for the score server in "
+                  << scores->client().queue_path() << "\n";
+#endif
     if (!o.dump.empty()) s.write_dump(o.dump);
     return 0;
 }

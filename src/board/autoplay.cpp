@@ -183,8 +183,8 @@ Chooser chooser_named(const std::string& name) {
 
 class Autoplay : public Autopilot {
 public:
-    Autoplay(Game& game, bool through_maps, Chooser chooser, std::uint64_t seed)
-        : game_(game), through_maps_(through_maps), chooser_(chooser) {
+    Autoplay(Game& game, bool through_maps, Chooser chooser, std::uint64_t seed, Random* picks)
+        : game_(game), through_maps_(through_maps), chooser_(chooser), picks_(picks ? *picks : game.rt.random()) {
         own_random_.seed(seed * 0x9E3779B97F4A7C15ull + 0x6B6976617261ull);
     }
 
@@ -244,7 +244,7 @@ private:
             const std::size_t pick =
                 chains.size() == 1
                     ? 0
-                    : static_cast<std::size_t>(game_.rt.random().integer(0, static_cast<long long>(chains.size()) - 1));
+                    : static_cast<std::size_t>(picks_.integer(0, static_cast<long long>(chains.size()) - 1));
             return std::move(chains[pick]);
         }
         case Chooser::expert: {
@@ -322,12 +322,14 @@ private:
     bool through_maps_;
     Chooser chooser_;
     Random own_random_;
+    Random& picks_; // the machine's pick among equal chains
 };
 
 } // namespace
 
-std::unique_ptr<Autopilot> make_autoplay(Game& game, bool through_maps, const std::string& player, std::uint64_t seed) {
-    return std::make_unique<Autoplay>(game, through_maps, chooser_named(player), seed);
+std::unique_ptr<Autopilot> make_autoplay(Game& game, bool through_maps, const std::string& player, std::uint64_t seed,
+                                         Random* picks) {
+    return std::make_unique<Autoplay>(game, through_maps, chooser_named(player), seed, picks);
 }
 
 } // namespace kv

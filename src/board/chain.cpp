@@ -50,6 +50,15 @@ constexpr int kLineDepth = -10;       // above the tiles
 constexpr double kStrokeStep = 10, kStrokeJitter = 15;
 constexpr int kSettleAfterRelease = 150;
 constexpr Colour kCyan = Colour::hex(0x00FFFF);
+// A tile pressed while a power-up waits to go off shakes a little: its angle, frame by
+// frame (the angle is only drawn, so the board's state stays as it was).
+constexpr std::array<double, 12> kNudge{5, 8, 4, -3, -7, -4, 2, 5, 2, -2, -1, 0};
+
+// The tile that answers a press on a busy board, and how far through its shake it is.
+struct Nudge {
+    std::uint64_t tile = 0;
+    std::size_t at = kNudge.size();
+};
 
 // Each line kind, its stroke's two ends relative to its position, and the opacity of the
 // cyan stroke under the white one.
@@ -85,13 +94,37 @@ Entity* tile_at(Game& game, double x, double y) {
 
 // ---- cursor -------------------------------------------------------------------------
 
-void press(Game& game) {
+// Presses are not taken while a power-up waits to go off; the tile pressed shakes and ticks,
+// so that the board reads as busy, not broken.
+void answer_busy(Game& game, Nudge& nudge) {
+    Runtime& rt = game.rt;
+    rt.sound().play(game.sounds.busy);
+    Entity* tile = tile_at(game, rt.pointer().x, rt.pointer().y);
+    if (!tile) return;
+    if (Entity* before = rt.find(nudge.tile); before && before != tile) before->angle = 0;
+    nudge = {tile->id, 0};
+}
+
+void shake(Game& game, Nudge& nudge) {
+    if (nudge.at >= kNudge.size()) return;
+    Entity* tile = game.rt.find(nudge.tile);
+    if (!tile) {
+        nudge.at = kNudge.size();
+        return;
+    }
+    tile->angle = kNudge[nudge.at++];
+}
+
+void press(Game& game, Nudge& nudge) {
     Runtime& rt = game.rt;
     Shared& g = game.g;
     const Pointer& pointer = rt.pointer();
     if (g.jugando == 0) return;
     if (pointer.y < kBoardTop) return;
-    if (power_at_work(game)) return;
+    if (power_at_work(game)) {
+        answer_busy(game, nudge);
+        return;
+    }
     if (board_moving(game)) return; // chains start only on a still board
     Entity* tile = tile_at(game, pointer.x, pointer.y);
     if (!tile) return;
@@ -281,8 +314,12 @@ void register_chain(Game& game) {
     Runtime& rt = game.rt;
 
     Kind& cursor = rt.kind("cursor");
-    cursor.global_press = [&game](Entity&) { press(game); };
-    cursor.step = [&game](Entity&) { drag(game); };
+    auto nudge = std::make_shared<Nudge>();
+    cursor.global_press = [&game, nudge](Entity&) { press(game, *nudge); };
+    cursor.step = [&game, nudge](Entity&) {
+        drag(game);
+        shake(game, *nudge);
+    };
 
     Kind& puntero = rt.kind("puntero");
     puntero.image = rt.images().id("puntero");

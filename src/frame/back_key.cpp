@@ -18,7 +18,6 @@ enum class BackKeyTimer {
     to_map = 1, // the map of `nivel` as it is when the curtains meet
     to_boot = 2,
 };
-constexpr int kEaseLinear = 7;
 
 // The kinds of other scenes that the back key moves as it leaves them.
 struct BackKeyKinds {
@@ -47,7 +46,8 @@ void close_and_go(Game& game, const BackKeyKinds& kinds, Entity& self, BackKeyTi
 void leave_level(Game& game, const BackKeyKinds& kinds, Entity& self) {
     Runtime& rt = game.rt;
     rt.sound().stop_all();
-    // The level-passed sign and its buttons stay in front of the closing curtains.
+    // The level-passed sign and its buttons go behind the closing curtains (which stand at a
+    // lower depth), so that they close over the sign too.
     for (int k : kinds.passed_sign) rt.each(k, [](Entity& e) { e.depth = -1; });
     rt.sound().play(kinds.close_sound);
     close_curtains(game);
@@ -64,8 +64,8 @@ void on_back(Game& game, const BackKeyKinds& kinds, Entity& self) {
         close_and_go(game, kinds, self, BackKeyTimer::to_menu);
     } else if (scene == "objetivos") {
         close_and_go(game, kinds, self, BackKeyTimer::to_map);
-        rt.each(kinds.totals, [&](Entity& e) { rt.ease_to(e, e.x, 1054, kCurtainFrames, kEaseLinear); });
-        rt.each(kinds.label, [&](Entity& e) { rt.ease_to(e, e.x, -200, kCurtainFrames, kEaseLinear); });
+        rt.each(kinds.totals, [&](Entity& e) { rt.ease_to(e, e.x, 1054, kCurtainFrames, Ease::linear); });
+        rt.each(kinds.label, [&](Entity& e) { rt.ease_to(e, e.x, -200, kCurtainFrames, Ease::linear); });
     } else if (scene == "room_pantalla_final") {
         if (!final_text_read(game)) return; // as for a press: not before the text can be read
         reset_highest_level(game); // at the press, before the curtains close

@@ -8,7 +8,6 @@ namespace kv {
 
 namespace {
 
-constexpr int kEaseQuarticInOut = 13;
 constexpr int kCurtainDepth = -50; // over the board and the display, under the result signs
 
 const CurtainKinds& curtain_kinds(const Game& game) { return game.kept<CurtainKinds>(); }
@@ -30,8 +29,8 @@ void open_curtains(Game& game) {
     const double left = rt.camera_left, top = rt.camera_top;
     Entity& c1 = rt.create(curtain_kinds(game).left, left, top);
     Entity& c2 = rt.create(curtain_kinds(game).right, left, top);
-    rt.ease_to(c1, left + kCurtainOpen, c1.y, kCurtainFrames, kEaseQuarticInOut);
-    rt.ease_to(c2, left - kCurtainOpen, c2.y, kCurtainFrames, kEaseQuarticInOut);
+    rt.ease_to(c1, left + kCurtainOpen, c1.y, kCurtainFrames, Ease::quartic_in_out);
+    rt.ease_to(c2, left - kCurtainOpen, c2.y, kCurtainFrames, Ease::quartic_in_out);
 }
 
 void open_all_curtains(Game& game) {
@@ -41,7 +40,7 @@ void open_all_curtains(Game& game) {
     rt.create(curtain_kinds(game).right, left, top);
     each_curtain(game, [&](Entity& e) {
         e.visible = true;
-        rt.ease_to(e, open_x(game, e, left), top, kCurtainFrames, kEaseQuarticInOut);
+        rt.ease_to(e, open_x(game, e, left), top, kCurtainFrames, Ease::quartic_in_out);
     });
 }
 
@@ -50,8 +49,8 @@ void open_curtains_on_map(Game& game) {
     Entity& c1 = rt.create(curtain_kinds(game).left, 0, 0);
     Entity& c2 = rt.create(curtain_kinds(game).right, 0, 0);
     c1.visible = c2.visible = true;
-    rt.ease_move(c1, 0, 0, kCurtainOpen, 0, kCurtainFrames, kEaseQuarticInOut);
-    rt.ease_move(c2, 0, 0, -kCurtainOpen, 0, kCurtainFrames, kEaseQuarticInOut);
+    rt.ease_move(c1, 0, 0, kCurtainOpen, 0, kCurtainFrames, Ease::quartic_in_out);
+    rt.ease_move(c2, 0, 0, -kCurtainOpen, 0, kCurtainFrames, Ease::quartic_in_out);
 }
 
 void hide_curtains(Game& game) {
@@ -60,7 +59,7 @@ void hide_curtains(Game& game) {
 
 void close_curtains(Game& game) {
     Runtime& rt = game.rt;
-    each_curtain(game, [&](Entity& e) { rt.ease_to(e, 0, e.y, kCurtainFrames, kEaseQuarticInOut); });
+    each_curtain(game, [&](Entity& e) { rt.ease_to(e, 0, e.y, kCurtainFrames, Ease::quartic_in_out); });
 }
 
 void close_curtains_from_sides(Game& game) {
@@ -70,7 +69,7 @@ void close_curtains_from_sides(Game& game) {
         e.x = open_x(game, e, left);
         e.y = top;
         e.visible = true;
-        rt.ease_to(e, left, top, kCurtainFrames, kEaseQuarticInOut);
+        rt.ease_to(e, left, top, kCurtainFrames, Ease::quartic_in_out);
     });
 }
 

@@ -1,6 +1,7 @@
 // The title menu's question before quitting: the sign and its yes and no buttons, which only
 // the back key brings up. Yes ends the program; every save has been written and closed in the
 // handler that made it, so there is nothing left to write.
+#include "frame/pressed_look.h"
 #include "frame/frame.h"
 
 #include <array>
@@ -52,6 +53,8 @@ void register_exit_sign(Game& game) {
         game.rt.sound().play(kinds.button_sound);
         remove_exit_sign(game.rt, kinds);
     };
+    // NO needs no pressed look: its press takes the sign away in the same frame.
+    give_pressed_look(rt, rt.kind(kinds.yes), "exityes");
 }
 
 } // namespace kv

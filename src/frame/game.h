@@ -9,6 +9,7 @@
 #include "platform/runtime.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -33,6 +34,9 @@ struct Game {
     std::string boot_target;
     // The level that boot sets `nivel` to instead of the saved one (--level); 0: none. Used once.
     int boot_level = 0;
+    // Told of every passed level's result once the save file holds it (the score server's
+    // recorder); the level, its stars and score are in `g` and `rt.score` then.
+    std::function<void(int level)> on_result_saved;
 
     // The four particle effects of boot, entries 1..4.
     std::array<int, 5> effect_type{-1, -1, -1, -1, -1};

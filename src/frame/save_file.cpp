@@ -129,6 +129,7 @@ void save_result(Game& game, int level) {
               offset = game.settings.integrity_offset](IniFile& file) { write_result(file, level, stars, score, offset); });
     game.g.nivcookie = read_highest_level(f);
     f.close();
+    if (game.on_result_saved) game.on_result_saved(level);
 }
 
 void reset_highest_level(Game& game) {

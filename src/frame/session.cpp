@@ -36,7 +36,9 @@ Session::Session(const Options& o, std::string data_dir, std::string save_dir) :
         throw UsageError("there is no scene '" + game->boot_target + "'");
     if (opts.autoplay) {
         autopilots_.push_back(make_flow_autoplay(*game, opts.autoplay_replay));
-        autopilots_.push_back(make_autoplay(*game, level_ == 0, opts.autoplay_player, opts.seed.value_or(1)));
+        if (opts.seed) autoplay_picks.fix_seed(*opts.seed);
+        autopilots_.push_back(make_autoplay(*game, level_ == 0, opts.autoplay_player, opts.seed.value_or(1),
+                                            opts.autoplay_own_picks ? &autoplay_picks : nullptr));
     }
     if (opts.monkey) autopilots_.push_back(make_monkey(rt, opts.seed.value_or(1)));
     // What was asked of the sound system is kept only for a dump: a long run without one

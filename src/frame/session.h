@@ -22,9 +22,11 @@ public:
 // Between levels it presses on through the screens; with `through_maps` false (a run of one
 // level, --level) it leaves a map as it finds it. `player` names a player at a person's pace
 // ("expert", "purposeful", "casual", "beginner"; "" for the machine's longest chains), whose
-// choices follow `seed`; another name is a NameError.
+// choices follow `seed`; another name is a NameError. The machine picks among equal chains
+// with `picks` when given (a run recorded for a replay, which must leave the game's numbers
+// alone), else with the game's generator.
 std::unique_ptr<Autopilot> make_autoplay(Game& game, bool through_maps = true, const std::string& player = "",
-                                         std::uint64_t seed = 1);
+                                         std::uint64_t seed = 1, Random* picks = nullptr);
 // The level flow's autoplay (level/autoplay_flow.cpp): presses the goal card of the objectives
 // scene, a result button once the stars rest (next level, or replay when `replay`), and the
 // level-failed sign once it rests.
@@ -66,6 +68,7 @@ public:
     NullGameServices null_games;
     NullShare null_share;
     NullPower null_power;
+    Random autoplay_picks;
     std::unique_ptr<Game> game;
 
 private:

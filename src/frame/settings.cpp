@@ -42,6 +42,7 @@ Settings Settings::load(const std::string& path) {
     s.ad_unit = ini.read_string("advertising", "interstitial", "");
     s.leaderboard = ini.read_string("game_services", "leaderboard", "");
     s.store_link = ini.read_string("share", "store_link", "");
+    s.scores_url = ini.read_string("scores", "url", "");
     // A whole number small enough that a total of points less the offset never overflows.
     constexpr long long kMaxOffset = 1'000'000'000'000'000;
     const std::string offset = ini.read_string("save", "integrity_offset", "0");

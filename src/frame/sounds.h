@@ -23,6 +23,7 @@ struct GameSounds {
     int cry = -1;                 // snd_cry: the level-failed sign
     int fireworks = -1;           // snd_fuegos_artificiales: over the level-passed sign
     int go = -1;                  // snd_botongo: the help's go button comes in
+    int busy = -1;                // snd_ocupado: a press while a power-up waits to go off
 
     static GameSounds of(const Sound& s) {
         GameSounds g;
@@ -41,6 +42,7 @@ struct GameSounds {
         g.cry = s.id("snd_cry");
         g.fireworks = s.id("snd_fuegos_artificiales");
         g.go = s.id("snd_botongo");
+        g.busy = s.id("snd_ocupado");
         return g;
     }
 };

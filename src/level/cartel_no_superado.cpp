@@ -1,5 +1,6 @@
 // The level-failed sign: it slides in when the settle check finds no move left, and a press
 // sends it and the display out and returns to the map. Nothing is saved.
+#include "frame/pressed_look.h"
 #include "frame/breathing.h"
 #include "frame/curtains.h"
 #include "level/level.h"
@@ -8,7 +9,6 @@ namespace kv {
 
 namespace {
 constexpr Breath kBreath{22, 0.05, 18, 0.038};
-constexpr int kEaseQuinticIn = 11, kEaseQuinticOut = 17;
 constexpr int kSlideFrames = 60;
 constexpr double kSceneWide = 1000;
 
@@ -18,13 +18,13 @@ void enter(Game& game, Entity& sign) {
     game.g.jugando = 0;
     if (game.g.hay_musica == 1) rt.sound().fade(game.sounds.level_music, 0, 1500);
     rt.sound().play(game.sounds.cry);
-    rt.ease_move(sign, 832, 416, 256, 416, kSlideFrames, kEaseQuinticOut);
+    rt.ease_move(sign, 832, 416, 256, 416, kSlideFrames, Ease::quintic_out);
 }
 
 void pressed(Game& game, Entity& sign) {
     Runtime& rt = game.rt;
     rt.sound().play(game.sounds.button);
-    rt.ease_to(sign, -320, sign.y, kSlideFrames, kEaseQuinticIn);
+    rt.ease_to(sign, -320, sign.y, kSlideFrames, Ease::quintic_in);
     rt.set_timer(sign, FailedSignTimer::close, kCurtainFrames);
     hud_leave(game);
 }
@@ -49,6 +49,7 @@ void register_cartel_no_superado(Game& game) {
     k.press = [&game](Entity& e) { pressed(game, e); };
     k.on_timer(FailedSignTimer::close, [&game](Entity& e) { close(game, e); });
     k.on_timer(FailedSignTimer::leave, [&game](Entity&) { game.rt.goto_scene(map_scene_of(game.g.nivel)); });
+    give_pressed_look(game.rt, k, "cartel_no_superado");
 }
 
 } // namespace kv

@@ -17,7 +17,6 @@ namespace {
 constexpr Breath kBreath{35, 0.05, 44, 0.038};
 constexpr int kFirstTurn = 30;
 constexpr int kLastTurn = 10; // `fiesta` above this ends the celebration
-constexpr int kEaseQuinticIn = 11, kEaseQuinticOut = 17, kEaseCubicOutIn = 174;
 constexpr int kArrivalFrames = 30;
 constexpr int kFireworksEvery = 20;
 constexpr double kSceneWide = 1000; // a scene this wide keeps the sign out of it
@@ -46,7 +45,7 @@ void keep_result(Game& game, Entity& sign) {
 
 void banner_flies(Game& game) {
     game.rt.each(level_kinds(game).banner,
-                 [&](Entity& b) { game.rt.ease_move(b, 256, 1024, 256, -128, 60, kEaseCubicOutIn); });
+                 [&](Entity& b) { game.rt.ease_move(b, 256, 1024, 256, -128, 60, Ease::cubic_out_in); });
 }
 
 // A random cell whose code is 20 or less (a free tile), drawn column first and then row until
@@ -95,7 +94,7 @@ void celebration_turn(Game& game, Entity& sign) {
 void arrival(Game& game, Entity& sign) {
     Runtime& rt = game.rt;
     for (const Fall& f : kArrivals)
-        rt.each(level_kinds(game).*f.kind, [&](Entity& e) { rt.ease_move(e, f.x, f.from_y, f.x, f.to_y, kArrivalFrames, kEaseQuinticOut); });
+        rt.each(level_kinds(game).*f.kind, [&](Entity& e) { rt.ease_move(e, f.x, f.from_y, f.x, f.to_y, kArrivalFrames, Ease::quintic_out); });
     if (game.g.hay_musica == 1) {
         rt.sound().fade(game.sounds.level_music, 0, 120);
         if (!rt.sound().is_playing(game.sounds.level_done)) rt.sound().play(game.sounds.level_done);
@@ -170,6 +169,10 @@ void record_result(Game& game) {
     save_result(game, Shared::level_row(game.g.nivel - 1));
 }
 
+namespace {
+constexpr double kStarSlotsAbove = 216; // the slots' middle above the sign's position
+} // namespace
+
 void register_cartel_superado(Game& game) {
     for (const char* name : {"cartel_superado", "nivel_superado"}) {
         Kind& image = game.rt.kind(name);
@@ -185,6 +188,12 @@ void register_cartel_superado(Game& game) {
         e.frame = 0;
     };
     k.step = [](Entity& e) { breathe(e, kBreath); };
+    // Above the sign, the three places where its stars come to rest, so that a star not
+    // earned shows as a slot left empty. They ride with the sign but do not breathe.
+    k.draw = [&game, slots = game.rt.images().id("huecos_estrellas")](Entity& e) {
+        game.rt.draw().image(slots, 0, e.x, e.y - kStarSlotsAbove);
+        game.rt.draw_self(e);
+    };
     k.on_timer(PassedSignTimer::celebration_turn, [&game](Entity& e) { celebration_turn(game, e); });
     k.on_timer(PassedSignTimer::arrival, [&game](Entity& e) { arrival(game, e); });
     k.on_timer(PassedSignTimer::fireworks, [&game](Entity& e) { fireworks(game, e); });

@@ -11,9 +11,7 @@ enum class StarTimer { // estrella1
     third_star = 2,  // the third is made
 };
 constexpr int kFallFrames = 75;
-constexpr int kEaseBounce = 36;
 constexpr int kBeforeFall = 60, kBetweenStars = 25;
-constexpr double kThreeStars = 132, kTwoStars = 322; // seconds, at most
 
 // Drawn just over the sign, wherever the sign's depth has been put.
 void follow_sign(Game& game, Entity& star) {
@@ -22,8 +20,8 @@ void follow_sign(Game& game, Entity& star) {
 } // namespace
 
 int star_rating(double seconds) {
-    if (seconds <= kThreeStars) return 3;
-    if (seconds <= kTwoStars) return 2;
+    if (seconds <= kThreeStarSeconds) return 3;
+    if (seconds <= kTwoStarSeconds) return 2;
     return 1;
 }
 
@@ -38,7 +36,7 @@ void register_estrellas(Game& game) {
         follow_sign(game, e);
     };
     first.on_timer(StarTimer::fall, [&game](Entity& e) {
-        game.rt.ease_to(e, e.x, kStarRest[1], kFallFrames, kEaseBounce);
+        game.rt.ease_to(e, e.x, kStarRest[1], kFallFrames, Ease::bounce_out);
         if (game.g.estrellas >= 2) game.rt.set_timer(e, StarTimer::second_star, kBetweenStars);
     });
     first.on_timer(StarTimer::second_star, [&game](Entity& e) {
@@ -48,13 +46,13 @@ void register_estrellas(Game& game) {
     first.on_timer(StarTimer::third_star, [&game](Entity&) { game.rt.create(level_kinds(game).star3, kStarX[3], -100); });
 
     rt.kind("estrella2").create = [&game](Entity& e) {
-        game.rt.ease_to(e, kStarX[2], kStarRest[2], kFallFrames, kEaseBounce);
+        game.rt.ease_to(e, kStarX[2], kStarRest[2], kFallFrames, Ease::bounce_out);
         e.angle = 0;
         follow_sign(game, e);
     };
     rt.kind("estrella3").create = [&game](Entity& e) {
         e.angle = -20;
-        game.rt.ease_to(e, kStarX[3], kStarRest[3], kFallFrames, kEaseBounce);
+        game.rt.ease_to(e, kStarX[3], kStarRest[3], kFallFrames, Ease::bounce_out);
         follow_sign(game, e);
     };
     for (const char* name : {"estrella1", "estrella2", "estrella3"})

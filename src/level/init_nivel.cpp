@@ -17,8 +17,7 @@ constexpr double kAway = -10000; // where entities wait out of sight until they 
 constexpr int kFirstSettle = 150;
 constexpr int kAdRequestAt = 240;
 constexpr int kHudSlide = 90;
-constexpr double kLevelLabelY = 852; // at the bottom of the view
-constexpr int kEaseLinear = 7;
+constexpr double kLevelLabelY = 860; // at the bottom of the view, under the time bar's trough
 
 struct Eyes {
     const char* kind;
@@ -70,12 +69,12 @@ void slide_in_display(Game& game, const LevelKinds& k) {
     Runtime& rt = game.rt;
     const Shared& g = game.g;
     if (g.goal_gold(g.nivel) > 0) rt.create(k.gold_counter, 5, -200);
-    rt.each(k.gold_counter, [&](Entity& e) { rt.ease_to(e, e.x, 13, kHudSlide, kEaseLinear); });
+    rt.each(k.gold_counter, [&](Entity& e) { rt.ease_to(e, e.x, 13, kHudSlide, Ease::linear); });
     Entity& music = rt.create(k.music_button, 444, 3);
     music.anim_speed = 0;
     music.frame = g.hay_musica == 1 ? 0 : 1;
     rt.create(k.score, 134, -200);
-    rt.each(k.score, [&](Entity& e) { rt.ease_to(e, e.x, 0, kHudSlide, kEaseLinear); });
+    rt.each(k.score, [&](Entity& e) { rt.ease_to(e, e.x, 0, kHudSlide, Ease::linear); });
 }
 
 // The bottom of the display: level label, time bar, sparkle, fruit figure and the clock's hands.
@@ -84,7 +83,7 @@ void place_bottom_display(Game& game, const LevelKinds& k) {
     // The label starts below the view, where the end of a level sends it back, and eases in
     // as the score does.
     rt.create(k.label, 265, 1210);
-    rt.each(k.label, [&](Entity& e) { rt.ease_to(e, e.x, kLevelLabelY, kHudSlide, kEaseLinear); });
+    rt.each(k.label, [&](Entity& e) { rt.ease_to(e, e.x, kLevelLabelY, kHudSlide, Ease::linear); });
     rt.create(k.clock, 254, 852);
     rt.create(k.sparkle, 5000, 5000);
     rt.create(k.fruit, 223, 816);

@@ -70,6 +70,8 @@ void settle_check(Game& game, Entity& init_nivel);
 // The clock stops: `segundos_barra` keeps what it counted.
 void stop_clock(Game& game);
 // One to three stars for the seconds a level took: 3 up to 132, 2 up to 322, else 1.
+// A level won within this many seconds earns three stars, within the second two, else one.
+inline constexpr double kThreeStarSeconds = 132, kTwoStarSeconds = 322;
 int star_rating(double seconds);
 // Where the stars rest on the level-passed sign, entries 1 to 3.
 inline constexpr std::array<double, 4> kStarX{0, 150, 256, 362};

@@ -5,6 +5,7 @@
 
 #include "frame/breathing.h"
 #include "frame/curtains.h"
+#include "frame/pressed_look.h"
 #include "frame/save_file.h"
 #include "level/level.h"
 
@@ -18,7 +19,6 @@ namespace {
 enum class ObjectivesTimer { show_ad = 0 }; // objetivos
 enum class GoTimer { to_first_map = 0 };     // botongo
 constexpr Breath kCardBreath{32, 0.05, 29, 0.038};
-constexpr int kEaseLinear = 7;
 constexpr int kGlideIn = 90, kGlideOut = 60;
 constexpr int kAdAt = 50;
 constexpr double kTotalsX = 256, kTotalsAway = 1054, kTotalsRest = 825;
@@ -30,8 +30,8 @@ constexpr int kCardDepth = -5;
 void glide_out(Game& game) {
     Runtime& rt = game.rt;
     const LevelKinds& k = level_kinds(game);
-    rt.each(k.totals, [&](Entity& e) { rt.ease_to(e, e.x, kTotalsAway, kGlideOut, kEaseLinear); });
-    rt.each(k.label, [&](Entity& e) { rt.ease_to(e, e.x, kLabelAway, kGlideOut, kEaseLinear); });
+    rt.each(k.totals, [&](Entity& e) { rt.ease_to(e, e.x, kTotalsAway, kGlideOut, Ease::linear); });
+    rt.each(k.label, [&](Entity& e) { rt.ease_to(e, e.x, kLabelAway, kGlideOut, Ease::linear); });
 }
 
 void objectives_start(Game& game, Entity& self) {
@@ -42,9 +42,9 @@ void objectives_start(Game& game, Entity& self) {
         rt.services.games->post_score(game.settings.leaderboard, g.puntos_totales);
     const LevelKinds& k = level_kinds(game);
     Entity& totals = rt.create(k.totals, kTotalsX, kTotalsAway);
-    rt.ease_to(totals, kTotalsX, kTotalsRest, kGlideIn, kEaseLinear);
+    rt.ease_to(totals, kTotalsX, kTotalsRest, kGlideIn, Ease::linear);
     Entity& label = rt.create(k.label, kLabelX, kLabelAway);
-    rt.ease_to(label, kLabelX, kLabelRest, kGlideIn, kEaseLinear);
+    rt.ease_to(label, kLabelX, kLabelRest, kGlideIn, Ease::linear);
     const std::string card = goal_card(g.goal_points(g.nivel), g.goal_jelly(g.nivel), g.goal_gold(g.nivel));
     if (!card.empty()) rt.create(card, kCardX, kCardY);
     open_curtains(game);
@@ -118,6 +118,7 @@ void register_objetivos(Game& game) {
         k.create = [](Entity& e) { start_breathing(e); };
         k.step = [](Entity& e) { breathe(e, kCardBreath); };
         k.press = [&game](Entity&) { card_pressed(game); };
+        give_pressed_look(rt, k, std::string("tarjeta_") + card);
     }
 
     Kind& go = rt.kind("botongo");
@@ -128,6 +129,7 @@ void register_objetivos(Game& game) {
         game.rt.sound().play(game.sounds.button);
     };
     go.on_timer(GoTimer::to_first_map, [&game](Entity&) { game.rt.goto_scene("room_mapa1"); });
+    give_pressed_look(rt, go, "botongo");
 }
 
 } // namespace kv

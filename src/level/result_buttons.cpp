@@ -2,6 +2,7 @@
 // result and go to the map of the next level) and replay (saves the same result and goes back
 // to the objectives of the level just played). A press counts only once the sign and its
 // stars have come to rest.
+#include "frame/pressed_look.h"
 #include "frame/curtains.h"
 #include "level/level.h"
 
@@ -10,7 +11,6 @@ namespace kv {
 namespace {
 
 enum class ReplayTimer { save = 0, leave = 1 };
-constexpr int kEaseQuinticIn = 11;
 constexpr int kFlyFrames = 30;
 
 struct Flight {
@@ -30,9 +30,9 @@ void fly_out(Game& game) {
     const LevelKinds& k = level_kinds(game);
     const std::pair<int, double> ups[] = {{k.star1, -636}, {k.star2, -663}, {k.star3, -636}, {k.passed_sign, -320}};
     for (const auto& [kind, y] : ups)
-        rt.each(kind, [&, to = y](Entity& e) { rt.ease_to(e, e.x, to, kFlyFrames, kEaseQuinticIn); });
+        rt.each(kind, [&, to = y](Entity& e) { rt.ease_to(e, e.x, to, kFlyFrames, Ease::quintic_in); });
     for (const Flight& f : kButtonFlights)
-        rt.each(k.*f.kind, [&](Entity& e) { rt.ease_move(e, f.x, f.from_y, f.x, f.to_y, kFlyFrames, kEaseQuinticIn); });
+        rt.each(k.*f.kind, [&](Entity& e) { rt.ease_move(e, f.x, f.from_y, f.x, f.to_y, kFlyFrames, Ease::quintic_in); });
 }
 
 // The steps every result button shares; false when the press is too early.
@@ -76,6 +76,7 @@ void register_result_buttons(Game& game) {
     };
     replay.on_timer(ReplayTimer::save, [&game](Entity& e) { replay_save(game, e); });
     replay.on_timer(ReplayTimer::leave, [&game](Entity&) { game.rt.goto_scene("objetivos"); });
+    for (const char* name : {"next_level", "ir_a_mapa", "replay"}) give_pressed_look(rt, rt.kind(name), name);
 }
 
 } // namespace kv

@@ -42,9 +42,10 @@ std::string usage_text() {
            "                      in; a window reads it again whenever it changes\n"
            "  --until-end         stop once the level is won or lost (the dump says which)\n"
            "  --export-sounds DIR write every sound and piece of music as DIR/NAME.wav\n"
+           "  --scores-url URL    post passed levels to this score server (kivaro-scores)\n"
            "In a window, Escape, Backspace and a phone's back key are the game's back key.\n"
            "KIVARO_FONT names the font file of the text (default: Dosis, from fonts-dosis);\n"
-           "KIVARO_DATA_DIR the data folder.\n";
+           "KIVARO_DATA_DIR the data folder; KIVARO_SCORES_URL the score server.\n";
 }
 
 namespace {
@@ -113,6 +114,7 @@ Options parse_options(int argc, char** argv) {
         else if (a == "--validate-levels") o.validate_levels = true;
         else if (a == "--level-file") o.level_file = value();
         else if (a == "--until-end") o.until_end = true;
+        else if (a == "--scores-url") o.scores_url = value();
         else throw UsageError("unknown option '" + a + "'");
     }
     if (o.scene.find('/') != std::string::npos) throw UsageError("--scene takes a scene name");

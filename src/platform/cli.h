@@ -33,6 +33,9 @@ struct Options {
     bool autoplay_replay = false; // the autoplay presses replay on a passed level, not next level
     std::string autoplay_player;  // a player at a person's pace: expert, purposeful, casual, beginner
     bool monkey = false;    // random presses, drags, releases and back keys
+    // The autoplay picks among equal chains with a generator of its own, so that the run
+    // it plays replays from its input alone (a run recorded for the score server).
+    bool autoplay_own_picks = false;
     std::string screenshot;
     long long at = -1;      // frame of the screenshot; -1: the last frame
     double scale = 0;       // window scale; 0: fit the desktop
@@ -45,6 +48,7 @@ struct Options {
     std::string level_file;       // play this file as the level's scene
     bool until_end = false;       // stop once the level being played is won or lost
     std::string export_sounds; // write every sound here as NAME.wav, then stop
+    std::string scores_url;    // the score server (else KIVARO_SCORES_URL, else the settings')
 };
 
 Options parse_options(int argc, char** argv); // throws UsageError

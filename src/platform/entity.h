@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ease.h"
 #include "platform/images.h"
 
 #include <array>
@@ -105,7 +106,7 @@ template <class Json, class T> void to_json(Json& j, const Watched<T>& w) { j = 
 
 struct EasedMove {
     bool active = false;
-    int ease = 7;
+    Ease ease = Ease::linear;
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     int t = 0, d = 1;
 };

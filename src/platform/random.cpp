@@ -16,6 +16,11 @@ void Random::fix_seed(std::uint64_t s) {
 }
 
 void Random::seed_from_clock() {
+    if (has_next_) {
+        has_next_ = false;
+        gen_.seed(next_);
+        return;
+    }
     if (fixed_) {
         gen_.seed(seeds_());
         return;

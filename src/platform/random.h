@@ -14,6 +14,8 @@ public:
     // Seeds from the clock, unless a fixed seed was given; then draws the next seed from it.
     void seed_from_clock();
     void fix_seed(std::uint64_t s);
+    // The next seed from the clock is `s`, once (a recorded run's level start).
+    void seed_next(std::uint64_t s) { next_ = s, has_next_ = true; }
 
     // Uniform whole number in [lo, hi], both included (hi < lo swaps them).
     long long integer(long long lo, long long hi);
@@ -28,6 +30,8 @@ private:
     std::mt19937_64 gen_;
     std::mt19937_64 seeds_;
     bool fixed_ = false;
+    std::uint64_t next_ = 0;
+    bool has_next_ = false;
 };
 
 } // namespace kv

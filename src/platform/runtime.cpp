@@ -148,7 +148,7 @@ long long Runtime::timer_left(const Entity& e, int n) const {
 }
 
 void Runtime::ease_move(Entity& e, double x0, double y0, double x1, double y1, int frames,
-                        int ease_id) {
+                        Ease curve) {
     e.x = x0;
     e.y = y0;
     if (frames <= 0) {
@@ -157,7 +157,7 @@ void Runtime::ease_move(Entity& e, double x0, double y0, double x1, double y1, i
         e.move.active = false;
         return;
     }
-    e.move = EasedMove{true, ease_id, x0, y0, x1, y1, 0, frames};
+    e.move = EasedMove{true, curve, x0, y0, x1, y1, 0, frames};
 }
 
 int Runtime::add_path(std::string name, Path p) {
@@ -433,6 +433,7 @@ void Runtime::begin_scene(const std::string& name) {
     ++box_writes;
     scene_ = name;
     ++scenes_begun_;
+    if (on_scene_begin) on_scene_begin(name);
     width_ = def->data.width;
     height_ = def->data.height;
     camera_left = def->data.camera_x;
@@ -506,6 +507,7 @@ void Runtime::step() {
     pointer_.pressed = pointer_.released = false;
     back_now_ = false;
     for (const InputEvent& ev : queued_) {
+        if (on_input) on_input(static_cast<int>(ev.type), ev.x, ev.y);
         switch (ev.type) {
         case InputEvent::press:
             pointer_.x = ev.x, pointer_.y = ev.y;

@@ -165,9 +165,9 @@ public:
 
     // Eased moves: put on (x0, y0) at once; in phase 1 of each later frame t grows by 1;
     // at t = d the entity stands exactly on (x1, y1) and the move ends.
-    void ease_move(Entity& e, double x0, double y0, double x1, double y1, int frames, int ease_id);
-    void ease_to(Entity& e, double x1, double y1, int frames, int ease_id) {
-        ease_move(e, e.x, e.y, x1, y1, frames, ease_id);
+    void ease_move(Entity& e, double x0, double y0, double x1, double y1, int frames, Ease curve);
+    void ease_to(Entity& e, double x1, double y1, int frames, Ease curve) {
+        ease_move(e, e.x, e.y, x1, y1, frames, curve);
     }
 
     // Paths and blink sequences.
@@ -233,6 +233,15 @@ public:
     void release(double x, double y);
     void back();
     const Pointer& pointer() const { return pointer_; }
+    // Where the pointer stands and whether it is held, as a recorded run found it when its
+    // scene began: a replay starts from the same pointer.
+    void place_pointer(double x, double y, bool held) {
+        pointer_.x = x, pointer_.y = y, pointer_.held = held;
+    }
+    // Watchers of a run for a recording: a scene about to place its entities (its name), and
+    // every input applied at the start of a frame (0 press, 1 move, 2 release, 3 back).
+    std::function<void(const std::string& scene)> on_scene_begin;
+    std::function<void(int type, double x, double y)> on_input;
 
     // The frame.
     void step();

@@ -11,7 +11,6 @@ enum class HelpTimer { bring_go_button = 0 }; // ayuda
 enum class HandTimer { show_go_button = 0 };  // ayuda_mano
 constexpr int kGoButtonAt = 300;
 constexpr int kGoSlideFrames = 80;
-constexpr int kEaseBounce = 36;
 constexpr double kHandSpeed = 2;
 constexpr int kHandDepth = -6;
 constexpr int kGoDepth = -7;
@@ -36,7 +35,7 @@ void register_help(Game& game) {
     };
     help.on_timer(HelpTimer::bring_go_button, [&game](Entity&) {
         game.rt.each(screen_kinds(game).go, [&](Entity& go) {
-            game.rt.ease_to(go, 256, go.y, kGoSlideFrames, kEaseBounce);
+            game.rt.ease_to(go, 256, go.y, kGoSlideFrames, Ease::bounce_out);
             game.rt.sound().play(game.sounds.go);
         });
     });

@@ -2,10 +2,12 @@
 // not yet unlocked, and the stars of every level passed. A button leads, behind curtains
 // closing from the sides, to the objectives of its level.
 #include "frame/curtains.h"
+#include "frame/pressed_look.h"
 #include "frame/save_file.h"
 #include "screens/screens.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 
 namespace kv {
@@ -28,6 +30,27 @@ constexpr double kLockedShift = 5000; // a locked button lies this far left, out
 constexpr int kButtonDepth = -1;
 constexpr int kLockDepth = -2;
 constexpr int kStarsDepth = -3;
+constexpr Colour kLockedTint = Colour::hex(0x9AA0B8); // a locked level's button, greyed under its padlock
+
+// Whether a press at the pointer belongs to this level button. A button takes presses on its
+// whole square, so on all of its disc and in the gaps around it; where the squares of two
+// buttons of the road overlap, the press goes to the one whose centre is nearer.
+bool press_is_mine(Game& game, const Entity& self) {
+    Runtime& rt = game.rt;
+    const Pointer& p = rt.pointer();
+    const double mine = std::hypot(p.x - self.x, p.y - self.y);
+    bool nearest = true;
+    for (int n = 1; n <= kLevels && nearest; ++n)
+        rt.each(screen_kinds(game).level_button[static_cast<std::size_t>(n)], [&](const Entity& other) {
+            if (other.id == self.id) return;
+            const Box b = rt.box(other);
+            if (p.x < b.left || p.x >= b.right || p.y < b.top || p.y >= b.bottom) return;
+            const double d = std::hypot(p.x - other.x, p.y - other.y);
+            // Exactly half-way: the one made first takes it.
+            if (d < mine || (d == mine && other.id < self.id)) nearest = false;
+        });
+    return nearest;
+}
 
 void map_start(Game& game, const MapRange& range) {
     Runtime& rt = game.rt;
@@ -64,12 +87,14 @@ void register_level_button(Game& game, int n) {
         self.frame = n - 1;
         // Level 1 is always open.
         if (n >= 2 && game.g.nivcookie < n) {
-            game.rt.create(screen_kinds(game).lock, self.x, self.y);
+            Entity& lock = game.rt.create(screen_kinds(game).lock, self.x, self.y);
+            lock.v["nivel_candado"] = n;
             self.x -= kLockedShift;
         }
     };
     k.press = [&game, n](Entity& self) {
         Runtime& rt = game.rt;
+        if (!press_is_mine(game, self)) return;
         rt.sound().play(game.sounds.button);
         if (!map_open_to_input(game)) return;
         game.g.nivel = n;
@@ -78,6 +103,10 @@ void register_level_button(Game& game, int n) {
         rt.set_timer(self, LevelButtonTimer::to_objectives, kCurtainFrames);
     };
     k.on_timer(LevelButtonTimer::to_objectives, [&game](Entity&) { game.rt.goto_scene("objetivos"); });
+    PressedLook look;
+    look.over = game.rt.images().id("boton_nivel_pulsado");
+    look.takes = [&game](const Entity& self) { return press_is_mine(game, self); };
+    give_pressed_look(game.rt, k, look);
 }
 
 } // namespace
@@ -88,6 +117,14 @@ void register_maps(Game& game) {
     Kind& lock = rt.kind("candado");
     lock.image = rt.images().id("candado");
     lock.depth = kLockDepth;
+    // The padlock hangs on its level's button, shown greyed so that its number still reads.
+    lock.draw = [&game, button_image = rt.images().id("boton_nivel")](Entity& e) {
+        Runtime& r = game.rt;
+        const int n = static_cast<int>(e.v.get("nivel_candado"));
+        if (n >= 1 && n <= kLevels)
+            r.draw().image(button_image, n - 1, e.x, e.y, 1, 1, 0, kLockedTint, e.alpha);
+        r.draw_self(e);
+    };
     Kind& stars = rt.kind("estrellas");
     stars.image = rt.images().id("estrellas");
     stars.depth = kStarsDepth;

@@ -3,6 +3,7 @@
 // straight to the map of the current level.
 #include "frame/breathing.h"
 #include "frame/curtains.h"
+#include "frame/pressed_look.h"
 #include "frame/save_file.h"
 #include "screens/screens.h"
 
@@ -40,6 +41,15 @@ void play_leaves(Game& game) {
     game.rt.goto_scene(n == 1 || n == 2 ? std::string("room_ayuda") : map_scene_of(n));
 }
 
+// The pressed look of a menu button, shown only when the press acts: not under the exit sign
+// or the credits, where a press reaches the buttons beneath them too.
+PressedLook unblocked_look(Game& game, const std::string& name) {
+    PressedLook look;
+    look.image = game.rt.images().id(name + "_pulsado");
+    look.shows = [&game](const Entity&) { return !menu_blocked(game); };
+    return look;
+}
+
 // A button that asks the game services or the share sheet for something.
 void service_button(Game& game, const char* name, const Breath* breath, void (*act)(Game&)) {
     Kind& k = button(game, name);
@@ -52,6 +62,7 @@ void service_button(Game& game, const char* name, const Breath* breath, void (*a
         if (menu_blocked(game)) return;
         act(game);
     };
+    give_pressed_look(game.rt, k, unblocked_look(game, name));
 }
 
 } // namespace
@@ -75,6 +86,7 @@ void register_menu(Game& game) {
     play.step = [](Entity& e) { breathe(e, kPlayBreath); };
     play.press = [&game](Entity& e) { play_pressed(game, e); };
     play.on_timer(PlayTimer::leave, [&game](Entity&) { play_leaves(game); });
+    give_pressed_look(game.rt, play, unblocked_look(game, "btnplay"));
 
     service_button(game, "achievements", &kServiceBreath, [](Game& gm) {
         GameServices* s = gm.rt.services.games;
@@ -88,6 +100,11 @@ void register_menu(Game& game) {
         if (gm.rt.services.share) gm.rt.services.share->share("Play this game at " + gm.settings.store_link);
     });
     service_button(game, "help", nullptr, [](Game& gm) { gm.rt.create(screen_kinds(gm).credits, 0, 0); });
+
+    // The signs a press or the back key brings up here are made with the menu, so that they
+    // show in the frame of the press instead of a few frames later.
+    for (const char* sign : {"cartel_creditos", "cartel_exitgame", "exityes", "exitno", "exityes_pulsado"})
+        make_with_scene(game.rt, play, game.rt.images().id(sign));
 
     Kind& credits = game.rt.kind("cartel_creditos");
     credits.image = game.rt.images().id("cartel_creditos");

@@ -1,6 +1,7 @@
 // The music setting: the trumpet switches the music of the scene it stands in (the level's
 // loop in a level, the menu and map tune elsewhere) and keeps the setting in the save file.
 // Its frame 0 shows music on, frame 1 music off.
+#include "frame/pressed_look.h"
 #include "frame/save_file.h"
 #include "level/level.h"
 #include "screens/screens.h"
@@ -44,6 +45,7 @@ void register_music_button(Game& game) {
         self.frame = game.g.hay_musica == 1 ? 0 : 1;
     };
     k.press = [&game](Entity&) { toggle_music(game); };
+    give_pressed_look(game.rt, k, "trompeta");
 }
 
 } // namespace kv

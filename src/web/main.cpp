@@ -7,6 +7,9 @@
 #include "platform/ini.h"
 #include "platform/small_file.h"
 #include "app/app.h"
+#include "platform/ini.h"
+#include "platform/services.h"
+#include "web/scores_web.h"
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -24,9 +27,40 @@ namespace {
 
 constexpr const char* kSaveDir = "/save"; // mounted on IndexedDB by main()
 constexpr const char* kDataDir = "/data"; // the preloaded data package
+constexpr double kArtSliceMs = 6;         // of a display frame's 16.7
 
 kv::Options options;
 std::unique_ptr<kv::app::App> app;
+std::unique_ptr<kv::web::WebScores> scores; // with a score server configured
+bool landscape = false; // the page asks the player to turn the phone: the game holds still
+bool own_save = true;   // the player's save in IndexedDB; false: a save of the run's own, in memory
+
+// A page opened by a link is the player's page, and a link can carry any option. Only the
+// seed is a player's to choose; any other option (a scene, a level, a script, the
+// autoplay...) makes an automated run, which keeps a save of its own in memory and never
+// touches the player's.
+bool players_run(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--", 0) == 0 && a != "--seed") return false;
+    }
+    return true;
+}
+
+// Sharing through the browser: its share sheet where it has one, else the clipboard. Both
+// answer later; the page calls kivaro_shared() with what happened.
+class PageShare : public kv::ShareService {
+public:
+    void share(const std::string& text) override {
+        text_ = text;
+        EM_ASM({ Module.kivaroShare(UTF8ToString($0)); }, text.c_str());
+    }
+    const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
+};
+PageShare page_share;
 
 // The save folder in IndexedDB is shared by every tab of the game, while each tab plays on a
 // copy of it read at its start. So the tab never stores its copy: every change it makes to a
@@ -124,10 +158,12 @@ void turn() {
         return;
     }
     publish();
+    if (scores) scores->turn();
     // Every change of the save reaches IndexedDB within the turn that made it.
     if (!kv::kept_ini_changes().empty()) EM_ASM({ Module.kivaroSync(); });
     if (!going) {
         emscripten_cancel_main_loop();
+        scores.reset();
         app->finish();
         app.reset();
         EM_ASM({ Module.kivaroEnded(); });
@@ -136,8 +172,12 @@ void turn() {
 
 } // namespace
 
-// Called by the page once the save folder has been read back from IndexedDB.
-extern "C" EMSCRIPTEN_KEEPALIVE void kivaro_start() {
+// Called by the page once the save folder has been read back from IndexedDB; `refused`
+// is the browser's fault when it would not open its storage ("" when it did).
+extern "C" EMSCRIPTEN_KEEPALIVE void kivaro_start(const char* refused) {
+    // The game plays on, with the save in memory only, and the player is told, as a
+    // desktop player is when the save file cannot be written.
+    if (refused && *refused) kv::say_file_trouble(std::string("this browser does not let the game keep it (") + refused + ")");
     // What the browser's storage gave back, for the page to show.
     mark("save read");
     std::string names;
@@ -145,8 +185,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kivaro_start() {
     for (const auto& e : std::filesystem::directory_iterator(kSaveDir, ec)) names += e.path().filename().string() + "\n";
     EM_ASM({ Module.kivaroLoaded(UTF8ToString($0)); }, names.c_str());
     try {
-        kv::keep_ini_changes(true);
+        // The player's save is written by the page, on the file IndexedDB holds; an
+        // automated run's stays in memory, written as a desktop writes its file.
+        kv::keep_ini_changes(own_save);
         app = std::make_unique<kv::app::App>(options);
+        // What the game shares is this page's own address.
+        app->session().game->settings.store_link = emscripten_run_script_string("location.origin + location.pathname");
+        app->session().rt.services.share = &page_share;
+        // The page has one thread for the game, its input and its sound: a scene's art is
+        // made a few milliseconds a turn, never in one long stall.
+        app->slice_art(kArtSliceMs);
+        if (landscape) app->hold(true);
+        scores = kv::web::WebScores::connect(app->session(), kSaveDir, &app->games());
     } catch (const kv::DataError& e) {
         fault(std::string("data: ") + e.what());
         return;
@@ -154,7 +204,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kivaro_start() {
         fault(e.what());
         return;
     }
-    mark("art made");
+    mark("game made");
     emscripten_set_main_loop(turn, 0, 0); // at the display's rate
 }
 
@@ -186,6 +236,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kivaro_box(const char* kind) {
     return text.c_str();
 }
 
+// The page's answer to a share: 0 when nothing reached the clipboard, 1 when the text is on
+// it, 2 when the browser's share sheet took it (which shows itself), 3 when the player
+// closed that sheet.
+extern "C" EMSCRIPTEN_KEEPALIVE void kivaro_shared(int how) {
+    if (!app) return;
+    if (how == 0) app->notify("Could not reach the clipboard");
+    else if (how == 1) app->notify("Copied to the clipboard: " + page_share.text());
+}
+
+// The notice shown over the game now, for the page's test hook.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kivaro_notice() { return app ? app->notice().c_str() : ""; }
+
+// The page held up the game (a phone turned sideways), or let it go on.
+extern "C" EMSCRIPTEN_KEEPALIVE void kivaro_hold(int held) {
+    landscape = held != 0;
+    if (app) app->hold(landscape);
+}
+
 // The browser's back (its history) is the game's back key, as Escape is.
 extern "C" EMSCRIPTEN_KEEPALIVE void kivaro_back() {
     SDL_Event e{};
@@ -205,17 +273,25 @@ int main(int argc, char** argv) {
         return 2;
     }
     options.save_dir = kSaveDir;
+    // The autoplay's choices stay out of the game's numbers when its runs are to replay.
+    if (!options.scores_url.empty()) options.autoplay_own_picks = true;
     options.data_dir = kDataDir;
     // The typefaces travel in the data package; a browser has no font folders to search.
     setenv("KIVARO_FONT", KIVARO_WEB_FONT, 0);
     setenv("KIVARO_FONT_BOLD", KIVARO_WEB_FONT_BOLD, 0);
+    // The page's own tests play automated runs on the stored save, through a mark that only
+    // a script run before the page's can set: a link has no way to.
+    own_save = players_run(argc, argv) || EM_ASM_INT({ return window.kivaroTestSave === true ? 1 : 0; }) != 0;
     EM_ASM({
-        FS.mkdir(UTF8ToString($0));
-        FS.mount(IDBFS, {}, UTF8ToString($0));
+        var dir = UTF8ToString($0);
+        FS.mkdir(dir);
+        Module.kivaroSaveKind($1 ? 'browser' : 'memory');
+        if (!$1) { setTimeout(function() { Module.ccall('kivaro_start', null, ['string'], [""]); }, 0); return; }
+        FS.mount(IDBFS, {}, dir);
         FS.syncfs(true, function(err) {
             if (err) console.warn('kivaro: the saved progress could not be read', err);
-            Module._kivaro_start();
+            Module.ccall('kivaro_start', null, ['string'], [err ? String(err.name || err) : ""]);
         });
-    }, kSaveDir);
+    }, kSaveDir, own_save);
     return 0;
 }

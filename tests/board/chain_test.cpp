@@ -3,6 +3,7 @@
 #include "board/board.h"
 #include "board/chain_level.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <ostream>
@@ -90,6 +91,40 @@ TEST_F(ChainBoard, PressOnATileStartsAChainOfOne) {
     EXPECT_EQ(g->sonidoficha, 2);
     EXPECT_EQ(frame_at(2, 8), 4); // its neighbours are untouched
     EXPECT_TRUE(lines().empty());
+}
+
+TEST_F(ChainBoard, APressWhileAPowerUpWaitsIsRefusedWithATickAndANudge) {
+    lay({"1441", "2442"});
+    Entity& waiting = rt.create("powerup_horizontal", -1000, -1000); // about to go off
+    press_on(1, 8);
+    Entity* t = at(1, 8);
+    ASSERT_NE(t, nullptr);
+    // The rule holds: no chain starts.
+    EXPECT_EQ(t->display_frame(), 4);
+    EXPECT_EQ(g->contadas, 0);
+    EXPECT_EQ(played(), std::vector<std::string>{"snd_ocupado"});
+    // The tile shakes for a fifth of a second and comes to rest as it was, where it was.
+    const double x = t->x, y = t->y;
+    double widest = 0;
+    for (int i = 0; i < 14; ++i) {
+        widest = std::max(widest, std::abs(t->angle));
+        step();
+    }
+    EXPECT_GT(widest, 3);
+    EXPECT_EQ(t->angle, 0);
+    EXPECT_EQ(t->x, x);
+    EXPECT_EQ(t->y, y);
+    // A press on a gap ticks too; once the power-up is gone, a press starts a chain again.
+    rt.release(0, 0);
+    step();
+    rt.press(centre_x(5), centre_y(8));
+    step();
+    rt.release(0, 0);
+    step();
+    EXPECT_EQ(played(), (std::vector<std::string>{"snd_ocupado", "snd_ocupado"}));
+    rt.remove(waiting);
+    press_on(1, 8);
+    EXPECT_EQ(t->display_frame(), 14);
 }
 
 TEST_F(ChainBoard, APressOrADragAnywhereOverATilesCellFindsThatTile) {

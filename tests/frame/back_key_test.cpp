@@ -94,6 +94,12 @@ TEST_F(BackKey, TheMenuAsksBeforeQuittingAndNoTakesTheQuestionBack) {
     for (int round = 0; round < 2; ++round) {
         back();
         for (const char* k : {"cartel_exitgame", "exityes", "exitno"}) EXPECT_EQ(rt.count(k), 1) << k << round;
+        // YES stands 20 px above NO, but each draws (and takes presses on) its pill so that the
+        // two stand level, side by side.
+        const Box yes = rt.box(*rt.first("exityes")), no = rt.box(*rt.first("exitno"));
+        EXPECT_EQ(yes.top, no.top);
+        EXPECT_EQ(yes.bottom, no.bottom);
+        EXPECT_LT(yes.right, no.left);
         back();
         for (const char* k : {"cartel_exitgame", "exityes", "exitno"}) EXPECT_EQ(rt.count(k), 0) << k << round;
     }

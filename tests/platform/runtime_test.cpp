@@ -53,7 +53,7 @@ TEST_F(RuntimeTest, PhasesRunInTheFrameOrder) {
     k.draw_late = [&](Entity&) { log.push_back("late"); };
     Entity& e = rt.create("probe", 0, 0);
     rt.create("wall", 70, 0); // overlaps only once the probe has moved 10 pixels
-    rt.ease_move(e, 0, 0, 0, 0, 1, 7);
+    rt.ease_move(e, 0, 0, 0, 0, 1, Ease::linear);
     rt.press(5, 5);
     rt.step();
     EXPECT_EQ(log, (std::vector<std::string>{"timer x=0", "press", "step x=0", "collide x=10", "draw", "late"}));
@@ -99,11 +99,11 @@ TEST_F(RuntimeTest, EasedMoveArrivesExactlyAndTimersSeeTheArrival) {
     double seen_x = -1;
     k.timer[0] = [&](Entity& e) { seen_x = e.x; };
     Entity& e = rt.create("m", 0, 0);
-    rt.ease_move(e, 0, 0, 540, 0, 60, 13);
+    rt.ease_move(e, 0, 0, 540, 0, 60, Ease::quartic_in_out);
     rt.set_timer(e, 0, 60);
     for (int i = 0; i < 59; ++i) rt.step();
     EXPECT_LT(e.x, 540);
-    EXPECT_NEAR(e.x, ease(13, 59, 0, 540, 60), 1e-9);
+    EXPECT_NEAR(e.x, ease(Ease::quartic_in_out, 59, 0, 540, 60), 1e-9);
     rt.step();
     EXPECT_EQ(e.x, 540); // exactly, in phase 1, before the timer of the same frame
     EXPECT_EQ(seen_x, 540);
@@ -113,10 +113,10 @@ TEST_F(RuntimeTest, EasedMoveArrivesExactlyAndTimersSeeTheArrival) {
 TEST_F(RuntimeTest, ANewMoveReplacesTheRunningOneAndARemovedEntityStops) {
     block_kind("m");
     Entity& e = rt.create("m", 0, 0);
-    rt.ease_move(e, 0, 0, 100, 0, 10, 7);
+    rt.ease_move(e, 0, 0, 100, 0, 10, Ease::linear);
     rt.step();
     EXPECT_DOUBLE_EQ(e.x, 10);
-    rt.ease_to(e, 10, 50, 4, 7); // from where it stands
+    rt.ease_to(e, 10, 50, 4, Ease::linear); // from where it stands
     rt.step();
     EXPECT_DOUBLE_EQ(e.x, 10);
     EXPECT_DOUBLE_EQ(e.y, 12.5);
@@ -127,30 +127,31 @@ TEST_F(RuntimeTest, ANewMoveReplacesTheRunningOneAndARemovedEntityStops) {
 TEST(Ease, CurvesMatchTheirFormulas) {
     const double b = 10, c = 200, d = 60;
     struct Case {
-        int id;
+        Ease id;
         double t, want;
     } cases[] = {
-        {7, 15, b + c * 0.25},
-        {10, 30, b + c * std::pow(0.5, 4)},
-        {11, 30, b + c * std::pow(0.5, 5)},
-        {13, 15, b + c / 2 * std::pow(0.5, 4)},
-        {13, 45, b - c / 2 * (std::pow(1.5 - 2, 4) - 2)},
-        {17, 30, b + c * (std::pow(-0.5, 5) + 1)},
-        {174, 15, b + c / 2 * (std::pow(-0.5, 3) + 1)},
-        {174, 45, b + c / 2 * std::pow(0.5, 3) + c / 2},
-        {36, 0, b},
-        {36, 60, b + c},
+        {Ease::linear, 15, b + c * 0.25},
+        {Ease::quartic_in, 30, b + c * std::pow(0.5, 4)},
+        {Ease::quintic_in, 30, b + c * std::pow(0.5, 5)},
+        {Ease::quartic_in_out, 15, b + c / 2 * std::pow(0.5, 4)},
+        {Ease::quartic_in_out, 45, b - c / 2 * (std::pow(1.5 - 2, 4) - 2)},
+        {Ease::quintic_out, 30, b + c * (std::pow(-0.5, 5) + 1)},
+        {Ease::cubic_out_in, 15, b + c / 2 * (std::pow(-0.5, 3) + 1)},
+        {Ease::cubic_out_in, 45, b + c / 2 * std::pow(0.5, 3) + c / 2},
+        {Ease::bounce_out, 0, b},
+        {Ease::bounce_out, 60, b + c},
     };
     for (const auto& cs : cases)
-        EXPECT_NEAR(ease(cs.id, cs.t, b, c, d), cs.want, 1e-9) << "ease " << cs.id << " at " << cs.t;
+        EXPECT_NEAR(ease(cs.id, cs.t, b, c, d), cs.want, 1e-9) << "ease " << static_cast<int>(cs.id) << " at " << cs.t;
     // Every curve starts at b and ends at b + c.
-    for (int id : {7, 10, 11, 13, 17, 36, 174}) {
-        EXPECT_NEAR(ease(id, 0, b, c, d), b, 1e-9) << id;
-        EXPECT_NEAR(ease(id, d, b, c, d), b + c, 1e-9) << id;
+    for (Ease id : {Ease::linear, Ease::quartic_in, Ease::quintic_in, Ease::quartic_in_out, Ease::quintic_out,
+                    Ease::bounce_out, Ease::cubic_out_in}) {
+        EXPECT_NEAR(ease(id, 0, b, c, d), b, 1e-9) << static_cast<int>(id);
+        EXPECT_NEAR(ease(id, d, b, c, d), b + c, 1e-9) << static_cast<int>(id);
     }
     // The bounce touches the end point before it lands and never overshoots it.
-    for (int t = 0; t <= 60; ++t) EXPECT_LE(ease(36, t, 0, 1, 60), 1 + 1e-12);
-    EXPECT_NEAR(ease(36, 60 / 2.75, 0, 1, 60), 1, 1e-9);
+    for (int t = 0; t <= 60; ++t) EXPECT_LE(ease(Ease::bounce_out, t, 0, 1, 60), 1 + 1e-12);
+    EXPECT_NEAR(ease(Ease::bounce_out, 60 / 2.75, 0, 1, 60), 1, 1e-9);
 }
 
 TEST_F(RuntimeTest, TurningIntoAnotherKindKeepsStateAndRunsTheNewCreation) {

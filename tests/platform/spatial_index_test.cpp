@@ -117,7 +117,7 @@ struct SpatialIndexTest : ::testing::Test {
         case 9:
             // A frame: speeds and eased moves move things from inside the runtime.
             if (e) e->vspeed = 7;
-            if (Entity* m = any()) rt.ease_move(*m, m->x, m->y, coord(), coord(), 3, 7);
+            if (Entity* m = any()) rt.ease_move(*m, m->x, m->y, coord(), coord(), 3, Ease::linear);
             rt.step();
             break;
         case 10:

@@ -2,6 +2,8 @@
 #include "screens/screens.h"
 #include "screens/screens_fixture.h"
 
+#include <algorithm>
+
 using namespace kv;
 
 namespace {
@@ -80,7 +82,19 @@ TEST_F(Screens, TheBalloonHoldsPlayUntilItIsPressed) {
     // A chain cannot start while it is up.
     tap(32, 64 * 10 + 32);
     EXPECT_EQ(g->contadas, 0);
-    tap(balloon->x + 200, balloon->y + 100);
+    // It says to tap it: a hand on its "TAP TO PLAY" tab grows and shrinks.
+    const int hand = rt.images().id("globo_mano");
+    double smallest = 2, largest = 0;
+    for (int i = 0; i < 40; ++i) {
+        step();
+        for (const DrawCmd& c : rt.draw().commands())
+            if (c.type == DrawCmd::Type::image && c.image == hand)
+                smallest = std::min(smallest, c.xscale), largest = std::max(largest, c.xscale);
+    }
+    EXPECT_LT(smallest, 0.95);
+    EXPECT_GT(largest, 1.05);
+    EXPECT_EQ(g->jugando, 0);
+    tap(balloon->x + 222, balloon->y + 196); // on the tab
     EXPECT_EQ(g->jugando, 1);
     step(25);
     EXPECT_EQ(boss->x, bx + 600);

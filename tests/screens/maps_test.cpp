@@ -2,7 +2,9 @@
 // buttons, and the achievement posted once per level.
 #include "screens/screens_fixture.h"
 
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace kv;
@@ -48,6 +50,17 @@ TEST_F(Maps, LocksAndStarsFollowTheSaveFile) {
     ASSERT_NE(stars_at(2), nullptr);
     EXPECT_LT(stars_at(2)->x, -4000);
     EXPECT_EQ(rt.count("estrellas"), 2);
+    // A padlock shows its level's number: the level's button drawn greyed in its place.
+    step();
+    const int button_image = rt.images().id("boton_nivel");
+    for (int n = 2; n <= 35; ++n) {
+        const auto [x, y] = placed("room_mapa1", button(n));
+        bool greyed = false;
+        for (const DrawCmd& c : rt.draw().commands())
+            greyed |= c.type == DrawCmd::Type::image && c.image == button_image && c.frame == n - 1 && c.x == x &&
+                      c.y == y && c.colour != kWhite;
+        EXPECT_TRUE(greyed) << n;
+    }
 
     start("room_mapa1", {{"nivel", 30}, {"estrellas_nivel_30", 3}, {"estrellas_nivel_7", 1}});
     expect_levels("room_mapa1", 1, 35, 30);
@@ -151,18 +164,54 @@ TEST_F(Maps, TheMapCurtainsHideOnceOpenAndTheMusicGoesOnFromTheMenu) {
     EXPECT_FALSE(rt.sound().is_playing("music_menu_y_mapa"));
 }
 
-TEST_F(Maps, APressOnAMapChoosesOneLevelAtMost) {
-    // The road's buttons stand close; their boxes must not overlap, or a press between two
-    // would choose both.
+TEST_F(Maps, APressOnADiscGoesToItsNearestButtonAndToOneOnly) {
+    // A button takes presses on its whole 64 px square, around its 58 px disc; the road's
+    // buttons stand close enough that their squares overlap. A press chooses one level at
+    // most: of the squares that hold it, the one whose centre is nearest.
+    int close_pairs = 0;
     for (const char* map : {"room_mapa1", "room_mapa2", "room_mapa3", "room_mapa4"}) {
         start(map, {{"nivel", 100}});
-        std::vector<Entity*> buttons;
+        step(70);
+        std::vector<std::pair<int, Entity*>> buttons;
         for (int n = 1; n <= kLevels; ++n)
-            if (Entity* b = rt.first(button(n))) buttons.push_back(b);
+            if (Entity* b = rt.first(button(n))) buttons.emplace_back(n, b);
         ASSERT_EQ(buttons.size(), 35u) << map;
-        for (std::size_t i = 0; i < buttons.size(); ++i)
-            for (std::size_t j = i + 1; j < buttons.size(); ++j)
-                EXPECT_FALSE(rt.overlaps(*buttons[i], *buttons[j]))
-                    << map << ": " << rt.kind_name(buttons[i]->kind) << " and " << rt.kind_name(buttons[j]->kind);
+        auto nearest = [&](double x, double y) {
+            int level = 0;
+            double best = 1e9;
+            for (auto [n, b] : buttons) {
+                const bool holds = x >= b->x - 32 && x < b->x + 32 && y >= b->y - 32 && y < b->y + 32;
+                if (const double d = std::hypot(x - b->x, y - b->y); holds && d < best) best = d, level = n;
+            }
+            return level;
+        };
+        auto expect_press = [&](double x, double y, int level) {
+            g->nivel = 0;
+            const int pops = plays_of("pop_botones");
+            tap(x, y);
+            for (auto [n, b] : buttons) rt.set_timer(*b, 0, 0); // stay on the map
+            EXPECT_EQ(g->nivel, level) << map << " at " << x << "," << y;
+            EXPECT_EQ(plays_of("pop_botones") - pops, level ? 1 : 0) << map << " at " << x << "," << y;
+        };
+        const double r = 27, q = 19; // on the disc, near its rim; then off it, in and out of the square
+        for (auto [n, b] : buttons) {
+            for (auto [dx, dy] : {std::pair{0.0, 0.0}, {r, 0.0}, {-r, 0.0}, {0.0, r}, {0.0, -r}, {q, q}, {-q, -q},
+                                  {q, -q}, {-q, q}, {31.0, 0.0}, {-31.0, 31.0}, {33.0, 0.0}, {0.0, -33.0}}) {
+                const double x = b->x + dx, y = b->y + dy;
+                expect_press(x, y, nearest(x, y));
+            }
+        }
+        // Between two close buttons, a pixel either side of the middle.
+        for (auto [n, a] : buttons)
+            for (auto [m, b] : buttons) {
+                const double d = std::hypot(a->x - b->x, a->y - b->y);
+                if (n >= m || d >= 64) continue;
+                ++close_pairs;
+                const double mx = (a->x + b->x) / 2, my = (a->y + b->y) / 2;
+                const double ux = (a->x - b->x) / d, uy = (a->y - b->y) / d;
+                expect_press(mx + ux, my + uy, n);
+                expect_press(mx - ux, my - uy, m);
+            }
     }
+    EXPECT_GT(close_pairs, 0) << "no buttons close enough to test between";
 }

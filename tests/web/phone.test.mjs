@@ -1,190 +1,16 @@
 // Plays the web build (build-web/site, or $KIVARO_SITE) in Debian's Chromium, headless, on
 // a phone-sized touch screen: into level 1, a chain of three dragged with the finger for
-// 300 points, then the save read back after a reload and after the tab was closed.
+// 300 points, then the save read back after a reload and after the tab was closed; the
+// installed and offline page, its loader, sharing and the sideways hint.
 // Run through tests/web/run.sh, which builds the site and skips without a browser.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { createServer } from 'node:http';
 import { readFile, mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
-import { join, extname, normalize, resolve } from 'node:path';
+import { join } from 'node:path';
 import { chromium } from 'playwright-core';
-
-const here = new URL('.', import.meta.url).pathname;
-const site = resolve(process.env.KIVARO_SITE || join(here, '../../build-web/site'));
-const browserPath = process.env.KIVARO_CHROMIUM || '/usr/bin/chromium';
-const shots = process.env.KIVARO_WEB_SHOTS; // a folder for screenshots of the level and the title, if set
-
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream' };
-
-// A static server on loopback, as any static host would serve the folder.
-function serve(dir) {
-  const server = createServer(async (req, res) => {
-    const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
-    const file = join(dir, path.endsWith('/') ? path + 'index.html' : path);
-    try {
-      const body = await readFile(file);
-      res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
-      res.end(body);
-    } catch {
-      res.writeHead(404);
-      res.end();
-    }
-  });
-  return new Promise(ok => server.listen(0, '127.0.0.1', () => ok(server)));
-}
-
-// The page is read through the DevTools protocol's plain evaluation, never Playwright's
-// page.evaluate: that one runs as a user's gesture, which would let sound start before
-// any touch.
-async function read(tab, expr) {
-  const r = await tab.cdp.send('Runtime.evaluate', { expression: expr, returnByValue: true, awaitPromise: true });
-  if (r.exceptionDetails) throw new Error(`${expr}: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
-  return r.result.value;
-}
-async function until(tab, expr, what, ms = 20000) {
-  const end = Date.now() + ms;
-  for (;;) {
-    const v = await read(tab, expr);
-    if (v) return v;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await new Promise(r => setTimeout(r, 20));
-  }
-}
-const state = tab => read(tab, 'window.kivaro.state()');
-const dump = tab => read(tab, 'window.kivaro.dump()');
-async function frames(tab, n) {
-  const f = (await state(tab)).frame;
-  await until(tab, `window.kivaro.state().frame >= ${f + n}`, `${n} frames`);
-}
-
-// Waits until the game has drawn its first frame and the page has no fault.
-async function started(tab) {
-  await until(tab, 'window.kivaro && (window.kivaro.state().firstFrameMs !== null || window.kivaro.state().fault)',
-              'the first frame', 30000);
-  const s = await state(tab);
-  assert.equal(s.fault, null, `the game did not start: ${s.fault}`);
-  return s;
-}
-
-async function openTab(context, errors) {
-  const page = await context.newPage();
-  page.on('pageerror', e => errors.push(String(e)));
-  return { page, cdp: await context.newCDPSession(page) };
-}
-
-// The board once it has come to rest: every tile in its cell, the same over a few frames.
-async function restingBoard(tab) {
-  let last = '';
-  for (let tries = 0; tries < 200; tries++) {
-    const d = await dump(tab);
-    const tiles = d.entities.filter(e => e.kind === 'moviles' && e.visible);
-    const key = JSON.stringify(tiles.map(t => [t.x, t.y, t.frame]));
-    const inCells = tiles.length > 0 && tiles.every(t => t.x % 64 === 0 && (t.y - 64) % 64 === 0);
-    if (inCells && key === last) return tiles;
-    last = key;
-    await frames(tab, 5);
-  }
-  throw new Error('the board never came to rest');
-}
-
-// Three tiles of one kind, each a neighbour (in any of the eight directions) of the last.
-function chainOfThree(tiles) {
-  const at = new Map(tiles.map(t => [`${t.x / 64},${(t.y - 64) / 64}`, t]));
-  const near = (c, r) => [-1, 0, 1].flatMap(dc => [-1, 0, 1].map(dr => [c + dc, r + dr]))
-    .filter(([a, b]) => a !== c || b !== r);
-  for (const t of tiles) {
-    const c0 = t.x / 64, r0 = (t.y - 64) / 64;
-    for (const [c1, r1] of near(c0, r0)) {
-      const t1 = at.get(`${c1},${r1}`);
-      if (!t1 || t1.frame !== t.frame) continue;
-      for (const [c2, r2] of near(c1, r1)) {
-        const t2 = at.get(`${c2},${r2}`);
-        if (t2 && t2 !== t && t2.frame === t.frame) return [[c0, r0], [c1, r1], [c2, r2]];
-      }
-    }
-  }
-  return null;
-}
-
-// A finger pressed on the first cell, dragged through the others and lifted, through the
-// browser's own touch events (no mouse events are sent).
-async function drag(tab, cells) {
-  const points = [];
-  for (const [c, r] of cells) points.push(await read(tab, `window.kivaro.toPage(${c * 64 + 32}, ${64 + r * 64 + 32})`));
-  const touch = p => [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
-  await tab.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: touch(points[0]) });
-  await frames(tab, 2);
-  for (let i = 1; i < points.length; i++) {
-    for (let k = 1; k <= 4; k++) { // in steps, as a finger moves
-      const p = { x: points[i - 1].x + (points[i].x - points[i - 1].x) * k / 4,
-                  y: points[i - 1].y + (points[i].y - points[i - 1].y) * k / 4 };
-      await tab.cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: touch(p) });
-    }
-    await frames(tab, 2);
-  }
-  await tab.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-}
-
-const sound = 'Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state';
-
-// A tap of the finger at a page point.
-async function tap(tab, p) {
-  await tab.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: p.x, y: p.y, id: 1 }] });
-  await frames(tab, 2);
-  await tab.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-}
-
-// Taps the first entity of a kind once it has come to rest, until `done` holds; a tap
-// while the curtains still move may be ignored, as a player's would.
-async function press(tab, kind, done, what) {
-  for (let tries = 0; tries < 8; tries++) {
-    // At rest: not easing anywhere for a few frames (a button that breathes still counts).
-    const box = await until(tab, `window.kivaro.box(${JSON.stringify(kind)})`, `${kind} to show`);
-    await until(tab, `(b => b && !b.moving)(window.kivaro.box(${JSON.stringify(kind)}))`, `${kind} to come to rest`);
-    await frames(tab, 10);
-    const b = (await read(tab, `window.kivaro.box(${JSON.stringify(kind)})`)) || box;
-    const centre = await read(tab, `window.kivaro.toPage(${(b.left + b.right) / 2}, ${(b.top + b.bottom) / 2})`);
-    await tap(tab, centre);
-    try {
-      await until(tab, done, what, 3000);
-      return;
-    } catch { /* not taken yet: again */ }
-  }
-  throw new Error(`pressing ${kind} never led to ${what}`);
-}
-
-// What a player taps on each screen on the way to level 1.
-const goal_card = /^\d+(_dinero)?(_hielo)?$/;
-async function buttonOf(tab, scene) {
-  if (scene === 'menu') return 'btnplay';
-  if (scene === 'room_ayuda') return 'botongo';
-  if (scene === 'room_mapa1') return 'ir_a_1';
-  if (scene === 'objetivos') return (await dump(tab)).entities.map(e => e.kind).find(k => goal_card.test(k));
-  return null;
-}
-
-// Into level 1 the way a player goes: the title menu, the help, the first map, the goals.
-async function openLevel1(tab, url) {
-  await tab.page.goto(`${url}?seed=3`);
-  const first = await started(tab);
-  first.sound = await read(tab, sound);
-  let scene = await until(tab, "window.kivaro.state().scene !== 'init' && window.kivaro.state().scene", 'the title');
-  assert.equal(scene, 'menu');
-  for (let steps = 0; steps < 6; steps++) {
-    scene = (await state(tab)).scene;
-    if (scene === 'room1') break;
-    const kind = await buttonOf(tab, scene);
-    assert.ok(kind, `nothing to tap in the scene ${scene}`);
-    await press(tab, kind, `window.kivaro.state().scene !== ${JSON.stringify(scene)}`, `leaving ${scene}`);
-  }
-  await until(tab, "window.kivaro.state().scene === 'room1'", 'level 1');
-  // A level that explains something first holds play until its balloon is tapped.
-  if (await read(tab, "window.kivaro.box('globo')"))
-    await press(tab, 'globo', "(b => !b || b.moving || b.left >= 512)(window.kivaro.box('globo'))", 'the balloon to leave');
-  return first;
-}
+import { site, browserPath, shots, serve, read, until, state, frames, started, openTab, sound, tap, press,
+         openLevel1, stored, framesInASecond, playChain } from './driver.mjs';
 
 test('a phone plays level 1 with a finger and keeps its save', async t => {
   const server = await serve(site);
@@ -213,18 +39,24 @@ test('a phone plays level 1 with a finger and keeps its save', async t => {
     });
 
     await t.test('a chain of three dragged with the finger scores 300, and sound runs', async () => {
-      const tiles = await restingBoard(tab);
-      const cells = chainOfThree(tiles);
-      assert.ok(cells, 'the board has no chain of three');
-      const before = (await state(tab)).score;
-      await drag(tab, cells);
-      await until(tab, `window.kivaro.state().score >= ${before + 300}`, 'the chain\'s points', 10000);
-      await frames(tab, 60);
-      assert.equal((await state(tab)).score, before + 300);
+      await playChain(tab);
       assert.equal(await read(tab, sound), 'running', 'no sound after the touches');
       assert.deepEqual(await read(tab, '[scrollX, scrollY, visualViewport.scale]'), [0, 0, 1],
                        'the drag scrolled or zoomed the page');
       if (shots) await tab.page.screenshot({ path: join(shots, 'web-level.png') });
+    });
+
+    await t.test('a phone turned sideways is asked to turn back, and the level and its clock wait', async () => {
+      const hint = "getComputedStyle(document.getElementById('turn')).display !== 'none'";
+      assert.equal(await read(tab, hint), false);
+      await frames(tab, 10); // upright, it runs
+      await tab.page.setViewportSize({ width: 915, height: 412 });
+      await until(tab, hint, 'the hint to turn the phone', 5000);
+      await new Promise(r => setTimeout(r, 200)); // a frame on its way when it turned
+      assert.equal(await framesInASecond(tab), 0, 'the level ran on sideways');
+      await tab.page.setViewportSize({ width: 412, height: 915 });
+      await until(tab, `!(${hint})`, 'the hint to go', 5000);
+      await frames(tab, 30); // and upright again, it goes on
     });
 
     await t.test("the browser's back leaves the level for its map, and Escape the map for the title", async () => {
@@ -275,10 +107,6 @@ test('a phone plays level 1 with a finger and keeps its save', async t => {
       }
     });
     await t.test('two tabs: a pass stored by one survives a save by the other, made from its older copy', async () => {
-      // IndexedDB as it holds the save, read by a page of the site.
-      const stored = tab => read(tab, `new Promise(ok => { const r = indexedDB.open('/save');
-        r.onsuccess = () => { const g = r.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').get('/save/kivaro.ini');
-          g.onsuccess = () => ok(g.result ? new TextDecoder().decode(g.result.contents) : null); }; })`);
       const idle = tab => until(tab, '(s => !s.syncing)(window.kivaro.state())', 'the save to be stored');
       // Tab A waits on the title menu with the save it read at its start.
       const a = tab;
@@ -286,6 +114,9 @@ test('a phone plays level 1 with a finger and keeps its save', async t => {
       assert.doesNotMatch(await stored(a), /estrellas_nivel_1=/);
       // Tab B passes level 1 by itself and stores it.
       const b = await openTab(context, errors);
+      // An automated run plays on the player's save only for the page's own tests (a link
+      // cannot run a script before the page's).
+      await b.page.addInitScript(() => { window.kivaroTestSave = true; });
       await b.page.goto(`${url}?seed=1&level=1&autoplay`);
       await started(b);
       await until(b, "/estrellas_nivel_1=/.test(window.kivaro.saveFile() || '')", 'level 1 passed in the second tab', 120000);
@@ -301,13 +132,162 @@ test('a phone plays level 1 with a finger and keeps its save', async t => {
       assert.match(after, /nivel=2/);
       await b.page.close();
     });
-    await t.test('a page asked for a scene that does not exist says so', async () => {
-      const bad = await openTab(context, errors);
-      await bad.page.goto(`${url}?scene=nowhere`);
-      const fault = await until(bad, 'window.kivaro && window.kivaro.state().fault', 'the fault');
-      assert.match(fault, /no scene 'nowhere'/);
-      assert.match(await read(bad, "document.getElementById('note').textContent"), /cannot start/);
-      await bad.page.close();
+
+    await t.test('the page is installable, with its manifest and icons, and asks to keep its storage', async () => {
+      await until(tab, 'navigator.serviceWorker.controller', 'the offline worker to take the page', 20000);
+      const { installabilityErrors } = await tab.cdp.send('Page.getInstallabilityErrors');
+      assert.deepEqual(installabilityErrors, []);
+      const { errors: manifestErrors } = await tab.cdp.send('Page.getAppManifest');
+      assert.deepEqual(manifestErrors, []);
+      const manifest = await read(tab, "fetch('manifest.webmanifest').then(r => r.json())");
+      assert.deepEqual([manifest.orientation, manifest.display, manifest.start_url], ['portrait', 'fullscreen', './']);
+      const icons = await read(tab, `Promise.all(${JSON.stringify(manifest.icons)}
+        .map(i => new Promise(ok => { const im = new Image(); im.onload = () => ok([i.sizes, i.purpose, im.naturalWidth + 'x' + im.naturalHeight]);
+                                      im.onerror = () => ok([i.sizes, i.purpose, 'broken']); im.src = i.src; })))`);
+      for (const [sizes, , got] of icons) assert.equal(got, sizes);
+      assert.deepEqual([...new Set(icons.map(i => i[1]))].sort(), ['any', 'maskable']);
+      assert.ok(icons.some(i => i[0] === '512x512' && i[1] === 'maskable'));
+      assert.notEqual((await state(tab)).persisted, null, 'the page never asked to keep its storage');
+    });
+
+    await t.test('sharing writes the real link on the clipboard, or hands it to the share sheet, and says Copied only when it was', async () => {
+      await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: url.replace(/\/$/, '') });
+      const cases = [
+        { how: 'the clipboard', setup: 'navigator.share = undefined', notice: /^Copied to the clipboard: Play this game at /, said: 'copied' },
+        { how: 'a refused clipboard', setup: `navigator.share = undefined;
+            navigator.clipboard.writeText = () => Promise.reject(new DOMException('no', 'NotAllowedError'))`,
+          notice: /^Could not reach the clipboard$/, said: 'refused: NotAllowedError' },
+        { how: 'the share sheet', setup: 'navigator.share = d => { window.sharedText = d.text; return Promise.resolve(); }',
+          notice: /^$/, said: 'shared' },
+      ];
+      for (const c of cases) {
+        await tab.page.goto(url);
+        await started(tab);
+        await until(tab, "window.kivaro.state().scene === 'menu'", 'the title');
+        await read(tab, `${c.setup}; navigator.clipboard.writeText('nothing yet').catch(() => {}); true`);
+        await press(tab, 'compartir', 'window.kivaro.state().shared.length > 0', `the share (${c.how})`);
+        assert.equal((await state(tab)).shared[0], c.said, c.how);
+        await frames(tab, 2);
+        assert.match(await read(tab, 'window.kivaro.notice()'), c.notice, c.how);
+        const link = `Play this game at ${url}`;
+        if (c.said === 'copied') {
+          assert.equal(await read(tab, 'navigator.clipboard.readText()'), link);
+          assert.equal(await read(tab, 'window.kivaro.notice()'), `Copied to the clipboard: ${link}`);
+        }
+        if (c.said === 'shared') assert.equal(await read(tab, 'window.sharedText'), link);
+      }
+    });
+
+    await t.test('a link that automates the game leaves the stored save as it was', async () => {
+      const before = await stored(tab);
+      assert.match(before, /eula\s*=\s*1/);
+      await tab.page.goto(`${url}?seed=5`);
+      assert.equal((await started(tab)).save, 'browser', 'a seed alone is a player\'s own run');
+      for (const query of ['scene=room_pantalla_final', 'level=1', 'autoplay', 'script=/data/settings.ini',
+                           'seed=3&scene=room1', 'frames=50', 'autoplay-replay&level=2']) {
+        const bad = await openTab(context, errors);
+        await bad.page.goto(`${url}?${query}`);
+        await until(bad, 'window.kivaro && (window.kivaro.state().firstFrameMs !== null || window.kivaro.state().fault)', query, 30000);
+        assert.equal((await state(bad)).save, 'memory', query);
+        try {
+          for (let i = 0; i < 3; i++) { // taps in the middle of the screen, whatever it shows
+            const p = await read(bad, 'window.kivaro.toPage(256, 455)');
+            await bad.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: p.x, y: p.y, id: 1 }] });
+            await new Promise(r => setTimeout(r, 100));
+            await bad.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+            await new Promise(r => setTimeout(r, 400));
+          }
+        } finally {
+          await bad.page.close();
+        }
+        assert.equal(await stored(tab), before, query);
+      }
+    });
+
+    await t.test('a browser that refuses its storage lets the game play, and the player is told', async () => {
+      const refused = await openTab(context, errors);
+      await refused.page.addInitScript(() => {
+        IDBFactory.prototype.open = function () {
+          throw new DOMException('access to the Indexed Database API is denied in this context.', 'SecurityError');
+        };
+      });
+      await refused.page.goto(url);
+      await started(refused);
+      const notice = await until(refused, 'window.kivaro.notice()', 'the notice', 5000);
+      assert.match(notice, /^Progress is not being saved: .*SecurityError/);
+      await until(refused, "window.kivaro.state().scene === 'menu'", 'the title');
+      await refused.page.close();
+    });
+
+    await t.test('a page with a bad option shows the fault, not the start for ever', async () => {
+      for (const [query, fault] of [['scene=nowhere', /no scene 'nowhere'/], ['level=0', /--level takes a level from 1 to 100/],
+                                    ['seed=abc', /--seed/]]) {
+        const bad = await openTab(context, errors);
+        await bad.page.goto(`${url}?${query}`);
+        assert.match(await until(bad, 'window.kivaro && window.kivaro.state().fault', `the fault of ${query}`), fault);
+        await new Promise(r => setTimeout(r, 300)); // the runtime's last status comes after main()
+        assert.match(await read(bad, "document.getElementById('note').textContent"), /cannot start/, query);
+        await bad.page.close();
+      }
+    });
+
+    await t.test('with the network gone, a reload starts the game and plays a chain', async () => {
+      server.down = true;
+      await context.setOffline(true);
+      try {
+        await openLevel1(tab, url);
+        await playChain(tab);
+      } finally {
+        server.down = false;
+        await context.setOffline(false);
+      }
+    });
+
+    await t.test('a new build replaces the kept one at the next start, never in the middle of a run', async () => {
+      const old = (await state(tab)).build;
+      assert.match(old, /^[0-9a-f]{16}$/);
+      const next = 'f'.repeat(16) === old ? 'e'.repeat(16) : 'f'.repeat(16);
+      for (const f of ['index.html', 'sw.js'])
+        server.replaced.set(`/${f}`, Buffer.from((await readFile(join(site, f), 'utf8')).replaceAll(old, next)));
+      try {
+        await tab.page.goto(url);
+        assert.equal((await started(tab)).build, old, 'the page changed build as it started');
+        await until(tab, `window.kivaro.state().nextBuild === '${next}'`, 'the new build to be fetched in the background', 20000);
+        await frames(tab, 30);
+        assert.equal((await state(tab)).build, old, 'the running page changed build');
+        await tab.page.goto(url);
+        await until(tab, `window.kivaro && window.kivaro.state().build === '${next}' && window.kivaro.state().firstFrameMs !== null`,
+                    'the new build at the next start', 30000);
+        assert.deepEqual((await read(tab, 'caches.keys()')).sort(), [`kivaro-${next}`, 'kivaro-current'].sort());
+        server.down = true; // and it is the one kept offline
+        await tab.page.reload();
+        assert.equal((await started(tab)).build, next);
+      } finally {
+        server.down = false;
+        server.replaced.clear();
+      }
+    });
+
+    await t.test('a download that fails says so, and the button fetches it again', async () => {
+      const other = await serve(site); // another origin: no worker, no cache
+      other.resets.set('/index.data', 1);
+      const fresh = await openTab(context, errors);
+      try {
+        await fresh.page.goto(`http://127.0.0.1:${other.address().port}/`);
+        const fault = await until(fresh, 'window.kivaro && window.kivaro.state().loadFault', 'the download\'s fault');
+        assert.match(fault, /^index\.data: the connection failed/);
+        assert.match(await read(fresh, "document.getElementById('note').textContent"), /could not be downloaded/);
+        const b = await read(fresh, "(r => ({ x: r.left + r.width / 2, y: r.top + r.height / 2 }))(document.getElementById('retry').getBoundingClientRect())");
+        await fresh.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: b.x, y: b.y, id: 1 }] });
+        await fresh.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+        const s = await started(fresh);
+        const sizes = await Promise.all(['index.js', 'index.wasm', 'index.data'].map(f => readFile(join(site, f)).then(b => b.length)));
+        assert.equal(s.total, sizes.reduce((a, b) => a + b), 'the bar does not count every byte');
+        assert.equal(s.loaded, s.total);
+      } finally {
+        await fresh.page.close();
+        other.close();
+      }
     });
     assert.deepEqual(errors, []);
   } finally {

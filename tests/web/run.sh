@@ -20,7 +20,7 @@ if ! scripts/web >"$log" 2>&1; then
   echo "the web build failed"
   exit 1
 fi
-grep -A6 '^file ' "$log" || true
+grep -A20 '^file ' "$log" || true
 cd tests/web
 # playwright-core as the lock file pins it; it drives the installed Chromium, and
 # downloads no browser.

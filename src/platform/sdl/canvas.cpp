@@ -41,7 +41,27 @@ void Canvas::make_images(const Draw& d) {
         else if (c.type == DrawCmd::Type::text)
             if (const FontInfo* f = d.font_info(c.font)) wanted_.push_back(f->image);
     }
-    textures_.make(wanted_, true);
+    if (art_budget_ms_ <= 0) {
+        textures_.make(wanted_, true);
+        return;
+    }
+    // In slices: what the scene draws and is made already stays, the rest goes; what is
+    // missing is made from this turn on.
+    std::vector<int> made;
+    pending_.clear();
+    for (int id : wanted_) (textures_.find(id) ? made : pending_).push_back(id);
+    textures_.make(made, true);
+    make_more_art();
+}
+
+void Canvas::make_more_art() {
+    // At least one image a turn, then more while the budget lasts.
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double ticks_per_ms = double(SDL_GetPerformanceFrequency()) / 1000.0;
+    std::size_t i = 0;
+    while (i < pending_.size() && (i == 0 || double(SDL_GetPerformanceCounter() - start) / ticks_per_ms < art_budget_ms_))
+        textures_.make({pending_[i++]}, false);
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 void Canvas::draw_overlays(const Overlays* overlays, const Viewport& vp) {
@@ -144,6 +164,7 @@ Damage::Change Canvas::frame_changes(Runtime& rt, const Viewport& vp, const Over
                                      SDL_Surface* into) {
     const Draw& d = rt.draw();
     make_images(d);
+    if (making_art()) return Damage::Change{true, false, {}}; // the last frame stays until the art is made
     const SDL_Rect screen{int(vp.x), int(vp.y), int(std::ceil(vp.w)), int(std::ceil(vp.h))};
     const Colour bg = rt.background();
     std::vector<double> context{vp.x, vp.y, vp.w, vp.h, vp.scale, d.camera_x, d.camera_y,

@@ -49,6 +49,14 @@ public:
     ImageTextures& textures() { return textures_; }
     double scale() const { return textures_.scale(); }
 
+    // Art made a slice at a time, for a host whose one thread must not stall (a browser): with
+    // a budget of milliseconds a turn, a new scene's art is made over as many turns as it
+    // takes, and frame_changes() draws nothing until it is all made, so that the last frame
+    // (the closed curtains) stays on the screen. 0, the default: all at once.
+    void set_art_budget(double ms) { art_budget_ms_ = ms; }
+    bool making_art() const { return !pending_.empty(); }
+    void make_more_art(); // the next slice
+
 private:
     SDL_Renderer* r_;
     ImageTextures textures_;
@@ -72,6 +80,8 @@ private:
     void make_images(const Draw& d); // at a scene's first frame: what it draws, and no more
     std::uint64_t scene_ = ~std::uint64_t{0};
     std::vector<int> wanted_;
+    double art_budget_ms_ = 0;
+    std::vector<int> pending_; // images of the scene still to make, a slice a turn
 };
 
 // Reads `area` of the renderer's current target (before it is presented) and writes it

@@ -200,6 +200,7 @@ void DesktopGameServices::show_achievements() {
 
 void DesktopGameServices::show_leaderboards() {
     if (!signed_in_) return;
+    if (remote_) return show_remote_board();
     Overlays::Screen s;
     s.kind = Overlays::Kind::leaderboard;
     s.title = "Leaderboard";
@@ -213,7 +214,30 @@ void DesktopGameServices::show_leaderboards() {
             s.table.push_back({std::to_string(++rank), grouped(std::llround(v)),
                                latest != latest_.end() && latest->second == v});
     }
+#ifdef __EMSCRIPTEN__
+    s.note = "Offline: scores stay on this device."; // a phone, a tablet or a computer's browser
+#else
     s.note = "Offline: scores stay on this computer.";
+#endif
+    s.footer = "Tap to close";
+    overlays_.show(std::move(s));
+}
+
+void DesktopGameServices::show_remote_board() {
+    const RemoteBoard b = remote_();
+    Overlays::Screen s;
+    s.kind = Overlays::Kind::leaderboard;
+    s.title = "Leaderboard";
+    s.lines.push_back("Total points");
+    if (!b.fetched) s.lines.push_back(b.status.empty() ? "Asking the score server..." : b.status);
+    else if (b.has_you && b.you.rank > 0) s.lines.push_back("Your rank: " + std::to_string(b.you.rank) + ", verified");
+    else s.lines.push_back("No verified run of yours yet");
+    for (const RemoteBoard::Row& r : b.top)
+        s.table.push_back({std::to_string(r.rank), r.name + "  " + grouped(r.total), r.you});
+    if (b.has_you && b.you.rank > 10)
+        s.table.push_back({std::to_string(b.you.rank), b.you.name + "  " + grouped(b.you.total), true});
+    s.note = "verified: every run replayed by the server";
+    if (b.waiting > 0) s.note += "; " + std::to_string(b.waiting) + (b.waiting == 1 ? " run" : " runs") + " to send";
     s.footer = "Tap to close";
     overlays_.show(std::move(s));
 }

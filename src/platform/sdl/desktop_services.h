@@ -42,6 +42,22 @@ private:
 // The tips that the advertisement card shows, in turn.
 const std::vector<std::string>& game_tips();
 
+// A leaderboard kept by a score server, as last fetched: its top and the player's rank.
+struct RemoteBoard {
+    struct Row {
+        long long rank = 0; // 0: not ranked yet
+        std::string name;
+        long long total = 0;
+        bool you = false;
+    };
+    bool fetched = false;
+    std::vector<Row> top;
+    bool has_you = false;
+    Row you;
+    std::string status;      // why the last fetch failed; "" when it did not
+    std::size_t waiting = 0; // runs not yet sent
+};
+
 // Signed in as soon as it is asked; available offline. Achievements (progress in per cent,
 // never going down), the best score of each leaderboard and the best kTotalsKept scores
 // posted to it are kept in the file at `path`, read at sign-in and written at every change.
@@ -57,6 +73,9 @@ public:
     void post_score(const std::string& leaderboard, double score) override;
     void show_achievements() override;
     void show_leaderboards() override;
+    // With a score server the leaderboard screen shows its ranking: `board` is asked for it
+    // (and to fetch it anew) whenever the screen opens.
+    void set_remote_board(std::function<RemoteBoard()> board) { remote_ = std::move(board); }
 
     double achievement(const std::string& id) const; // 0 when never posted
     static constexpr std::size_t kTotalsKept = 8;
@@ -80,6 +99,8 @@ private:
     std::map<std::string, double> best_;
     std::map<std::string, std::vector<double>> totals_;
     std::map<std::string, double> latest_;
+    std::function<RemoteBoard()> remote_;
+    void show_remote_board();
 };
 
 // Hands the text to `copy` (the clipboard) and says so in a notice.

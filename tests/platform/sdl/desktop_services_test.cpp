@@ -208,6 +208,48 @@ TEST_F(DesktopGameServicesTest, TheLeaderboardListsThePostedTotalsBestFirstAndKe
     EXPECT_TRUE(t[1].latest) << "the total posted last is marked";
 }
 
+TEST_F(DesktopGameServicesTest, WithAScoreServerTheLeaderboardIsItsVerifiedRanking) {
+    Overlays o;
+    auto gs = make(o);
+    gs.sign_in();
+    gs.post_score("kivaro-total-points", 500);
+    RemoteBoard board;
+    int asked = 0;
+    gs.set_remote_board([&] { return ++asked, board; });
+    gs.show_leaderboards();
+    EXPECT_EQ(asked, 1) << "opening the screen asks for a fresh ranking";
+    EXPECT_EQ(o.screen().lines.at(1), "Asking the score server...");
+    EXPECT_TRUE(o.screen().table.empty()) << "never the local totals in place of the server's";
+
+    board.status = "Cannot reach the score server";
+    gs.show_leaderboards();
+    EXPECT_EQ(o.screen().lines.at(1), "Cannot reach the score server");
+
+    board = RemoteBoard{};
+    board.fetched = true;
+    board.waiting = 2;
+    for (int i = 1; i <= 10; ++i) board.top.push_back({i, "P" + std::to_string(i), 100000 - i * 1000, false});
+    board.has_you = true;
+    board.you = {12, "Ana", 1234, true};
+    gs.show_leaderboards();
+    const Overlays::Screen& s = o.screen();
+    EXPECT_EQ(s.lines.at(1), "Your rank: 12, verified");
+    ASSERT_EQ(s.table.size(), 11u) << "the top 10, then the player's own row";
+    EXPECT_EQ(s.table[0].rank, "1");
+    EXPECT_EQ(s.table[0].value, "P1  99,000");
+    EXPECT_EQ(s.table[10].rank, "12");
+    EXPECT_EQ(s.table[10].value, "Ana  1,234");
+    EXPECT_TRUE(s.table[10].latest);
+    EXPECT_NE(s.note.find("verified"), std::string::npos);
+    EXPECT_NE(s.note.find("2 runs to send"), std::string::npos);
+
+    board.you.rank = 3;
+    board.top[2].you = true;
+    gs.show_leaderboards();
+    EXPECT_EQ(o.screen().table.size(), 10u) << "a player in the top 10 is marked there";
+    EXPECT_TRUE(o.screen().table[2].latest);
+}
+
 TEST(DesktopShare, PutsTheTextOnTheClipboardAndSaysSo) {
     Overlays o;
     std::string clipboard;

@@ -75,17 +75,23 @@ def img_fondo_ayuda(s, k, info):
 
 @image('ayuda_mano')
 def img_ayuda_mano(s, k, info):
+    s.add(hand_drawing(s))
+
+
+def hand_drawing(s):
+    items = []
     glove = s.lin([(0, '#ffffff'), (1, '#e4e8f4')], 0, 0, 100, 100)
     hand = ('M14,14 Q14,5 20,5 Q26,5 26,14 L26,38 Q27,33 33,33 Q39,33 39,39 Q41,35 46,35 Q52,35 52,42 '
             'Q54,38 59,39 Q64,40 64,47 L64,66 Q64,86 46,90 L32,90 Q20,88 14,74 L5,56 Q2,49 7,46 Q12,44 15,50 '
             'L14,54 Z')
-    s.add(path(hand, fill='#000000', fill_opacity=0.25, transform='translate(4 5)'))
-    s.add(path(hand, fill=glove, stroke=INK, stroke_width=3, stroke_linejoin='round'))
+    items.append(path(hand, fill='#000000', fill_opacity=0.25, transform='translate(4 5)'))
+    items.append(path(hand, fill=glove, stroke=INK, stroke_width=3, stroke_linejoin='round'))
     for d in ('M39,39 L39,50', 'M52,42 L52,52', 'M26,38 L26,50'):
-        s.add(path(d, fill='none', stroke='#a8aec4', stroke_width=2.2, stroke_linecap='round'))
-    s.add(path('M22,86 Q40,96 58,84 L62,92 Q40,104 18,94 Z', fill='#ff4f7a', stroke=INK, stroke_width=2.6,
-               stroke_linejoin='round'))
-    s.add(rect(16.5, 9, 3.5, 16, rx=1.7, fill='#ffffff'))
+        items.append(path(d, fill='none', stroke='#a8aec4', stroke_width=2.2, stroke_linecap='round'))
+    items.append(path('M22,86 Q40,96 58,84 L62,92 Q40,104 18,94 Z', fill='#ff4f7a', stroke=INK, stroke_width=2.6,
+                      stroke_linejoin='round'))
+    items.append(rect(16.5, 9, 3.5, 16, rx=1.7, fill='#ffffff'))
+    return items
 
 
 @image('botongo')
@@ -165,6 +171,18 @@ def img_globo(s, k, info):
     s.add(path(body, fill=s.lin([(0, '#ffffff'), (1, '#f0f4ff')]), stroke=INK, stroke_width=3.4))
     s.add(path('M54,174 L100,174', stroke='#ffffff', stroke_width=6))
     s.add(path('M30,40 Q30,20 56,20', fill='none', stroke='#dfe8ff', stroke_width=5, stroke_linecap='round'))
+    # Under the balloon, where the explanation leaves room: it is to be tapped (the game
+    # draws a pulsing hand, `globo_mano`, at the tab's right end).
+    s.add(path(rrect_path(150, 178, 164, 36, 18), fill='#000000', fill_opacity=0.22, transform='translate(0 3)'))
+    s.add(path(rrect_path(150, 178, 164, 36, 18), fill=s.lin([(0, '#7ad63a'), (1, '#4fb02a')]), stroke=INK,
+               stroke_width=3))
+    s.add(lettering(s, 'TAP TO PLAY', 222, 196, 16, fill='#ffffff', ow=2.2, max_w=128))
+
+
+@image('globo_mano')
+def img_globo_mano(s, k, info):
+    # The help's hand, smaller, its fingertip on the image's origin.
+    s.add(g([hand_drawing(s)], transform='scale(0.5)'))
 
 
 def clip_ellipse(cx, cy, rx, ry, x0, y0, dx, dy):

@@ -41,20 +41,95 @@ def big_star(s, cx, cy, r, rot=0, ow=3.0, empty=False):
             shine(cx - r * 0.28, cy - r * 0.25, r * 0.09, r * 0.2, 30, 0.8)]
 
 
+# The score panel's window, and under it the track of the points goal: the game fills the
+# track as the score grows (`progreso_puntos`) and writes the goal at the window's upper right.
+SCORE_WINDOW = (72, 6, 162, 44)
+POINTS_TRACK = (74, 53, 158, 7)
+
+
 @image('score')
 def img_score(s, k, info):
-    s.add(path(rrect_path(2, -20, 240, 83, 22), fill='#000000', fill_opacity=0.25))
-    s.add(path(rrect_path(2, -24, 240, 84, 22), fill=s.lin(GOLD_PANEL), stroke=INK, stroke_width=3))
-    s.add(inset(s, 72, 8, 162, 44, 14))
+    s.add(path(rrect_path(2, -20, 240, 86, 22), fill='#000000', fill_opacity=0.25))
+    s.add(path(rrect_path(2, -24, 240, 88, 22), fill=s.lin(GOLD_PANEL), stroke=INK, stroke_width=3))
+    s.add(inset(s, *SCORE_WINDOW, 14))
+    x, y, w, h = POINTS_TRACK
+    s.add(path(rrect_path(x, y, w, h, h / 2.0), fill='#5a3a1a', fill_opacity=0.45, stroke=INK, stroke_width=1.6))
     s.add(circle(38, 30, 24, fill=s.rad([(0, '#ffffff'), (1, '#ffe7a8')]), stroke=INK, stroke_width=2.4))
     s.add(big_star(s, 38, 31, 20, 0, 2.2))
 
 
+@image('progreso_puntos')
+def img_progreso_puntos(s, k, info):
+    # The filled part of the points track, drawn scaled to the share of the goal reached;
+    # frame 1 once the goal is met.
+    w, h = info['w'], info['h']
+    stops = [(0, '#ffe27a'), (1, '#ff9a1f')] if k == 0 else [(0, '#c8f57a'), (1, '#4fbf2a')]
+    s.add(path(rrect_path(0.5, 0.5, w - 1, h - 1, (h - 1) / 2.0), fill=s.lin(stops, 0, 0, 0, 100)))
+    s.add(path(rrect_path(2, 1, w - 4, 1.6, 0.8), fill='#ffffff', fill_opacity=0.6))
+
+
+def tick_path(cx, cy, r):
+    return 'M%s,%s L%s,%s L%s,%s' % (f(cx - r * 0.55), f(cy + r * 0.02), f(cx - r * 0.12), f(cy + r * 0.45),
+                                     f(cx + r * 0.6), f(cy - r * 0.45))
+
+
+@image('tic_objetivo')
+def img_tic_objetivo(s, k, info):
+    # A goal met: a green badge with a white tick.
+    c = info['w'] / 2.0
+    r = c - 2
+    s.add(circle(c, c + 1.2, r, fill='#000000', fill_opacity=0.25))
+    s.add(circle(c, c, r, fill=s.rad([(0, '#b6f06a'), (1, '#3aa82a')], 40, 30, 70), stroke=INK, stroke_width=2))
+    s.add(path(tick_path(c, c, r), fill='none', stroke=INK, stroke_width=r * 0.55, stroke_linecap='round',
+               stroke_linejoin='round'))
+    s.add(path(tick_path(c, c, r), fill='none', stroke='#ffffff', stroke_width=r * 0.28, stroke_linecap='round',
+               stroke_linejoin='round'))
+
+
+@image('cifras')
+def img_cifras(s, k, info):
+    # Small digits for the goals' numbers (frame n is the digit n, frame 10 a slash).
+    ch = '0123456789/'[k]
+    s.add(lettering(s, ch, info['w'] / 2.0, info['h'] / 2.0, info['h'] - 6, fill='#ffffff', fill2='#fff0c0', ow=1.8,
+                    weight=2.6, shine=False))
+
+
+@image('gelatina_hud')
+def img_gelatina_hud(s, k, info):
+    # The jelly goal beside the score: a jelly square and a window for the number left.
+    s.add(gold_panel(s, 2, 4, 64, 44, 14))
+    s.add(inset(s, 28, 10, 34, 32, 10))
+    s.add(path(rrect_path(6, 14, 22, 22, 6), fill='#ff7ab8', fill_opacity=0.85, stroke=INK, stroke_width=2))
+    s.add(path(rrect_path(9, 17, 16, 6, 3), fill='#ffffff', fill_opacity=0.55))
+
+
+@image('marca_estrellas')
+def img_marca_estrellas(s, k, info):
+    # A mark on the time bar where it stands when a level's time still earns three stars
+    # (frame 0) or two (frame 1); frames 2 and 3 are the same marks once that time has passed.
+    n = 3 - (k % 2)
+    passed = k >= 2
+    w = info['w']
+    cx = w / 2.0
+    col = '#b0a8c0' if passed else '#ffd23a'
+    s.add(path('M%s,19 V43' % f(cx), stroke=INK, stroke_width=3.4, stroke_linecap='round', stroke_opacity=0.8))
+    s.add(path('M%s,19 V43' % f(cx), stroke='#ffffff', stroke_width=1.4, stroke_linecap='round',
+               stroke_opacity=0.5 if passed else 0.9))
+    tab_w = 11 * n + 6
+    s.add(path(rrect_path(cx - tab_w / 2.0, 2, tab_w, 16, 8), fill='#3a2a5a', fill_opacity=0.85, stroke=INK,
+               stroke_width=1.6))
+    for i in range(n):
+        x = cx + (i - (n - 1) / 2.0) * 11
+        s.add(path(star_path(x, 10.5, 5.6, 2.7, 5, -90, 0.6), fill=col, stroke=INK, stroke_width=1.2,
+                   stroke_linejoin='round'))
+
+
 @image('level')
 def img_level(s, k, info):
-    s.add(gold_panel(s, 2, 2, 236, 52, 18))
-    s.add(lettering(s, 'LEVEL', 64, 28, 19, fill='#ffffff', fill2='#ffe6f0', ow=2.4, max_w=106))
-    s.add(inset(s, 124, 7, 106, 42, 13))
+    # Below the time bar's trough: the panel starts under the trough's edge.
+    s.add(gold_panel(s, 2, 8, 236, 42, 16))
+    s.add(lettering(s, 'LEVEL', 64, 29, 18, fill='#ffffff', fill2='#ffe6f0', ow=2.3, max_w=106))
+    s.add(inset(s, 124, 11, 106, 36, 12))
 
 
 @image('objetivo_oro')
@@ -227,6 +302,16 @@ def img_ojos_manzana_2(s, k, info):
 @image('ojos_zanahoria')
 def img_ojos_zanahoria(s, k, info):
     eyes_image(s, k, 'brow', -0.4, 9.5, 11, 12.5)
+
+
+@image('huecos_estrellas')
+def img_huecos_estrellas(s, k, info):
+    # Where the three stars of a passed level come to rest, each turned as its star is.
+    for (x, y, rot) in ((54, 79, -20), (160, 54, 0), (266, 79, 20)):
+        d = star_path(x, y, 46, 46 * 0.52, 5, -90 + rot, 46 * 0.12)
+        s.add(path(d, fill='none', stroke=INK, stroke_width=6, stroke_opacity=0.75, stroke_linejoin='round'))
+        s.add(path(d, fill='#2a163f', fill_opacity=0.5, stroke='#fff3c0', stroke_width=2.6,
+                   stroke_linejoin='round'))
 
 
 @image('estrella1')

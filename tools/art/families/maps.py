@@ -311,15 +311,17 @@ def img_boton_nivel(s, k, info):
 
 @image('candado')
 def img_candado(s, k, info):
-    s.add(circle(32, 34, 29, fill='#000000', fill_opacity=0.3))
-    s.add(circle(32, 32, 29, fill='#e4e6ee', stroke=INK, stroke_width=2.6))
-    s.add(circle(32, 32, 24, fill=s.rad([(0, '#d6d9e6'), (1, '#8a8fa8')], 45, 30, 75), stroke=INK, stroke_width=1.8))
-    s.add(path('M23,31 V25 A9,9 0 0 1 41,25 V31', fill='none', stroke=INK, stroke_width=8.5))
-    s.add(path('M23,31 V25 A9,9 0 0 1 41,25 V31', fill='none', stroke='#c8cce0', stroke_width=4.6))
-    s.add(path(rrect_path(18, 29, 28, 22, 5), fill=s.lin([(0, '#ffe27a'), (1, '#e8a21a')]), stroke=INK,
-               stroke_width=2.6))
-    s.add(circle(32, 38, 3.2, fill=INK), rect(30.6, 38, 2.8, 7, rx=1.2, fill=INK))
-    s.add(rect(21, 31.5, 22, 3, rx=1.5, fill='#ffffff', fill_opacity=0.5))
+    # A padlock hung on the lower right of a locked level's button, which the game draws
+    # greyed beneath it, so the level's number still reads.
+    x, y = 47, 47  # the middle of the lock's body
+    s.add(ellipse(x, y + 11, 13, 3.5, fill='#000000', fill_opacity=0.25))
+    shackle = 'M%s,%s V%s A7,7 0 0 1 %s,%s V%s' % (f(x - 7), f(y - 2), f(y - 8), f(x + 7), f(y - 8), f(y - 2))
+    s.add(path(shackle, fill='none', stroke=INK, stroke_width=7))
+    s.add(path(shackle, fill='none', stroke='#c8cce0', stroke_width=3.6))
+    s.add(path(rrect_path(x - 11, y - 5, 22, 17, 4), fill=s.lin([(0, '#ffe27a'), (1, '#e8a21a')]), stroke=INK,
+               stroke_width=2.4))
+    s.add(circle(x, y + 2, 2.6, fill=INK), rect(x - 1.1, y + 2, 2.2, 5.5, rx=1, fill=INK))
+    s.add(rect(x - 8.5, y - 3, 17, 2.4, rx=1.2, fill='#ffffff', fill_opacity=0.5))
 
 
 @image('estrellas')

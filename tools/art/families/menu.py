@@ -127,16 +127,23 @@ def img_cartel_exitgame(s, k, info):
     s.add(lettering(s, 'SEE YOU SOON!', 200, 112, 16, fill='#a06a3a', fill2='#80502a', ow=1.8, shine=False))
 
 
+# The sign places YES 20 px higher than NO; each draws its pill so that the two stand level,
+# at 22 px below YES's position (the top of YES's image, 2 px below the top of NO's).
+EXIT_PILL_TOP = {'exityes': 22, 'exitno': 2}
+
+
 @image('exityes')
 def img_exityes(s, k, info):
-    s.add(pill_button(s, 5, 5, 110, 58, '#4fcf3a', 3.2))
-    s.add(lettering(s, 'YES', 60, 32, 26, fill='#ffffff', ow=3))
+    y = EXIT_PILL_TOP['exityes']
+    s.add(pill_button(s, 5, y, 110, 58, '#4fcf3a', 3.2))
+    s.add(lettering(s, 'YES', 60, y + 27, 26, fill='#ffffff', ow=3))
 
 
 @image('exitno')
 def img_exitno(s, k, info):
-    s.add(pill_button(s, 5, 5, 110, 58, '#ff4a5a', 3.2))
-    s.add(lettering(s, 'NO', 60, 32, 26, fill='#ffffff', ow=3))
+    y = EXIT_PILL_TOP['exitno']
+    s.add(pill_button(s, 5, y, 110, 58, '#ff4a5a', 3.2))
+    s.add(lettering(s, 'NO', 60, y + 27, 26, fill='#ffffff', ow=3))
 
 
 @image('cartel_creditos')

@@ -61,6 +61,25 @@ def gold_row(s, cy, q):
     return items
 
 
+def stopwatch(s, cx, cy, r):
+    return [rect(cx - r * 0.22, cy - r * 1.32, r * 0.44, r * 0.36, rx=r * 0.1, fill='#ff6a5a', stroke=INK,
+                 stroke_width=1.8),
+            circle(cx, cy, r, fill=s.rad([(0, '#ffffff'), (1, '#dfe8f4')]), stroke=INK, stroke_width=2.4),
+            path('M%s,%s L%s,%s' % (f(cx), f(cy), f(cx + r * 0.42), f(cy - r * 0.5)), stroke='#ff3b4a',
+                 stroke_width=2.4, stroke_linecap='round'),
+            circle(cx, cy, r * 0.14, fill=INK)]
+
+
+def speed_line(s, cy):
+    """Stars are for speed: a stopwatch, "BE QUICK FOR" and three stars."""
+    items = [path('M60,%s H340' % f(cy - 20), stroke='#e8c890', stroke_width=2.4, stroke_linecap='round')]
+    items.append(stopwatch(s, 74, cy + 1, 12))
+    items.append(lettering(s, 'BE QUICK FOR', 178, cy, 17, fill='#8a5ae0', fill2='#6a3ac0', ow=2, shine=False))
+    for i in range(3):
+        items.append(big_star(s, 286 + i * 24, cy - (3 if i == 1 else 0), 11, (i - 1) * 12, 1.8))
+    return items
+
+
 def goal_card(s, points, jelly, gold):
     """A card that tells the level's goals in pictures: the points to reach beside a star, a
     fruit freed from its jelly, a gold piece going into a basket; a play button below."""
@@ -73,7 +92,7 @@ def goal_card(s, points, jelly, gold):
         rows.append('jelly')
     if gold:
         rows.append('gold')
-    top, bottom = 92, 328
+    top, bottom = 90, 292
     step = (bottom - top) / float(len(rows))
     q = min(1.0, step / 104.0)
     for i, kind in enumerate(rows):
@@ -91,6 +110,7 @@ def goal_card(s, points, jelly, gold):
         else:
             s.add(coin(s, ix, cy, 22 * q, 1.0, 1, glint=True))
             s.add(gold_row(s, cy, q))
+    s.add(speed_line(s, 312))
     s.add(pill_button(s, 90, 338, 220, 56, '#4fcf3a', 3.2))
     s.add(path(play_triangle(200, 366, 17), fill='#ffffff', stroke=INK, stroke_width=2.8, stroke_linejoin='round'))
 

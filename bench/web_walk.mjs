@@ -1,0 +1,70 @@
+// The web build's start-up and scene changes in Debian's Chromium, as the 412 x 915 phone of
+// the browser test, at the normal CPU and slowed four times (the DevTools protocol's CPU
+// throttling):
+// - the time to the first frame of the game's own art (the title), cold (a new profile)
+//   and warm (a reload: the worker's cache and the compiled code kept);
+// - the longest main-thread task (the browser's long-task entries, 50 ms and up) while a
+//   player taps from the title through the help, the first map and the goals into
+//   level 1, with the scene each one ended in.
+//     scripts/web && node bench/web_walk.mjs [RUNS]      (RUNS: walks of each, default 2)
+import { createRequire } from 'node:module';
+import { mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { site, browserPath, serve, read, until, started, openTab, openLevel1 } from '../tests/web/driver.mjs';
+
+const { chromium } = createRequire(new URL('../tests/web/package.json', import.meta.url))('playwright-core');
+const runs = Number(process.argv[2] || 2);
+
+// Every long task of the page, with the scene it ended in.
+const watch = () => {
+  window.longTasks = [];
+  new PerformanceObserver(list => {
+    for (const e of list.getEntries())
+      window.longTasks.push({ at: Math.round(e.startTime), ms: Math.round(e.duration),
+                              scene: window.kivaro ? window.kivaro.state().scene : '' });
+  }).observe({ type: 'longtask', buffered: true });
+};
+
+async function walk(url, rate) {
+  const profile = await mkdtemp(join(tmpdir(), 'kivaro-bench-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: browserPath, headless: true,
+    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-gl=swiftshader'],
+    viewport: { width: 412, height: 915 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
+  });
+  try {
+    for (const p of context.pages()) await p.close();
+    const errors = [];
+    const tab = await openTab(context, errors);
+    await tab.page.addInitScript(watch);
+    await tab.cdp.send('Emulation.setCPUThrottlingRate', { rate });
+    await openLevel1(tab, url);
+    const s = await read(tab, 'window.kivaro.state()');
+    const tasks = await read(tab, 'window.longTasks');
+    const after = tasks.filter(t => t.at >= s.firstFrameMs);
+    const longest = after.reduce((a, t) => (t.ms > a.ms ? t : a), { ms: 0, scene: '-' });
+    await until(tab, 'navigator.serviceWorker.controller', 'the worker', 20000);
+    await tab.page.reload();
+    const warm = await started(tab);
+    return { cold: Math.round(s.firstFrameMs), warm: Math.round(warm.firstFrameMs), longest, count: after.length };
+  } finally {
+    await context.close();
+    await rm(profile, { recursive: true, force: true });
+  }
+}
+
+const server = await serve(site);
+const url = `http://127.0.0.1:${server.address().port}/`;
+try {
+  console.log('cpu   first frame cold   warm    longest task in the walk (scene)   long tasks');
+  for (const rate of [1, 4]) {
+    for (let i = 0; i < runs; i++) {
+      const r = await walk(url, rate);
+      console.log(`${rate}x    ${String(r.cold).padStart(8)} ms ${String(r.warm).padStart(6)} ms    ` +
+                  `${String(r.longest.ms).padStart(6)} ms (${r.longest.scene})`.padEnd(38) + `${r.count}`);
+    }
+  }
+} finally {
+  server.close();
+}

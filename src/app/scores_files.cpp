@@ -1,0 +1,140 @@
+#include "app/scores_files.h"
+
+#include "frame/run_record.h"
+#include "platform/cli.h"
+#include "platform/ini.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace kv::app {
+
+namespace {
+
+// Written whole beside its place, readable by its owner only, then put in its place: a
+// crash leaves the old file or the new one, never half of one.
+bool write_private(const std::string& path, const std::string& text) {
+    const std::string temp = path + ".new";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = fchmod(fd, 0600) == 0;
+    for (std::size_t at = 0; ok && at < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + at, text.size() - at);
+        if (n <= 0) ok = false;
+        else at += static_cast<std::size_t>(n);
+    }
+    ok = ::close(fd) == 0 && ok;
+    return ok && std::rename(temp.c_str(), path.c_str()) == 0;
+}
+
+} // namespace
+
+std::string identity_path(const std::string& folder) { return folder + "/kivaro-player.ini"; }
+std::string queue_path(const std::string& folder) { return folder + "/kivaro-runs.queue"; }
+
+std::string random_hex(std::size_t bytes) {
+    std::string raw(bytes, '\0');
+    for (std::size_t at = 0; at < bytes; at += 256)
+        if (getentropy(raw.data() + at, std::min<std::size_t>(256, bytes - at)) != 0)
+            throw SystemError("no random numbers from the system for the player's id");
+    static const char* digits = "0123456789abcdef";
+    std::string hex;
+    for (char ch : raw) {
+        const auto c = static_cast<unsigned char>(ch);
+        hex += digits[c >> 4], hex += digits[c & 15];
+    }
+    return hex;
+}
+
+PlayerIdentity load_identity(const std::string& folder) {
+    PlayerIdentity who;
+    IniFile f;
+    f.open(identity_path(folder));
+    who.id = f.read_string("player", "id", "");
+    who.secret = f.read_string("player", "secret", "");
+    who.name = f.read_string("player", "name", "");
+    const double next = f.read_real("player", "next_run", 1);
+    f.close();
+    who.next_run = next >= 1 && next < 9e15 ? static_cast<std::uint64_t>(next) : 1;
+    if (!is_hex(who.id, 32) || !is_hex(who.secret, 64)) {
+        who.id = random_hex(16);
+        who.secret = random_hex(32);
+        who.name.clear();
+        who.next_run = 1;
+    }
+    if (who.name.empty()) who.name = "Player " + who.id.substr(0, 6);
+    write_identity(folder, who);
+    return who;
+}
+
+bool write_identity(const std::string& folder, const PlayerIdentity& who) {
+    std::ostringstream text;
+    text << "; The player's identity on the score server: keep the secret to yourself.\n[player]\nid=" << who.id
+         << "\nsecret=" << who.secret << "\nname=" << who.name << "\nnext_run=" << who.next_run << "\n";
+    return write_private(identity_path(folder), text.str());
+}
+
+std::vector<std::string> read_queue(const std::string& folder) {
+    std::vector<std::string> lines;
+    std::ifstream in(queue_path(folder));
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+bool append_to_queue(const std::string& folder, const std::string& line) {
+    const std::string text = line + "\n";
+    const int fd = ::open(queue_path(folder).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    return ::close(fd) == 0 && ok;
+}
+
+std::size_t drop_from_queue(const std::string& folder, const std::string& sent) {
+    std::string rest;
+    std::size_t left = 0;
+    bool dropped = false;
+    for (const std::string& line : read_queue(folder)) {
+        if (!dropped && line == sent) {
+            dropped = true;
+            continue;
+        }
+        rest += line + "\n";
+        ++left;
+    }
+    write_private(queue_path(folder), rest);
+    return left;
+}
+
+bool read_board(const std::string& body, sdl::RemoteBoard& board) {
+    using nlohmann::json;
+    const json j = json::parse(body, nullptr, false);
+    if (!j.is_object() || !j.contains("top") || !j["top"].is_array()) return false;
+    const auto row = [](const json& e) {
+        sdl::RemoteBoard::Row out;
+        if (!e.is_object()) return out;
+        const auto number = [&](const char* k) { return e.contains(k) && e[k].is_number_integer() ? e[k].get<long long>() : 0LL; };
+        out.rank = number("rank");
+        out.total = number("total");
+        if (e.contains("name") && e["name"].is_string()) out.name = e["name"].get<std::string>();
+        return out;
+    };
+    board.fetched = true;
+    board.status.clear();
+    board.top.clear();
+    board.has_you = j.contains("player") && j["player"].is_object();
+    if (board.has_you) board.you = row(j["player"]), board.you.you = true;
+    for (const json& e : j["top"]) {
+        board.top.push_back(row(e));
+        board.top.back().you = board.has_you && board.top.back().name == board.you.name;
+    }
+    return true;
+}
+
+} // namespace kv::app

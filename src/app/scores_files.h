@@ -1,0 +1,40 @@
+#pragma once
+// What the game keeps for the score server beside the save file, for the desktop's client
+// and the web's alike: the player's identity (kivaro-player.ini: a random id and secret,
+// its name and next run number; only the player may read it) and the runs still to be
+// sent (kivaro-runs.queue, one submission a line).
+#include "platform/sdl/desktop_services.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kv::app {
+
+struct PlayerIdentity {
+    std::string id, secret, name;
+    std::uint64_t next_run = 1;
+};
+
+std::string identity_path(const std::string& folder);
+std::string queue_path(const std::string& folder);
+
+// Reads the identity, or makes a new one (a first start, or a file damaged past use), and
+// writes it back. Throws SystemError when the system gives no random numbers.
+PlayerIdentity load_identity(const std::string& folder);
+bool write_identity(const std::string& folder, const PlayerIdentity& who);
+std::string random_hex(std::size_t bytes);
+
+std::vector<std::string> read_queue(const std::string& folder);
+bool append_to_queue(const std::string& folder, const std::string& line);
+// Drops the first line equal to `line`; the lines left.
+std::size_t drop_from_queue(const std::string& folder, const std::string& line);
+
+// The server's answer to GET /v1/leaderboard into `board`; false when it is none.
+bool read_board(const std::string& body, sdl::RemoteBoard& board);
+
+// How a run's answer leaves the queue: kept for later (no answer, too many runs at once, the
+// server in trouble) or done with (ranked, ranked already, refused for good).
+inline bool keep_for_later(int status) { return status == 0 || status == 429 || status >= 500; }
+
+} // namespace kv::app

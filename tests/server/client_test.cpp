@@ -1,0 +1,128 @@
+// The game's scores client against a real server on loopback: a run made while the server
+// is away waits in the queue file and is sent once it is back; nothing is lost or sent twice.
+#include "app/scores_client.h"
+#include "support/recorded_runs.h"
+#include "server/scores_server.h"
+#include "server/store.h"
+
+#include <httplib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <thread>
+
+using namespace kv;
+using namespace kv::server;
+using kv::testing::recorded;
+
+namespace {
+
+// A server that can be started and stopped on one port.
+struct LoopbackServer {
+    std::unique_ptr<Store> store;
+    std::unique_ptr<ScoreServer> scores;
+    std::unique_ptr<httplib::Server> http;
+    std::thread serving;
+    int port = 0;
+
+    explicit LoopbackServer(const std::string& db) : store(open_sqlite(db)) {
+        scores = std::make_unique<ScoreServer>(*store, KIVARO_SOURCE_DATA_DIR);
+    }
+    ~LoopbackServer() { stop(); }
+    void start() {
+        http = std::make_unique<httplib::Server>();
+        scores->mount(*http);
+        if (port == 0) port = http->bind_to_any_port("127.0.0.1");
+        else ASSERT_TRUE(http->bind_to_port("127.0.0.1", port));
+        serving = std::thread([this] { http->listen_after_bind(); });
+        while (!http->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    void stop() {
+        if (!http) return;
+        http->stop();
+        serving.join();
+        http.reset();
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port) + "/"; }
+};
+
+mode_t mode_of(const std::string& path) {
+    struct stat st{};
+    stat(path.c_str(), &st);
+    return st.st_mode & 0777;
+}
+
+} // namespace
+
+TEST(ScoresClient, AnOfflineRunIsSentOnceTheServerIsBack) {
+    const std::string dir = kv::testing::make_temp_dir();
+    LoopbackServer server(dir + "/scores.db");
+    server.start(); // for a free port, then away
+    server.stop();
+    std::string player;
+    {
+        app::ScoresClient client(dir, server.url());
+        player = client.player();
+        const std::uint64_t n = client.next_counter();
+        client.enqueue(recorded(player, 1, n));
+        EXPECT_FALSE(client.flush(std::chrono::milliseconds(300)));
+        EXPECT_EQ(client.queued(), 1u);
+        EXPECT_FALSE(client.board().fetched);
+        EXPECT_EQ(mode_of(client.queue_path()), 0600u);
+        EXPECT_EQ(mode_of(client.identity_path()), 0600u);
+    } // the game ends with the run unsent
+
+    app::ScoresClient client(dir, server.url());
+    EXPECT_EQ(client.player(), player); // the same player on the next start
+    EXPECT_EQ(client.next_counter(), 2u);
+    EXPECT_EQ(client.queued(), 1u);
+    server.start();
+    client.refresh();
+    ASSERT_TRUE(client.flush(std::chrono::seconds(20)));
+    EXPECT_EQ(client.queued(), 0u);
+    EXPECT_EQ(server.store->run_count(), 1);
+    const auto board = client.board();
+    ASSERT_TRUE(board.fetched);
+    ASSERT_TRUE(board.has_you);
+    EXPECT_EQ(board.you.rank, 1);
+    EXPECT_EQ(board.you.total, static_cast<long long>(recorded(player, 1, 1).score));
+    ASSERT_EQ(board.top.size(), 1u);
+    EXPECT_TRUE(board.top[0].you);
+
+    // A run the server refuses for good leaves the queue; one sent twice is ranked once.
+    RunRecord forged = recorded(player, 2, 2);
+    forged.score += 100;
+    client.enqueue(forged);
+    client.enqueue(recorded(player, 1, 1));
+    ASSERT_TRUE(client.flush(std::chrono::seconds(20)));
+    EXPECT_EQ(client.queued(), 0u);
+    EXPECT_EQ(server.store->run_count(), 1);
+    server.stop();
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ScoresClient, QuittingCutsShortARequestThatHangs) {
+    // A server that takes the connection and never answers.
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(listen(s, 4), 0);
+    ASSERT_EQ(getsockname(s, reinterpret_cast<sockaddr*>(&a), &len), 0);
+    const std::string dir = kv::testing::make_temp_dir();
+    const auto before = std::chrono::steady_clock::now();
+    {
+        app::ScoresClient client(dir, "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the worker's first request hangs
+    }
+    // Well inside the 15 s a request may take: the game's window closes at once.
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
+    close(s);
+    std::filesystem::remove_all(dir);
+}
