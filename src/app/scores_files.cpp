@@ -88,7 +88,11 @@ std::vector<std::string> read_queue(const std::string& folder) {
     return lines;
 }
 
+// The queue changes under the save folder's lock: a copy dropping a sent run rewrites the
+// file, and a run another copy appended meanwhile would go with the old one.
 bool append_to_queue(const std::string& folder, const std::string& line) {
+    const FolderLock lock(folder);
+    if (!lock.held()) return false;
     const int fd = ::open(queue_path(folder).c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     // A game stopped mid-append left its line without an end: this run starts a line of its
@@ -103,6 +107,8 @@ bool append_to_queue(const std::string& folder, const std::string& line) {
 }
 
 std::size_t drop_from_queue(const std::string& folder, const std::string& sent) {
+    const FolderLock lock(folder);
+    if (!lock.held()) return read_queue(folder).size(); // sent again later, ranked once
     std::string rest;
     std::size_t left = 0;
     bool dropped = false;

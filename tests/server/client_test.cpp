@@ -11,8 +11,10 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -138,5 +140,27 @@ TEST(ScoresQueue, ARunAfterALineCutShortIsKeptWhole) {
     const std::vector<std::string> lines = app::read_queue(dir);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1], "{\"level\":2}");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ScoresQueue, TwoCopiesAppendingAndSendingAtOnceLoseNoRun) {
+    // One copy of the game sends its runs (each answered run is dropped from the queue) while
+    // another appends the levels it passes: every appended run stays.
+    const std::string dir = kv::testing::make_temp_dir();
+    constexpr int kSent = 150, kAppended = 150;
+    for (int n = 0; n < kSent; ++n) ASSERT_TRUE(app::append_to_queue(dir, "sent " + std::to_string(n)));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (int n = 0; n < kAppended; ++n) app::append_to_queue(dir, "new " + std::to_string(n));
+        _exit(0);
+    }
+    for (int n = 0; n < kSent; ++n) app::drop_from_queue(dir, "sent " + std::to_string(n));
+    int status = 0;
+    waitpid(child, &status, 0);
+    const std::vector<std::string> lines = app::read_queue(dir);
+    EXPECT_EQ(lines.size(), static_cast<std::size_t>(kAppended));
+    for (int n = 0; n < kAppended; ++n)
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "new " + std::to_string(n)), lines.end()) << n;
     std::filesystem::remove_all(dir);
 }
