@@ -226,9 +226,12 @@ TEST_F(LevelEnd, AWinIsSavedOnceItsBannerFliesSoTheBackKeyInTheCelebrationKeepsI
     g->nivel = 3;
     g->nivcookie = 3;
     g->segundos_barra = 200;
+    bool announced = false;
+    game->on_result_saved = [&](int) { announced = true; };
     win();
     run_until([&] { return g->fiesta == 2; });
     EXPECT_EQ(sign().y, -10000) << "the sign is still to come";
+    EXPECT_FALSE(announced) << "the run sent to the leaderboard is the one the sign shows";
     EXPECT_EQ(saved("nivel"), 4);
     EXPECT_EQ(saved(stars_key(3)), 2);
     EXPECT_GE(saved(score_key(3)), g->goal_points(1));
