@@ -88,15 +88,27 @@ std::vector<std::string> read_queue(const std::string& folder) {
     return lines;
 }
 
+// The queue changes under the save folder's lock: a copy dropping a sent run rewrites the
+// file, and a run another copy appended meanwhile would go with the old one.
 bool append_to_queue(const std::string& folder, const std::string& line) {
-    const std::string text = line + "\n";
-    const int fd = ::open(queue_path(folder).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    const FolderLock lock(folder);
+    if (!lock.held()) return false;
+    const int fd = ::open(queue_path(folder).c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0) return false;
+    // A game stopped mid-append left its line without an end: this run starts a line of its
+    // own, or it would be glued to the broken one and never sent.
+    std::string text = line + "\n";
+    struct stat st {};
+    char last = '\n';
+    if (::fstat(fd, &st) == 0 && st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n')
+        text.insert(0, "\n");
     const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     return ::close(fd) == 0 && ok;
 }
 
 std::size_t drop_from_queue(const std::string& folder, const std::string& sent) {
+    const FolderLock lock(folder);
+    if (!lock.held()) return read_queue(folder).size(); // sent again later, ranked once
     std::string rest;
     std::size_t left = 0;
     bool dropped = false;

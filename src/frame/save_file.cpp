@@ -122,14 +122,18 @@ void write_result(IniFile& f, int level, double stars, double score, long long i
     f.write_string(kSaveSection, "md5", save_digest(total_points(f), integrity_offset));
 }
 
-void save_result(Game& game, int level) {
+void keep_result(Game& game, int level) {
     if (!valid_level(level)) return; // only levels 1 to 100 have a result to keep
     IniFile f = game.open_save();
     f.change([level, stars = game.g.estrellas, score = game.rt.score,
               offset = game.settings.integrity_offset](IniFile& file) { write_result(file, level, stars, score, offset); });
     game.g.nivcookie = read_highest_level(f);
     f.close();
-    if (game.on_result_saved) game.on_result_saved(level);
+}
+
+void save_result(Game& game, int level) {
+    keep_result(game, level);
+    if (valid_level(level) && game.on_result_saved) game.on_result_saved(level);
 }
 
 void reset_highest_level(Game& game) {

@@ -63,6 +63,9 @@ long long load_total_points(Game& game);
 // (which then goes into `nivcookie`), then the stars and the score of L, whatever was stored
 // before, then the digest of the new total.
 void save_result(Game& game, int level);
+// The same writes, before the result is final: the run sent to the leaderboard is not taken
+// from it.
+void keep_result(Game& game, int level);
 // Its writes, on a file as it stands.
 void write_result(IniFile& f, int level, double stars, double score, long long integrity_offset);
 

@@ -33,12 +33,16 @@ constexpr Fall kArrivals[] = {
     {&LevelKinds::replay_button, 383, -134, 642},
 };
 
-// A player who has seen the win and its stars has earned them: the result is saved as the
-// sign arrives, and again while the celebration's last power-ups still score, so that neither
-// the back key on the sign nor the game being stopped meanwhile loses it. A result button's
-// save step writes the same result once more.
-void keep_result(Game& game, Entity& sign) {
-    save_result(game, Shared::level_row(game.g.nivel));
+// A player who has seen the win has earned it: the result is saved as the "well done" banner
+// flies (the stopped clock already fixes the stars), again as the sign arrives and whenever
+// the celebration's power-ups have scored since, so that neither the back key in the celebration or
+// on the sign nor the game being stopped meanwhile loses it. A result button's save step
+// writes the same result once more.
+// `final` once the sign has come: the run that goes to the leaderboard is taken from there.
+void save_win(Game& game, Entity& sign, bool final) {
+    const int level = Shared::level_row(game.g.nivel);
+    if (final) save_result(game, level);
+    else keep_result(game, level);
     sign.v["puntos_guardados"] = game.rt.score;
 }
 
@@ -66,7 +70,11 @@ bool choose_cell(Game& game, int& column, int& row) {
 void celebration_turn(Game& game, Entity& sign) {
     Runtime& rt = game.rt;
     Shared& g = game.g;
-    if (g.fiesta == 1) banner_flies(game);
+    if (g.fiesta == 1) {
+        banner_flies(game);
+        g.estrellas = star_rating(g.segundos_barra);
+    }
+    if (rt.score != sign.v.get("puntos_guardados")) save_win(game, sign, false);
     g.fiesta += 1;
     g.jugando = 0;
     if (g.fiesta > kLastTurn) {
@@ -96,13 +104,13 @@ void arrival(Game& game, Entity& sign) {
     }
     rt.set_timer(sign, PassedSignTimer::fireworks, kArrivalFrames);
     rt.create(level_kinds(game).star1, kStarX[1], -100); // which fixes the stars
-    keep_result(game, sign);
+    save_win(game, sign, true);
 }
 
 void fireworks(Game& game, Entity& sign) {
     Runtime& rt = game.rt;
     // The celebration's last power-ups may still be scoring.
-    if (rt.score != sign.v.get("puntos_guardados")) keep_result(game, sign);
+    if (rt.score != sign.v.get("puntos_guardados")) save_win(game, sign, true);
     if (!rt.sound().is_playing(game.sounds.level_done) && sign.v.get("aplausos_sonados") == 0) {
         rt.sound().play(game.sounds.fireworks);
         sign.v["aplausos_sonados"] = 1;

@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <iostream>
 #include <map>
+#include <mutex>
 #include <unordered_set>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -136,6 +137,11 @@ std::map<std::pair<dev_t, ino_t>, HeldLock>& held_locks() {
     static std::map<std::pair<dev_t, ino_t>, HeldLock> held;
     return held;
 }
+// The score client's thread takes folder locks too.
+std::mutex& held_locks_mutex() {
+    static std::mutex m;
+    return m;
+}
 
 constexpr int kNoFolder = -1;  // the folder cannot be opened: the write will say why
 constexpr int kTimedOut = -2;  // another copy held the folder all the while
@@ -149,10 +155,13 @@ int lock_folder(const std::string& dir) {
         return kNoFolder;
     }
     const std::pair<dev_t, ino_t> id{st.st_dev, st.st_ino};
-    if (auto it = held_locks().find(id); it != held_locks().end()) {
-        ::close(fd);
-        ++it->second.count;
-        return it->second.fd;
+    {
+        std::lock_guard guard(held_locks_mutex());
+        if (auto it = held_locks().find(id); it != held_locks().end()) {
+            ::close(fd);
+            ++it->second.count;
+            return it->second.fd;
+        }
     }
     // A copy stopped mid-save (a debugger, SIGSTOP) keeps the lock; one that died let go of it.
     for (int waited = 0;; waited += 10) {
@@ -164,17 +173,20 @@ int lock_folder(const std::string& dir) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    std::lock_guard guard(held_locks_mutex());
     held_locks().emplace(id, HeldLock{fd, 1});
     return fd;
 }
 
 void unlock_folder(int fd) {
     if (fd < 0) return;
+    std::lock_guard guard(held_locks_mutex());
     for (auto it = held_locks().begin(); it != held_locks().end(); ++it) {
         if (it->second.fd != fd) continue;
         if (--it->second.count == 0) {
-            ::close(fd); // also lets go of the lock
+            // Forgotten before the lock goes, so that a thread waiting for it finds no stale entry.
             held_locks().erase(it);
+            ::close(fd); // also lets go of the lock
         }
         return;
     }
@@ -635,6 +647,9 @@ bool IniFile::close() {
     release_lock();
     return ok;
 }
+
+FolderLock::FolderLock(const std::string& dir) : fd_(lock_folder(dir)) {}
+FolderLock::~FolderLock() { unlock_folder(fd_); }
 
 std::string write_file_atomically(const std::string& path, std::string_view text) {
     Place place;

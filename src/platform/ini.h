@@ -128,6 +128,21 @@ struct KeptIniChange {
 void keep_ini_changes(bool on);
 std::vector<KeptIniChange>& kept_ini_changes();
 
+// The lock of a folder that the save shares, held for a change of another file in it (the
+// score client's queue), so that two copies of the game never cross there either. held() is
+// false when another copy kept it past the wait; one with no locks on its file system holds it.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& dir);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
 // How long a copy of the game waits for another to finish with a folder.
 inline constexpr int kFolderLockWaitMs = 5000;
 

@@ -219,6 +219,31 @@ TEST_F(LevelEnd, AWinIsSavedAsTheSignArrivesSoNeitherTheBackKeyNorAStopLosesIt) 
     EXPECT_EQ(saved("nivel"), 4);
 }
 
+TEST_F(LevelEnd, AWinIsSavedOnceItsBannerFliesSoTheBackKeyInTheCelebrationKeepsIt) {
+    // The "well done" banner shows the win some seconds before the sign: from then on a
+    // stopped game or the back key keeps it, with the stars the frozen clock gives.
+    std::filesystem::remove(save_path());
+    g->nivel = 3;
+    g->nivcookie = 3;
+    g->segundos_barra = 200;
+    bool announced = false;
+    game->on_result_saved = [&](int) { announced = true; };
+    win();
+    run_until([&] { return g->fiesta == 2; });
+    EXPECT_EQ(sign().y, -10000) << "the sign is still to come";
+    EXPECT_FALSE(announced) << "the run sent to the leaderboard is the one the sign shows";
+    EXPECT_EQ(saved("nivel"), 4);
+    EXPECT_EQ(saved(stars_key(3)), 2);
+    EXPECT_GE(saved(score_key(3)), g->goal_points(1));
+    run_until([&] { return g->fiesta == 7; });
+    EXPECT_GT(saved(score_key(3)), g->goal_points(1)) << "the power-ups' points follow";
+    rt.back();
+    step(61);
+    EXPECT_EQ(rt.scene(), "room_mapa1");
+    EXPECT_EQ(g->nivel, 4);
+    EXPECT_EQ(saved(stars_key(3)), 2);
+}
+
 TEST_F(LevelEnd, ReplaySavesTheSameResultAndComesBackToTheSameLevel) {
     g->nivel = 7;
     g->nivcookie = 7;

@@ -1,6 +1,7 @@
 // The game's scores client against a real server on loopback: a run made while the server
 // is away waits in the queue file and is sent once it is back; nothing is lost or sent twice.
 #include "app/scores_client.h"
+#include "app/scores_files.h"
 #include "support/recorded_runs.h"
 #include "server/scores_server.h"
 #include "server/store.h"
@@ -10,9 +11,12 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 using namespace kv;
@@ -124,5 +128,39 @@ TEST(ScoresClient, QuittingCutsShortARequestThatHangs) {
     // Well inside the 15 s a request may take: the game's window closes at once.
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
     close(s);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ScoresQueue, ARunAfterALineCutShortIsKeptWhole) {
+    // A game killed while it appended a run leaves a last line without its end; the next
+    // run goes on a line of its own, not glued to the broken one.
+    const std::string dir = kv::testing::make_temp_dir();
+    std::ofstream(app::queue_path(dir)) << "{\"level\":1,\"cut";
+    ASSERT_TRUE(app::append_to_queue(dir, "{\"level\":2}"));
+    const std::vector<std::string> lines = app::read_queue(dir);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "{\"level\":2}");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ScoresQueue, TwoCopiesAppendingAndSendingAtOnceLoseNoRun) {
+    // One copy of the game sends its runs (each answered run is dropped from the queue) while
+    // another appends the levels it passes: every appended run stays.
+    const std::string dir = kv::testing::make_temp_dir();
+    constexpr int kSent = 150, kAppended = 150;
+    for (int n = 0; n < kSent; ++n) ASSERT_TRUE(app::append_to_queue(dir, "sent " + std::to_string(n)));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (int n = 0; n < kAppended; ++n) app::append_to_queue(dir, "new " + std::to_string(n));
+        _exit(0);
+    }
+    for (int n = 0; n < kSent; ++n) app::drop_from_queue(dir, "sent " + std::to_string(n));
+    int status = 0;
+    waitpid(child, &status, 0);
+    const std::vector<std::string> lines = app::read_queue(dir);
+    EXPECT_EQ(lines.size(), static_cast<std::size_t>(kAppended));
+    for (int n = 0; n < kAppended; ++n)
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "new " + std::to_string(n)), lines.end()) << n;
     std::filesystem::remove_all(dir);
 }
