@@ -15,7 +15,6 @@ namespace kv {
 namespace {
 
 constexpr Breath kBreath{35, 0.05, 44, 0.038};
-constexpr int kFirstTurn = 30;
 constexpr int kLastTurn = 10; // `fiesta` above this ends the celebration
 constexpr int kArrivalFrames = 30;
 constexpr int kFireworksEvery = 20;

@@ -32,22 +32,24 @@ constexpr int kLockDepth = -2;
 constexpr int kStarsDepth = -3;
 constexpr Colour kLockedTint = Colour::hex(0x9AA0B8); // a locked level's button, greyed under its padlock
 
-// Whether a press at the pointer belongs to this level button. A button takes presses on its
-// whole square, so on all of its disc and in the gaps around it; where the squares of two
-// buttons of the road overlap, the press goes to the one whose centre is nearer.
+// Whether a press at the pointer belongs to this level button. A button reaches 48 px from
+// its centre, beyond its 58 px disc and wider than half the gaps of the road, so that a press
+// between two discs goes to the nearer one: of the buttons that reach the press, the one whose
+// centre is nearest takes it. A locked button counts where it stands on the road (it lies far
+// to the left, out of view): a press nearer to its padlock than to an open level opens nothing.
 bool press_is_mine(Game& game, const Entity& self) {
+    constexpr double kReach = 48; // within the button's box, 96 px square (images.txt)
     Runtime& rt = game.rt;
     const Pointer& p = rt.pointer();
+    auto on_road = [](const Entity& e) -> double { return e.x < -kLockedShift / 2 ? e.x + kLockedShift : double(e.x); };
     const double mine = std::hypot(p.x - self.x, p.y - self.y);
-    bool nearest = true;
+    bool nearest = mine <= kReach;
     for (int n = 1; n <= kLevels && nearest; ++n)
         rt.each(screen_kinds(game).level_button[static_cast<std::size_t>(n)], [&](const Entity& other) {
             if (other.id == self.id) return;
-            const Box b = rt.box(other);
-            if (p.x < b.left || p.x >= b.right || p.y < b.top || p.y >= b.bottom) return;
-            const double d = std::hypot(p.x - other.x, p.y - other.y);
+            const double d = std::hypot(p.x - on_road(other), p.y - other.y);
             // Exactly half-way: the one made first takes it.
-            if (d < mine || (d == mine && other.id < self.id)) nearest = false;
+            if (d <= kReach && (d < mine || (d == mine && other.id < self.id))) nearest = false;
         });
     return nearest;
 }

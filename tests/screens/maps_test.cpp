@@ -165,9 +165,9 @@ TEST_F(Maps, TheMapCurtainsHideOnceOpenAndTheMusicGoesOnFromTheMenu) {
 }
 
 TEST_F(Maps, APressOnADiscGoesToItsNearestButtonAndToOneOnly) {
-    // A button takes presses on its whole 64 px square, around its 58 px disc; the road's
-    // buttons stand close enough that their squares overlap. A press chooses one level at
-    // most: of the squares that hold it, the one whose centre is nearest.
+    // A button takes presses up to 48 px from its centre, around its 58 px disc and over half
+    // the gaps of the road. A press chooses one level at most: of the buttons it reaches, the
+    // one whose centre is nearest.
     int close_pairs = 0;
     for (const char* map : {"room_mapa1", "room_mapa2", "room_mapa3", "room_mapa4"}) {
         start(map, {{"nivel", 100}});
@@ -180,7 +180,7 @@ TEST_F(Maps, APressOnADiscGoesToItsNearestButtonAndToOneOnly) {
             int level = 0;
             double best = 1e9;
             for (auto [n, b] : buttons) {
-                const bool holds = x >= b->x - 32 && x < b->x + 32 && y >= b->y - 32 && y < b->y + 32;
+                const bool holds = std::hypot(x - b->x, y - b->y) <= 48;
                 if (const double d = std::hypot(x - b->x, y - b->y); holds && d < best) best = d, level = n;
             }
             return level;
@@ -196,16 +196,18 @@ TEST_F(Maps, APressOnADiscGoesToItsNearestButtonAndToOneOnly) {
         const double r = 27, q = 19; // on the disc, near its rim; then off it, in and out of the square
         for (auto [n, b] : buttons) {
             for (auto [dx, dy] : {std::pair{0.0, 0.0}, {r, 0.0}, {-r, 0.0}, {0.0, r}, {0.0, -r}, {q, q}, {-q, -q},
-                                  {q, -q}, {-q, q}, {31.0, 0.0}, {-31.0, 31.0}, {33.0, 0.0}, {0.0, -33.0}}) {
+                                  {q, -q}, {-q, q}, {31.0, 0.0}, {-31.0, 31.0}, {33.0, 0.0}, {0.0, -33.0},
+                                  {47.0, 0.0}, {0.0, 49.0}}) {
                 const double x = b->x + dx, y = b->y + dy;
                 expect_press(x, y, nearest(x, y));
             }
         }
-        // Between two close buttons, a pixel either side of the middle.
+        // Between two neighbours, in the gap between their discs too, a pixel either side of
+        // the middle.
         for (auto [n, a] : buttons)
             for (auto [m, b] : buttons) {
                 const double d = std::hypot(a->x - b->x, a->y - b->y);
-                if (n >= m || d >= 64) continue;
+                if (n >= m || d >= 92) continue;
                 ++close_pairs;
                 const double mx = (a->x + b->x) / 2, my = (a->y + b->y) / 2;
                 const double ux = (a->x - b->x) / d, uy = (a->y - b->y) / d;
@@ -213,5 +215,18 @@ TEST_F(Maps, APressOnADiscGoesToItsNearestButtonAndToOneOnly) {
                 expect_press(mx - ux, my - uy, m);
             }
     }
-    EXPECT_GT(close_pairs, 0) << "no buttons close enough to test between";
+    EXPECT_GT(close_pairs, 100) << "no buttons close enough to test between";
+
+    // Beside a locked level, a press nearer to its padlock than to the open level opens nothing.
+    start("room_mapa1", {{"nivel", 2}});
+    step(70);
+    Entity* open = rt.first(button(2));
+    const std::pair<double, double> locked = placed("room_mapa1", button(3));
+    ASSERT_LT(rt.first(button(3))->x, -4000);
+    const double x = (open->x + 2 * locked.first) / 3, y = (open->y + 2 * locked.second) / 3;
+    g->nivel = 0;
+    tap(x, y);
+    EXPECT_EQ(g->nivel, 0) << "the press opened level 2 from beside level 3's padlock";
+    tap((2 * open->x + locked.first) / 3, (2 * open->y + locked.second) / 3);
+    EXPECT_EQ(g->nivel, 2);
 }
