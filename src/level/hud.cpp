@@ -18,7 +18,7 @@ constexpr int kLeaveFrames = 20;
 constexpr double kGoldTextX = 52, kGoldTextY = 25;
 // Inside the score panel's art: the points track under the window, the goal at the window's
 // upper right; the jelly badge beside the panel.
-constexpr double kTrackX = 74, kTrackY = 53, kTrackWidth = 158;
+constexpr double kTrackX = 74, kTrackY = 53; // the track image is as wide as the full track
 constexpr double kGoalRight = 229, kGoalY = 17;
 constexpr double kJellyX = 243, kJellyY = 2, kJellyNumberX = 288, kJellyNumberY = 28;
 constexpr double kGoldTickX = 36, kGoldTickY = 38;
