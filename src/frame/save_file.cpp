@@ -110,6 +110,8 @@ long long load_total_points(Game& game) {
     return total;
 }
 
+namespace {
+// The result save's writes, on the file as it stands.
 void write_result(IniFile& f, int level, double stars, double score, long long integrity_offset) {
     if (!valid_level(level)) return;
     // The highest level is compared with the file's, read under the same lock as the write:
@@ -121,6 +123,7 @@ void write_result(IniFile& f, int level, double stars, double score, long long i
     f.write_real(kSaveSection, score_key(level), score);
     f.write_string(kSaveSection, "md5", save_digest(total_points(f), integrity_offset));
 }
+} // namespace
 
 void keep_result(Game& game, int level) {
     if (!valid_level(level)) return; // only levels 1 to 100 have a result to keep

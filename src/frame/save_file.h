@@ -66,8 +66,6 @@ void save_result(Game& game, int level);
 // The same writes, before the result is final: the run sent to the leaderboard is not taken
 // from it.
 void keep_result(Game& game, int level);
-// Its writes, on a file as it stands.
-void write_result(IniFile& f, int level, double stars, double score, long long integrity_offset);
 
 // The final scene: back to level 1 ("nivel", `nivel` and `nivcookie`); stars, scores and
 // achievement flags stay.
