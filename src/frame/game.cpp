@@ -47,8 +47,9 @@ std::string Game::save_path() const {
 }
 
 IniFile Game::open_save() const {
+    // As the save writer will have it: the frame never waits for the disk or another copy.
     IniFile f;
-    f.open(save_path());
+    f.open_queued(save_path());
     return f;
 }
 
