@@ -150,6 +150,11 @@ std::mutex& held_locks_mutex() {
 constexpr int kNoFolder = -1;  // the folder cannot be opened: the write will say why
 constexpr int kTimedOut = -2;  // another copy held the folder all the while
 
+std::string locked_out(const std::string& path) {
+    return "cannot save '" + path + "' (another copy of the game kept its folder locked for " +
+           std::to_string(kFolderLockWaitMs / 1000) + " s)";
+}
+
 int lock_folder(const std::string& dir) {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return kNoFolder;
@@ -356,20 +361,44 @@ void SaveWriter::run() {
         const std::vector<IniChange> changes = q.pending;
         writing = true;
         lk.unlock();
+        // The folder stays locked from the read to the stat of what was written, so that the
+        // file the game reads next is known to be this one, and need not be read again.
+        Place place;
+        std::string why;
+        const int held = place_of(path, place, why) ? lock_folder(place.dir) : kNoFolder;
+        IniFile written;
+        FileStamp stamp;
         bool ok = false;
         try {
-            IniFile f;
-            f.open(path); // under the folder's lock, to the close
-            for (const IniChange& c : changes) f.change(c);
-            ok = f.close();
+            if (held == kTimedOut) {
+                say_file_trouble(locked_out(path));
+            } else {
+                IniFile f;
+                f.open(path);
+                for (const IniChange& c : changes) f.change(c);
+                const std::string text = f.text();
+                ok = f.close();
+                if (ok && held >= 0) {
+                    stamp = stamp_of(path);
+                    written.parse(text);
+                }
+            }
         } catch (const std::exception& e) {
             say_file_trouble("cannot save '" + path + "' (" + e.what() + ")");
+            ok = false;
         }
+        unlock_folder(held);
         lk.lock();
         writing = false;
-        // A failed write keeps its changes: they are made again with the next save of the file.
-        if (ok) q.pending.erase(q.pending.begin(), q.pending.begin() + static_cast<std::ptrdiff_t>(changes.size()));
-        q.known = false; // the next open reads the disk's file again
+        // A failed write is said, as a close in the frame said it, and its changes go: the
+        // game reads the file as the disk holds it again.
+        q.pending.erase(q.pending.begin(), q.pending.begin() + static_cast<std::ptrdiff_t>(changes.size()));
+        q.known = ok && held >= 0;
+        if (q.known) {
+            q.base = std::move(written);
+            q.stamp = stamp;
+            q.read = stamp.exists;
+        }
         settled.notify_all();
     }
 }
@@ -872,8 +901,7 @@ bool IniFile::close() {
         if (refused_) {
             ok = false; // said at the open
         } else if (unlocked_) {
-            error_ = "cannot save '" + path_ + "' (another copy of the game kept its folder locked for " +
-                     std::to_string(kFolderLockWaitMs / 1000) + " s)";
+            error_ = locked_out(path_);
             say_file_trouble(error_);
             ok = false;
         } else if (out.size() > kMaxBytes) {
