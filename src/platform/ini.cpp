@@ -427,6 +427,10 @@ void queue_changes(const std::string& path, std::vector<IniChange> changes) {
 
 QueuedWrites::QueuedWrites() {
     if (!kThreads || save_writer) return;
+    {
+        std::lock_guard guard(troubles_mutex());
+        writer_said().clear(); // a new writer says what it meets, whatever an earlier one said
+    }
     save_writer = new SaveWriter;
     save_writer->thread = std::thread([w = save_writer] { w->run(); });
     owner_ = true;
