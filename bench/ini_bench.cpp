@@ -73,25 +73,23 @@ int main(int argc, char** argv) {
     const std::string path = (dir / "kivaro.ini").string();
     constexpr int kSaves = 40;
     std::vector<double> in_frame, queued;
-    std::ofstream(path) << full_save();
-    for (int i = 0; i < kSaves; ++i) {
+    // One result save as the frame makes it; `by_writer` leaves the write to the writer.
+    auto save = [&path](int i, bool by_writer) {
         const auto t0 = Clock::now();
         kv::IniFile f;
-        f.open(path);
+        if (by_writer) f.open_queued(path);
+        else f.open(path);
         f.change(result(i));
         f.close();
-        in_frame.push_back(ms(Clock::now() - t0));
-    }
+        return ms(Clock::now() - t0);
+    };
+    std::ofstream(path) << full_save();
+    for (int i = 0; i < kSaves; ++i) in_frame.push_back(save(i, false));
     double flushed = 0;
     {
         kv::QueuedWrites writes;
         for (int i = 0; i < kSaves; ++i) {
-            const auto t0 = Clock::now();
-            kv::IniFile f;
-            f.open_queued(path);
-            f.change(result(i));
-            f.close();
-            queued.push_back(ms(Clock::now() - t0));
+            queued.push_back(save(i, true));
             // A save every few frames at most: the writer has the time between them.
             const auto t1 = Clock::now();
             kv::flush_queued_writes();

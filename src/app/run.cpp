@@ -113,7 +113,7 @@ private:
 };
 
 // A run without a window; false when a stop signal ended it before its end.
-bool play_headless(Options& o, const Options& opts, const StopSignals& stop) {
+bool play_headless(Options& o, const StopSignals& stop) {
     RunSaveFolder save(o);
     check_output_paths(o);
     const std::string data_dir = find_data_dir(o);
@@ -121,7 +121,7 @@ bool play_headless(Options& o, const Options& opts, const StopSignals& stop) {
     // A run with a save folder of its own posts its passed levels to a configured score
     // server, as a window does; it waits a few seconds at the end for them to be sent (what
     // is not sent stays queued beside the save).
-    const bool posts = !opts.save_dir.empty() && !scores_url(opts, Settings::load(data_dir + "/settings.ini")).empty();
+    const bool posts = !o.save_dir.empty() && !scores_url(o, Settings::load(data_dir + "/settings.ini")).empty();
     o.autoplay_own_picks = o.autoplay_own_picks || posts;
 #endif
     Session s(o, data_dir, save.path());
@@ -147,7 +147,7 @@ int run_headless(const Options& opts) {
     Options o = opts;
     if (o.frames < 0) o.frames = 600;
     StopSignals stop;
-    if (!play_headless(o, opts, stop)) StopSignals::end_as_signalled();
+    if (!play_headless(o, stop)) StopSignals::end_as_signalled();
     return 0;
 }
 
