@@ -62,8 +62,8 @@ int main(int argc, char** argv) {
         const auto t1 = Clock::now();
         const std::string out = f.text();
         const auto t2 = Clock::now();
-        std::printf("%8d keys (%5.1f MB): read %7.1f ms, written %6.1f ms\n", keys, double(text.size()) / 1e6,
-                    ms(t1 - t0), ms(t2 - t1));
+        std::printf("%8d keys (%5.1f MB): read %7.1f ms, written %6.1f ms\n", keys, double(text.size()) / 1e6, ms(t1 - t0),
+                    ms(t2 - t1));
         if (out.size() != text.size()) return 1;
     }
 
@@ -99,8 +99,8 @@ int main(int argc, char** argv) {
     const Spread a = spread(in_frame), b = spread(queued);
     std::printf("a result save, a 300-key file, %d times in %s:\n", kSaves, dir.c_str());
     std::printf("  written in the frame:     median %7.3f ms, worst %7.3f ms\n", a.median, a.worst);
-    std::printf("  queued for the writer:    median %7.3f ms, worst %7.3f ms (the writer's worst %.1f ms)\n",
-                b.median, b.worst, flushed);
+    std::printf("  queued for the writer:    median %7.3f ms, worst %7.3f ms (the writer's worst %.1f ms)\n", b.median, b.worst,
+                flushed);
     const bool troubles = !kv::file_troubles().empty();
     if (argc <= 1) fs::remove_all(dir);
     return troubles ? 1 : 0;

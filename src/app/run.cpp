@@ -87,7 +87,7 @@ void note_stop_signal(int sig) { stop_signal = sig; }
 class StopSignals {
 public:
     StopSignals() {
-        struct sigaction on {};
+        Action on{};
         on.sa_handler = note_stop_signal;
         sigemptyset(&on.sa_mask);
         ::sigaction(SIGTERM, &on, &term_);
@@ -109,7 +109,8 @@ public:
     }
 
 private:
-    struct sigaction term_ {}, int_ {};
+    using Action = struct sigaction;
+    Action term_{}, int_{};
 };
 
 // A run without a window; false when a stop signal ended it before its end.

@@ -10,22 +10,22 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <iostream>
 #include <map>
 #include <mutex>
 #include <stdexcept>
-#include <unordered_set>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace kv {
 
@@ -694,7 +694,8 @@ void IniFile::write_string(std::string_view section, std::string_view key,
 
 void IniFile::write_raw(std::string section, std::string key, std::string raw) {
     // A write outside a change could not be made again by the writer: it would be lost.
-    if (queued_ && !in_change_) throw std::logic_error("'" + path_ + "' is opened for the save writer: write it through change()");
+    if (queued_ && !in_change_)
+        throw std::logic_error("'" + path_ + "' is opened for the save writer: write it through change()");
     // A value written as it stands changes nothing: the file is not written again for it
     // (a press on play writes "eula" = 1 every time, and a save costs a flush to the disk).
     if (const std::string* now = find(section, key); now && *now == raw) return;

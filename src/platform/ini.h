@@ -109,7 +109,7 @@ private:
     std::string kept_text() const;    // the lines read, the keys written put in
     void release_lock();
     void copy_model(const IniFile& from); // the keys and lines, not the path or the lock
-    void make(const IniChange& c);         // a change made on a queued file
+    void make(const IniChange& c);        // a change made on a queued file
 
     std::string path_;
     std::vector<Section> sections_;
@@ -124,8 +124,8 @@ private:
     bool open_ = false;
     bool dirty_ = false;
     bool refused_ = false;
-    bool queued_ = false;    // opened with open_queued while a writer runs
-    bool in_change_ = false; // a queued file's writes are made inside a change
+    bool queued_ = false;                   // opened with open_queued while a writer runs
+    bool in_change_ = false;                // a queued file's writes are made inside a change
     std::vector<IniChange> queued_changes_; // made since the open, queued at the close
 };
 

@@ -8,8 +8,8 @@
 
 #include <chrono>
 #include <csignal>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/file.h>
@@ -169,7 +169,8 @@ TEST_F(SaveWriter, AWriteThatFailsIsSaidAndTheFileStaysAsItWas) {
              fs::rename(path + ".other", path);
          },
          "larger than"},
-        {"made a folder", [](const std::string& path) {
+        {"made a folder",
+         [](const std::string& path) {
              fs::remove(path);
              fs::create_directory(path);
          },
@@ -213,8 +214,8 @@ TEST(SaveWriterOfTheProgram, SigtermEndsAHeadlessRunOnlyOnceItsSavesAreWritten) 
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 1);
         ::dup2(null, 2);
-        ::execl(KIVARO_BINARY, KIVARO_BINARY, "--headless", "--seed", "1", "--level", "1", "--autoplay", "--frames",
-                "10000000", "--save-dir", dir.c_str(), static_cast<char*>(nullptr));
+        ::execl(KIVARO_BINARY, KIVARO_BINARY, "--headless", "--seed", "1", "--level", "1", "--autoplay", "--frames", "10000000",
+                "--save-dir", dir.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     // Boot's save (the first digest) waits for the folder; before the program starts, the
