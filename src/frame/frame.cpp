@@ -1,5 +1,7 @@
-#include "frame/curtains.h"
 #include "frame/frame.h"
+
+#include "frame/back_key.h"
+#include "frame/curtains.h"
 #include "frame/goals.h"
 
 namespace kv {
@@ -17,5 +19,7 @@ void register_frame(Game& game) {
     register_back_key(game);
     register_exit_sign(game);
 }
+
+void check_frame_scenes(const Game& game) { check_back_key_scenes(game); }
 
 } // namespace kv

@@ -1,6 +1,9 @@
-#include "frame/session.h"
+#include "game/session.h"
 
+#include "board/autoplay.h"
 #include "frame/goals.h"
+#include "game/subsystems.h"
+#include "level/autoplay_flow.h"
 #include "level/level.h"
 #include "level/level_validator.h"
 #include "platform/data_error.h"
@@ -16,7 +19,7 @@ Session::Session(const Options& o, std::string data_dir, std::string save_dir) :
     if (!opts.script.empty()) script_ = load_script(opts.script);
     if (opts.seed) rt.random().fix_seed(*opts.seed);
     rt.services = Services{&null_ads, &null_games, &null_share, &null_power};
-    game = std::make_unique<Game>(rt, std::move(data_dir), std::move(save_dir));
+    game = std::make_unique<Game>(rt, std::move(data_dir), std::move(save_dir), game_subsystems());
     game->boot_target = opts.scene;
     if (opts.level > 0 || !opts.level_file.empty()) {
         level_ = opts.level > 0 ? opts.level : 1;

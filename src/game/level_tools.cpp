@@ -1,7 +1,8 @@
-#include "level/level_tools.h"
+#include "game/level_tools.h"
 
 #include "frame/game.h"
 #include "frame/goals.h"
+#include "game/subsystems.h"
 #include "level/level_validator.h"
 
 #include <iostream>
@@ -14,7 +15,7 @@ namespace {
 struct Catalogue {
     Runtime rt;
     Game game;
-    explicit Catalogue(const std::string& data_dir) : game(rt, data_dir, "", false) { fill_goals(game.g); }
+    explicit Catalogue(const std::string& data_dir) : game(rt, data_dir, "", game_subsystems(), false) { fill_goals(game.g); }
     bool known(const std::string& kind) const { return rt.kind_id(kind) >= 0; }
     LevelGoals goals(int level) const {
         return {static_cast<int>(game.g.goal_jelly(level)), static_cast<int>(game.g.goal_gold(level))};
