@@ -9,21 +9,6 @@ namespace kv {
 
 namespace {
 
-enum class BackKeyTimer {
-    to_menu = 0,
-    to_map = 1, // the map of `nivel` as it is when the curtains meet
-    to_boot = 2,
-};
-
-BackKeyTimer timer_to(BackTo to) {
-    switch (to) {
-    case BackTo::menu: return BackKeyTimer::to_menu;
-    case BackTo::map: return BackKeyTimer::to_map;
-    case BackTo::boot: break;
-    }
-    return BackKeyTimer::to_boot;
-}
-
 struct BackKeySounds {
     int close = -1; // snd_cierra
 };
@@ -55,7 +40,7 @@ void leave_by_back_key(Game& game, Entity& self, BackTo to, CurtainClose close) 
     rt.sound().play(game.kept<BackKeySounds>().close);
     if (close == CurtainClose::from_sides) close_curtains_from_sides(game);
     else close_curtains(game);
-    rt.set_timer(self, timer_to(to), kCurtainFrames);
+    rt.set_timer(self, to, kCurtainFrames);
 }
 
 void define_back_key_kinds(Runtime& rt) {
@@ -68,10 +53,10 @@ void register_back_key(Game& game) {
     Kind& k = game.rt.kind("vk_back");
     k.visible = false;
     k.back_key = [&game](Entity& self) { on_back(game, self); };
-    k.on_timer(BackKeyTimer::to_menu, [&game](Entity&) { game.rt.goto_scene("menu"); });
+    k.on_timer(BackTo::menu, [&game](Entity&) { game.rt.goto_scene("menu"); });
     // The level is read when the curtains meet, not at the press.
-    k.on_timer(BackKeyTimer::to_map, [&game](Entity&) { game.rt.goto_scene(map_scene_of(game.g.nivel)); });
-    k.on_timer(BackKeyTimer::to_boot, [&game](Entity&) { game.rt.goto_scene("init"); });
+    k.on_timer(BackTo::map, [&game](Entity&) { game.rt.goto_scene(map_scene_of(game.g.nivel)); });
+    k.on_timer(BackTo::boot, [&game](Entity&) { game.rt.goto_scene("init"); });
 }
 
 } // namespace kv

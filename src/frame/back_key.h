@@ -24,11 +24,12 @@ void set_back_key_scenes(Game& game, BackKeyScenes scenes);
 // the data must not quietly take the meaning of `otherwise`.
 void check_back_key_scenes(const Game& game);
 
-// Where a scene left by the back key goes once the curtains have met.
+// Where a scene left by the back key goes once the curtains have met: the timers of `vk_back`,
+// each of which changes scene to where it names.
 enum class BackTo {
-    menu,
-    map,  // the map of `nivel` as it is when the curtains meet
-    boot, // the scene init: the game starts over
+    menu = 0,
+    map = 1,  // the map of `nivel` as it is when the curtains meet
+    boot = 2, // the scene init: the game starts over
 };
 enum class CurtainClose {
     in_place,   // close_curtains

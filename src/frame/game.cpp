@@ -5,8 +5,7 @@
 
 namespace kv {
 
-Game::Game(Runtime& runtime, std::string data, std::string save, std::span<const Subsystem> subsystems,
-           bool with_scenes)
+Game::Game(Runtime& runtime, std::string data, std::string save, std::span<const Subsystem> subsystems, bool with_scenes)
     : rt(runtime), data_dir(std::move(data)), save_dir(std::move(save)) {
     settings = Settings::load(data_dir + "/settings.ini");
     rt.images().load(data_dir + "/images/images.txt");

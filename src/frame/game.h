@@ -35,8 +35,7 @@ struct Subsystem {
 struct Game {
     // Without `with_scenes` the scene files are left unread (the level validator reads them
     // itself, one by one, so that a faulty file is reported and not fatal).
-    Game(Runtime& rt, std::string data_dir, std::string save_dir, std::span<const Subsystem> subsystems,
-         bool with_scenes = true);
+    Game(Runtime& rt, std::string data_dir, std::string save_dir, std::span<const Subsystem> subsystems, bool with_scenes = true);
 
     Runtime& rt;
     Shared g;

@@ -26,7 +26,7 @@ void register_back_key_scenes(Game& game) {
     };
     scenes.by_scene["room_pantalla_final"] = [&game](Entity& self) {
         if (!final_text_read(game)) return; // as for a press: not before the text can be read
-        reset_highest_level(game);           // at the press, before the curtains close
+        reset_highest_level(game);          // at the press, before the curtains close
         leave_by_back_key(game, self, BackTo::boot);
     };
     for (const char* map : {"room_mapa1", "room_mapa2", "room_mapa3", "room_mapa4"})
@@ -38,8 +38,7 @@ void register_back_key_scenes(Game& game) {
     scenes.otherwise = [&game, level](Entity& self) {
         // The level-passed sign and its buttons go behind the closing curtains (which stand at
         // a lower depth), so that they close over the sign too.
-        const std::array<int, 4> passed_sign{level.passed_sign, level.map_button, level.next_button,
-                                             level.replay_button};
+        const std::array<int, 4> passed_sign{level.passed_sign, level.map_button, level.next_button, level.replay_button};
         for (int k : passed_sign) game.rt.each(k, [](Entity& e) { e.depth = -1; });
         leave_by_back_key(game, self, BackTo::map);
         hud_leave(game);

@@ -27,8 +27,7 @@ struct Catalogue {
 int run_validate_levels(const std::string& data_dir) {
     Catalogue cat(data_dir);
     const auto faults = validate_levels(
-        data_dir + "/scenes", [&](int n) { return cat.goals(n); },
-        [&](const std::string& k) { return cat.known(k); });
+        data_dir + "/scenes", [&](int n) { return cat.goals(n); }, [&](const std::string& k) { return cat.known(k); });
     for (const LevelFault& f : faults) std::cout << describe(f) << "\n";
     std::cout << "100 levels checked: " << faults.size() << (faults.size() == 1 ? " fault" : " faults") << "\n";
     return faults.empty() ? 0 : 1;

@@ -63,10 +63,18 @@ ReplayOutcome replay_run(const std::string& data_dir, const RunRecord& run) {
             for (; next < run.events.size() && run.events[next].frame <= frame; ++next) {
                 const RunEvent& e = run.events[next];
                 switch (e.type) {
-                case RunEvent::press: s.rt.press(e.x, e.y); break;
-                case RunEvent::move: s.rt.move(e.x, e.y); break;
-                case RunEvent::release: s.rt.release(e.x, e.y); break;
-                default: s.rt.back(); break;
+                case RunEvent::press:
+                    s.rt.press(e.x, e.y);
+                    break;
+                case RunEvent::move:
+                    s.rt.move(e.x, e.y);
+                    break;
+                case RunEvent::release:
+                    s.rt.release(e.x, e.y);
+                    break;
+                default:
+                    s.rt.back();
+                    break;
                 }
             }
         }

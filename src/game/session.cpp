@@ -152,8 +152,12 @@ nlohmann::json Session::dump() const {
     j["mapa"] = game->g.mapa;
     json ents = json::array();
     for (const Entity* e : rt.live())
-        ents.push_back({{"kind", rt.kind_name(e->kind)}, {"x", e->x}, {"y", e->y},
-                        {"frame", e->display_frame()}, {"depth", e->depth}, {"visible", e->visible}});
+        ents.push_back({{"kind", rt.kind_name(e->kind)},
+                        {"x", e->x},
+                        {"y", e->y},
+                        {"frame", e->display_frame()},
+                        {"depth", e->depth},
+                        {"visible", e->visible}});
     j["entities"] = ents;
     json snd = json::array();
     for (const SoundEvent& s : const_cast<Runtime&>(rt).sound().log()) {

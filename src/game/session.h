@@ -21,8 +21,8 @@ public:
     // Throws DataError when the data is faulty, UsageError when the script is.
     Session(const Options& opts, std::string data_dir, std::string save_dir);
 
-    void start();  // enters the boot scene
-    void step();   // one frame: the script's input and the autoplay, then the runtime's frame
+    void start();          // enters the boot scene
+    void step();           // one frame: the script's input and the autoplay, then the runtime's frame
     bool finished() const; // the game asked to end, --frames were run, or --until-end's level ended
 
     // The level played by --level or --level-file: its number and scene (0 and "" without).
