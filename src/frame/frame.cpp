@@ -2,7 +2,6 @@
 
 #include "frame/back_key.h"
 #include "frame/curtains.h"
-#include "frame/goals.h"
 
 namespace kv {
 
@@ -13,7 +12,6 @@ void define_frame_kinds(Runtime& rt) {
 }
 
 void register_frame(Game& game) {
-    keep_goal_kinds(game);
     register_vars(game);
     register_curtains(game);
     register_back_key(game);

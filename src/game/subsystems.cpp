@@ -2,6 +2,7 @@
 
 #include "board/board.h"
 #include "frame/curtains.h"
+#include "frame/goals.h"
 #include "level/level.h"
 #include "level/objetivos.h"
 #include "powerups/powerups.h"
@@ -14,6 +15,7 @@ namespace kv {
 namespace {
 
 void register_wiring(Game& game) {
+    keep_goal_kinds(game); // the goals look at the board's jelly and gold
     register_back_key_scenes(game);
     // The curtains that close on the objectives' goal card open on the level.
     set_level_entry(game, ir_a_room);
