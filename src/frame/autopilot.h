@@ -1,6 +1,6 @@
 #pragma once
-// Something that plays by itself through the pointer, once before every frame: the board's
-// autoplay, the level flow's, and the monkey.
+// Something that plays by itself through the pointer, once before every frame: an autoplay
+// or the monkey.
 #include "platform/runtime.h"
 
 #include <cstdint>
