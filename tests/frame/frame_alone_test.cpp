@@ -48,7 +48,7 @@ TEST_F(FrameAlone, TheBackKeyDoesWhatTheTableGivesItsSceneAndNothingUnnamed) {
     };
     for (Case& c : cases) {
         done.clear();
-        if (c.table.by_scene.size() || c.table.otherwise) set_back_key_scenes(game, std::move(c.table));
+        if (!c.table.by_scene.empty() || c.table.otherwise) set_back_key_scenes(game, std::move(c.table));
         if (c.done) {
             back_key();
             EXPECT_EQ(done, c.done) << c.what;
