@@ -5,7 +5,7 @@
 // ended but could not read or write its save file (said on stderr as it happened).
 #include "app/app.h"
 #include "app/run.h"
-#include "level/level_tools.h"
+#include "game/level_tools.h"
 #include "platform/data_error.h"
 #include "platform/ini.h"
 #include "platform/sound_bank.h"

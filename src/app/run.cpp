@@ -3,7 +3,7 @@
 #ifndef __EMSCRIPTEN__
 #include "app/scores_client.h"
 #endif
-#include "frame/session.h"
+#include "game/session.h"
 #include "platform/ini.h"
 #include "platform/sdl/libraries.h"
 #include "platform/sdl/offscreen.h"
