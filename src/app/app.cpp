@@ -493,6 +493,7 @@ void App::slice_art(double ms) {
     impl_->art_budget = ms;
     impl_->canvas->set_art_budget(ms);
 }
+double App::art_scale() const { return impl_->canvas->scale(); }
 void App::hold(bool held) {
     impl_->held = held;
     impl_->hold();

@@ -10,7 +10,20 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 import { site, browserPath, shots, serve, read, until, state, frames, started, openTab, sound, tap, press,
-         openLevel1, stored, framesInASecond, playChain } from './driver.mjs';
+         openLevel1, stored, framesInASecond, playChain, watchLongTasks, longestTask } from './driver.mjs';
+
+// The walk from the title into level 1 as the page lived it: its longest main-thread task
+// from the first frame of the game's art on, and its sound, fed from an audio worklet that
+// counts the render quanta it had nothing to play for (a block SDL's own node would have
+// played again).
+async function walked(tab, first, cpu) {
+  const longest = await longestTask(tab, first.firstFrameMs);
+  const audio = (await state(tab)).audio;
+  console.log(`# the walk into level 1 at ${cpu} CPU: longest task ${longest.ms} ms (in ${longest.scene}); ` +
+              `sound from the ${audio.kind}: ${audio.blocks} blocks mixed, ${audio.starved} render quanta with none, ` +
+              `mixed ${audio.leadMs} ms ahead at the end`);
+  return { longest, audio };
+}
 
 test('a phone plays level 1 with a finger and keeps its save', async t => {
   const server = await serve(site);
@@ -26,6 +39,7 @@ test('a phone plays level 1 with a finger and keeps its save', async t => {
   try {
     for (const p of context.pages()) await p.close();
     let tab = await openTab(context, errors);
+    await watchLongTasks(tab);
 
     await t.test('the first visit starts silent with no save, and taps into level 1, which fills the screen and keeps it awake', async () => {
       const s = await openLevel1(tab, url);
@@ -36,6 +50,25 @@ test('a phone plays level 1 with a finger and keeps its save', async t => {
                                       sh: document.documentElement.scrollHeight })`);
       assert.ok(box.sw <= box.w && box.sh <= box.h, `the page scrolls: ${JSON.stringify(box)}`);
       await until(tab, 'window.kivaro.state().awake', 'the screen to be kept awake in the level', 5000);
+      const { longest, audio } = await walked(tab, s, 'normal');
+      assert.equal(audio.kind, 'worklet');
+      assert.ok(audio.blocks > 0, 'no sound was mixed');
+      assert.equal(audio.starved, 0, 'the sound ran dry in the walk');
+      assert.ok(longest.ms < 50, `the page froze for ${longest.ms} ms in ${longest.scene}`);
+    });
+
+    await t.test('with the CPU slowed four times, the walk into level 1 never freezes the page for long', async () => {
+      const slow = await openTab(context, errors);
+      try {
+        await watchLongTasks(slow);
+        await slow.cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+        const s = await openLevel1(slow, url);
+        const { longest, audio } = await walked(slow, s, '4x');
+        assert.equal(audio.kind, 'worklet');
+        assert.ok(longest.ms < 200, `the page froze for ${longest.ms} ms in ${longest.scene}`);
+      } finally {
+        await slow.page.close();
+      }
     });
 
     await t.test('a chain of three dragged with the finger scores 300, and sound runs', async () => {
@@ -50,13 +83,20 @@ test('a phone plays level 1 with a finger and keeps its save', async t => {
       const hint = "getComputedStyle(document.getElementById('turn')).display !== 'none'";
       assert.equal(await read(tab, hint), false);
       await frames(tab, 10); // upright, it runs
+      const { artScale } = await state(tab);
+      const since = await read(tab, 'performance.now()');
       await tab.page.setViewportSize({ width: 915, height: 412 });
       await until(tab, hint, 'the hint to turn the phone', 5000);
       await new Promise(r => setTimeout(r, 200)); // a frame on its way when it turned
       assert.equal(await framesInASecond(tab), 0, 'the level ran on sideways');
+      // The hint covers the game: its art is not made anew for a screen it is not drawn on.
+      assert.equal((await state(tab)).artScale, artScale, 'the art was made anew for the sideways screen');
       await tab.page.setViewportSize({ width: 412, height: 915 });
       await until(tab, `!(${hint})`, 'the hint to go', 5000);
       await frames(tab, 30); // and upright again, it goes on
+      assert.equal((await state(tab)).artScale, artScale, 'the art was made anew for the same scale');
+      const longest = await longestTask(tab, since);
+      console.log(`# turning the phone sideways and back: longest task ${longest.ms} ms`);
     });
 
     await t.test("the browser's back leaves the level for its map, and Escape the map for the title", async () => {
@@ -202,6 +242,24 @@ test('a phone plays level 1 with a finger and keeps its save', async t => {
         }
         assert.equal(await stored(tab), before, query);
       }
+    });
+
+    await t.test('a run that ends while a finger is down closes its sound without a fault', async () => {
+      // A touch begun outside a gesture's end once asked the sound to resume, and the run's
+      // end closed the sound under that request, an error on the page.
+      const run = await openTab(context, errors);
+      try {
+        await run.page.goto(`${url}?frames=200`);
+        await started(run);
+        const p = await read(run, 'window.kivaro.toPage(256, 455)');
+        await run.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: p.x, y: p.y, id: 1 }] });
+        await until(run, 'window.kivaro.state().ended', 'the run to end', 20000);
+        await run.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+        await new Promise(r => setTimeout(r, 300));
+      } finally {
+        await run.page.close();
+      }
+      assert.deepEqual(errors, []);
     });
 
     await t.test('a browser that refuses its storage lets the game play, and the player is told', async () => {
