@@ -5,7 +5,7 @@
 // Run through tests/web/run.sh, which builds the site and skips without a browser.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFile, mkdtemp, rm } from 'node:fs/promises';
+import { readFile, readdir, mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
@@ -188,6 +188,10 @@ test('a phone plays level 1 with a finger and keeps its save', async t => {
       assert.deepEqual([...new Set(icons.map(i => i[1]))].sort(), ['any', 'maskable']);
       assert.ok(icons.some(i => i[0] === '512x512' && i[1] === 'maskable'));
       assert.notEqual((await state(tab)).persisted, null, 'the page never asked to keep its storage');
+      // Kept offline: every file of the site but the worker itself (the browser keeps that), and the page's own address.
+      const cached = await read(tab, `caches.open('kivaro-' + window.kivaro.state().build).then(c => c.keys())
+        .then(keys => keys.map(r => new URL(r.url).pathname.slice(1)).sort())`);
+      assert.deepEqual(cached, ['', ...(await readdir(site)).filter(f => f !== 'sw.js')].sort());
     });
 
     await t.test('sharing writes the real link on the clipboard, or hands it to the share sheet, and says Copied only when it was', async () => {
