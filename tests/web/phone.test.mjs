@@ -96,7 +96,7 @@ test('a phone plays level 1 with a finger and keeps its save', async t => {
       await frames(tab, 30); // and upright again, it goes on
       assert.equal((await state(tab)).artScale, artScale, 'the art was made anew for the same scale');
       const longest = await longestTask(tab, since);
-      console.log(`# turning the phone sideways and back: longest task ${longest.ms} ms`);
+      console.log(`# turning the phone sideways and back: ${longest.ms ? `longest task ${longest.ms} ms` : 'no long task'}`);
     });
 
     await t.test("the browser's back leaves the level for its map, and Escape the map for the title", async () => {
