@@ -21,7 +21,7 @@ async function walked(tab, first, cpu) {
   const audio = (await state(tab)).audio;
   console.log(`# the walk into level 1 at ${cpu} CPU: longest task ${longest.ms} ms (in ${longest.scene}); ` +
               `sound from the ${audio.kind}: ${audio.blocks} blocks mixed, ${audio.starved} render quanta with none, ` +
-              `mixed ${audio.leadMs} ms ahead at the end`);
+              `mixed ${audio.leadMs} ms ahead at the end, at most ${audio.longestMixMs} ms of mixing a call`);
   return { longest, audio };
 }
 
