@@ -23,7 +23,8 @@ async function walked(tab, first, cpu, aimMs) {
   const aim = longest.ms < aimMs ? `within the ${aimMs} ms aim` : `over the ${aimMs} ms aim`;
   console.log(`# the walk into level 1 at ${cpu} CPU: longest task ${longest.ms} ms (in ${longest.scene}), ${aim}; ` +
               `sound from the ${audio.kind}: ${audio.blocks} blocks mixed, ${audio.starved} render quanta with none, ` +
-              `mixed ${audio.leadMs} ms ahead at the end, at most ${audio.longestMixMs} ms of mixing a call`);
+              `mixed ${audio.leadMs} ms ahead at the end, at most ${audio.longestMixMs} ms of mixing a call` +
+              (audio.dry.length ? `; dry at ${JSON.stringify(audio.dry)}` : ''));
   return { longest, audio };
 }
 
