@@ -5,15 +5,13 @@
 //   and warm (a reload: the worker's cache and the compiled code kept);
 // - the longest main-thread task (the browser's long-task entries, 50 ms and up) while a
 //   player taps from the title through the help, the first map and the goals into
-//   level 1, with the scene each one ended in;
-// - the render quanta the sound's worklet had nothing to play for in that walk (where
-//   SDL's own node would have played a block again).
+//   level 1, with the scene each one ended in.
 //     scripts/web && node bench/web_walk.mjs [RUNS]      (RUNS: walks of each, default 2)
 import { createRequire } from 'node:module';
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { site, browserPath, serve, read, until, started, openTab, openLevel1, watchLongTasks, longestTask } from '../tests/web/driver.mjs';
+import { site, browserPath, serve, read, until, started, openTab, openLevel1, watchLongTasks } from '../tests/web/driver.mjs';
 
 const { chromium } = createRequire(new URL('../tests/web/package.json', import.meta.url))('playwright-core');
 const runs = Number(process.argv[2] || 2);
@@ -33,13 +31,13 @@ async function walk(url, rate) {
     await tab.cdp.send('Emulation.setCPUThrottlingRate', { rate });
     await openLevel1(tab, url);
     const s = await read(tab, 'window.kivaro.state()');
-    const after = (await read(tab, 'window.longTasks')).filter(t => t.at >= s.firstFrameMs);
-    const longest = await longestTask(tab, s.firstFrameMs);
+    const tasks = await read(tab, 'window.longTasks');
+    const after = tasks.filter(t => t.at >= s.firstFrameMs);
+    const longest = after.reduce((a, t) => (t.ms > a.ms ? t : a), { ms: 0, scene: '-' });
     await until(tab, 'navigator.serviceWorker.controller', 'the worker', 20000);
     await tab.page.reload();
     const warm = await started(tab);
-    return { cold: Math.round(s.firstFrameMs), warm: Math.round(warm.firstFrameMs), longest, count: after.length,
-             starved: s.audio.starved };
+    return { cold: Math.round(s.firstFrameMs), warm: Math.round(warm.firstFrameMs), longest, count: after.length };
   } finally {
     await context.close();
     await rm(profile, { recursive: true, force: true });
@@ -49,12 +47,12 @@ async function walk(url, rate) {
 const server = await serve(site);
 const url = `http://127.0.0.1:${server.address().port}/`;
 try {
-  console.log('cpu   first frame cold   warm    longest task in the walk (scene)   long tasks   sound quanta dry');
+  console.log('cpu   first frame cold   warm    longest task in the walk (scene)   long tasks');
   for (const rate of [1, 4]) {
     for (let i = 0; i < runs; i++) {
       const r = await walk(url, rate);
       console.log(`${rate}x    ${String(r.cold).padStart(8)} ms ${String(r.warm).padStart(6)} ms    ` +
-                  `${String(r.longest.ms).padStart(6)} ms (${r.longest.scene})`.padEnd(38) + `${String(r.count).padEnd(13)}${r.starved}`);
+                  `${String(r.longest.ms).padStart(6)} ms (${r.longest.scene})`.padEnd(38) + `${r.count}`);
     }
   }
 } finally {
