@@ -81,7 +81,7 @@ test('a phone plays level 1 with a finger and keeps its save', async t => {
       if (shots) await tab.page.screenshot({ path: join(shots, 'web-level.png') });
     });
 
-    await t.test('a phone turned sideways is asked to turn back, and the level and its clock wait', async () => {
+    await t.test('a phone turned sideways is asked to turn back, the level and its clock wait, and upright it plays on', async () => {
       const hint = "getComputedStyle(document.getElementById('turn')).display !== 'none'";
       assert.equal(await read(tab, hint), false);
       await frames(tab, 10); // upright, it runs
@@ -99,6 +99,7 @@ test('a phone plays level 1 with a finger and keeps its save', async t => {
       assert.equal((await state(tab)).artScale, artScale, 'the art was made anew for the same scale');
       const longest = await longestTask(tab, since);
       console.log(`# turning the phone sideways and back: ${longest.ms ? `longest task ${longest.ms} ms` : 'no long task'}`);
+      await playChain(tab); // the finger still lands where the game draws (SDL was not told of the strip)
     });
 
     await t.test("the browser's back leaves the level for its map, and Escape the map for the title", async () => {
