@@ -11,20 +11,10 @@ import { createRequire } from 'node:module';
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { site, browserPath, serve, read, until, started, openTab, openLevel1 } from '../tests/web/driver.mjs';
+import { site, browserPath, serve, read, until, started, openTab, openLevel1, watchLongTasks } from '../tests/web/driver.mjs';
 
 const { chromium } = createRequire(new URL('../tests/web/package.json', import.meta.url))('playwright-core');
 const runs = Number(process.argv[2] || 2);
-
-// Every long task of the page, with the scene it ended in.
-const watch = () => {
-  window.longTasks = [];
-  new PerformanceObserver(list => {
-    for (const e of list.getEntries())
-      window.longTasks.push({ at: Math.round(e.startTime), ms: Math.round(e.duration),
-                              scene: window.kivaro ? window.kivaro.state().scene : '' });
-  }).observe({ type: 'longtask', buffered: true });
-};
 
 async function walk(url, rate) {
   const profile = await mkdtemp(join(tmpdir(), 'kivaro-bench-'));
@@ -37,7 +27,7 @@ async function walk(url, rate) {
     for (const p of context.pages()) await p.close();
     const errors = [];
     const tab = await openTab(context, errors);
-    await tab.page.addInitScript(watch);
+    await watchLongTasks(tab);
     await tab.cdp.send('Emulation.setCPUThrottlingRate', { rate });
     await openLevel1(tab, url);
     const s = await read(tab, 'window.kivaro.state()');

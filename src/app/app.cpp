@@ -381,7 +381,9 @@ void App::Impl::rescale_if_settled() {
     // Art is made for the scale it is drawn at: after the window has kept a new size for
     // half a second (fullscreen included), at any other scale it is made again, or every
     // image would be scaled anew at every frame.
-    if (resized == 0 || SDL_GetTicks64() - resized < 500) return;
+    // A game held still draws nothing: its art waits until it is let go (a phone turned
+    // sideways and back is at its old scale again, and remakes nothing).
+    if (resized == 0 || paused || SDL_GetTicks64() - resized < 500) return;
     resized = 0;
     const double now = pixel_viewport().scale, made = canvas->scale();
     if (now <= 0 || now == made) return;
@@ -491,6 +493,7 @@ void App::slice_art(double ms) {
     impl_->art_budget = ms;
     impl_->canvas->set_art_budget(ms);
 }
+double App::art_scale() const { return impl_->canvas->scale(); }
 void App::hold(bool held) {
     impl_->held = held;
     impl_->hold();

@@ -46,6 +46,8 @@ public:
     // Makes a new scene's art a slice of `ms` milliseconds a turn, the game waiting meanwhile
     // (see Canvas::set_art_budget); 0: all at once.
     void slice_art(double ms);
+    // The scale the art on hand was made for (pixels a point of the 512 x 910 screen).
+    double art_scale() const;
     // The desktop's game services, for a host that feeds their leaderboard (the web's scores).
     sdl::DesktopGameServices& games();
 

@@ -142,8 +142,8 @@ void fault(const std::string& text) {
 // The page's view of the run, for its test hook and for the wake lock.
 void publish() {
     const kv::Session& s = app->session();
-    EM_ASM({ Module.kivaroPublish(UTF8ToString($0), $1, $2); }, s.rt.scene().c_str(), static_cast<double>(s.rt.score),
-           static_cast<double>(s.rt.frame()));
+    EM_ASM({ Module.kivaroPublish(UTF8ToString($0), $1, $2, $3); }, s.rt.scene().c_str(), static_cast<double>(s.rt.score),
+           static_cast<double>(s.rt.frame()), app->art_scale());
 }
 
 void turn() {

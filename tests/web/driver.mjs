@@ -230,3 +230,21 @@ export async function playChain(tab) {
   assert.equal((await state(tab)).score, before + 300);
 }
 
+
+// Every long task of the page (the browser's long-task entries, 50 ms and up), with the
+// scene it ended in, from the start of each page the tab opens.
+export async function watchLongTasks(tab) {
+  await tab.page.addInitScript(() => {
+    window.longTasks = [];
+    new PerformanceObserver(list => {
+      for (const e of list.getEntries())
+        window.longTasks.push({ at: Math.round(e.startTime), ms: Math.round(e.duration),
+                                scene: window.kivaro ? window.kivaro.state().scene : '' });
+    }).observe({ type: 'longtask', buffered: true });
+  });
+}
+// The longest of those tasks since a moment of the page's clock ({ ms: 0 } when none).
+export async function longestTask(tab, since = 0) {
+  const tasks = await read(tab, 'window.longTasks');
+  return tasks.filter(t => t.at >= since).reduce((a, t) => (t.ms > a.ms ? t : a), { ms: 0, scene: '-' });
+}

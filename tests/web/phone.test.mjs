@@ -5,12 +5,28 @@
 // Run through tests/web/run.sh, which builds the site and skips without a browser.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFile, mkdtemp, rm } from 'node:fs/promises';
+import { readFile, readdir, mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 import { site, browserPath, shots, serve, read, until, state, frames, started, openTab, sound, tap, press,
-         openLevel1, stored, framesInASecond, playChain } from './driver.mjs';
+         openLevel1, stored, framesInASecond, playChain, watchLongTasks, longestTask } from './driver.mjs';
+
+// The walk from the title into level 1 as the page lived it: its longest main-thread task
+// from the first frame of the game's art on, against the aim for that CPU, and its sound,
+// fed from an audio worklet that counts the render quanta it had nothing to play for (a
+// block SDL's own node would have played again). The aim is printed, not asserted, while
+// single images are still made in one call of the SVG reader.
+async function walked(tab, first, cpu, aimMs) {
+  const longest = await longestTask(tab, first.firstFrameMs);
+  const audio = (await state(tab)).audio;
+  const aim = longest.ms < aimMs ? `within the ${aimMs} ms aim` : `over the ${aimMs} ms aim`;
+  console.log(`# the walk into level 1 at ${cpu} CPU: longest task ${longest.ms} ms (in ${longest.scene}), ${aim}; ` +
+              `sound from the ${audio.kind}: ${audio.blocks} blocks mixed, ${audio.starved} render quanta with none, ` +
+              `mixed ${audio.leadMs} ms ahead at the end, at most ${audio.longestMixMs} ms of mixing a call` +
+              (audio.dry.length ? `; dry at ${JSON.stringify(audio.dry)}` : ''));
+  return { longest, audio };
+}
 
 test('a phone plays level 1 with a finger and keeps its save', async t => {
   const server = await serve(site);
@@ -26,6 +42,7 @@ test('a phone plays level 1 with a finger and keeps its save', async t => {
   try {
     for (const p of context.pages()) await p.close();
     let tab = await openTab(context, errors);
+    await watchLongTasks(tab);
 
     await t.test('the first visit starts silent with no save, and taps into level 1, which fills the screen and keeps it awake', async () => {
       const s = await openLevel1(tab, url);
@@ -36,6 +53,24 @@ test('a phone plays level 1 with a finger and keeps its save', async t => {
                                       sh: document.documentElement.scrollHeight })`);
       assert.ok(box.sw <= box.w && box.sh <= box.h, `the page scrolls: ${JSON.stringify(box)}`);
       await until(tab, 'window.kivaro.state().awake', 'the screen to be kept awake in the level', 5000);
+      const { audio } = await walked(tab, s, 'normal', 50);
+      assert.equal(audio.kind, 'worklet');
+      assert.ok(audio.blocks > 0, 'no sound was mixed');
+      assert.equal(audio.starved, 0, 'the sound ran dry in the walk');
+    });
+
+    await t.test('with the CPU slowed four times, the walk into level 1 plays its sound from the worklet', async () => {
+      const slow = await openTab(context, errors);
+      try {
+        await watchLongTasks(slow);
+        await slow.cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+        const s = await openLevel1(slow, url);
+        const { audio } = await walked(slow, s, '4x', 200);
+        assert.equal(audio.kind, 'worklet');
+        assert.ok(audio.blocks > 0, 'no sound was mixed');
+      } finally {
+        await slow.page.close();
+      }
     });
 
     await t.test('a chain of three dragged with the finger scores 300, and sound runs', async () => {
@@ -46,17 +81,25 @@ test('a phone plays level 1 with a finger and keeps its save', async t => {
       if (shots) await tab.page.screenshot({ path: join(shots, 'web-level.png') });
     });
 
-    await t.test('a phone turned sideways is asked to turn back, and the level and its clock wait', async () => {
+    await t.test('a phone turned sideways is asked to turn back, the level and its clock wait, and upright it plays on', async () => {
       const hint = "getComputedStyle(document.getElementById('turn')).display !== 'none'";
       assert.equal(await read(tab, hint), false);
       await frames(tab, 10); // upright, it runs
+      const { artScale } = await state(tab);
+      const since = await read(tab, 'performance.now()');
       await tab.page.setViewportSize({ width: 915, height: 412 });
       await until(tab, hint, 'the hint to turn the phone', 5000);
       await new Promise(r => setTimeout(r, 200)); // a frame on its way when it turned
       assert.equal(await framesInASecond(tab), 0, 'the level ran on sideways');
+      // The hint covers the game: its art is not made anew for a screen it is not drawn on.
+      assert.equal((await state(tab)).artScale, artScale, 'the art was made anew for the sideways screen');
       await tab.page.setViewportSize({ width: 412, height: 915 });
       await until(tab, `!(${hint})`, 'the hint to go', 5000);
       await frames(tab, 30); // and upright again, it goes on
+      assert.equal((await state(tab)).artScale, artScale, 'the art was made anew for the same scale');
+      const longest = await longestTask(tab, since);
+      console.log(`# turning the phone sideways and back: ${longest.ms ? `longest task ${longest.ms} ms` : 'no long task'}`);
+      await playChain(tab); // the finger still lands where the game draws (SDL was not told of the strip)
     });
 
     await t.test("the browser's back leaves the level for its map, and Escape the map for the title", async () => {
@@ -148,6 +191,10 @@ test('a phone plays level 1 with a finger and keeps its save', async t => {
       assert.deepEqual([...new Set(icons.map(i => i[1]))].sort(), ['any', 'maskable']);
       assert.ok(icons.some(i => i[0] === '512x512' && i[1] === 'maskable'));
       assert.notEqual((await state(tab)).persisted, null, 'the page never asked to keep its storage');
+      // Kept offline: every file of the site but the worker itself (the browser keeps that), and the page's own address.
+      const cached = await read(tab, `caches.open('kivaro-' + window.kivaro.state().build).then(c => c.keys())
+        .then(keys => keys.map(r => new URL(r.url).pathname.slice(1)).sort())`);
+      assert.deepEqual(cached, ['', ...(await readdir(site)).filter(f => f !== 'sw.js')].sort());
     });
 
     await t.test('sharing writes the real link on the clipboard, or hands it to the share sheet, and says Copied only when it was', async () => {
@@ -202,6 +249,24 @@ test('a phone plays level 1 with a finger and keeps its save', async t => {
         }
         assert.equal(await stored(tab), before, query);
       }
+    });
+
+    await t.test('a run that ends while a finger is down closes its sound without a fault', async () => {
+      // A touch begun outside a gesture's end once asked the sound to resume, and the run's
+      // end closed the sound under that request, an error on the page.
+      const run = await openTab(context, errors);
+      try {
+        await run.page.goto(`${url}?frames=200`);
+        await started(run);
+        const p = await read(run, 'window.kivaro.toPage(256, 455)');
+        await run.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: p.x, y: p.y, id: 1 }] });
+        await until(run, 'window.kivaro.state().ended', 'the run to end', 20000);
+        await run.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+        await new Promise(r => setTimeout(r, 300));
+      } finally {
+        await run.page.close();
+      }
+      assert.deepEqual(errors, []);
     });
 
     await t.test('a browser that refuses its storage lets the game play, and the player is told', async () => {
