@@ -81,13 +81,13 @@ void Canvas::make_images(Runtime& rt) {
 }
 
 void Canvas::make_more_art() {
-    // At least one image a turn, then more while the budget lasts.
-    const Uint64 start = SDL_GetPerformanceCounter();
-    const double ticks_per_ms = double(SDL_GetPerformanceFrequency()) / 1000.0;
-    std::size_t i = 0;
-    while (i < pending_.size() && (i == 0 || double(SDL_GetPerformanceCounter() - start) / ticks_per_ms < art_budget_ms_))
-        textures_.make({pending_[i++]}, false);
-    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(i));
+    // Some of the next image at least, then more while the budget lasts; an image too large
+    // for one turn (a backdrop) goes on at the next.
+    const Uint64 until = SDL_GetPerformanceCounter() + Uint64(art_budget_ms_ * double(SDL_GetPerformanceFrequency()) / 1000.0);
+    while (!pending_.empty() && textures_.make_within(pending_.front(), until)) {
+        pending_.erase(pending_.begin());
+        if (SDL_GetPerformanceCounter() >= until) break;
+    }
 }
 
 void Canvas::draw_overlays(const Overlays* overlays, const Viewport& vp) {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -95,6 +96,11 @@ public:
     void wait_for_background(); // and takes it in
     // Makes the image fonts' glyph sheets.
     void make_fonts();
+    // Makes some of `image`, until `until` (a reading of SDL's performance counter) has
+    // come: at least one step, a few milliseconds at most (a file's parse, or some rows of
+    // its drawing). True once the image is made (or there is nothing to make); otherwise the
+    // next call goes on where this one stopped. For a host whose one thread must not stall.
+    bool make_within(int image, Uint64 until);
     int made() const; // how many images are on the card
     double scale() const { return scale_; }
     // The images drawn wholly or partly as placeholders, and files that would not load, of
@@ -127,6 +133,13 @@ private:
         std::string fault;
     };
     Prepared prepare(const ImageInfo& info) const;
+    class ArtLoad;
+    struct Preparing;
+    // The next steps of `job` until `until` (0: all of them); true once it is done.
+    bool prepare_step(Preparing& job, Uint64 until) const;
+    std::unique_ptr<Preparing> slice_; // the image being made by make_within
+    int slice_id_ = -1;
+    void drop_slice();
     void finish(int id, Prepared& p); // placeholders and the texture
     bool is_font(int id) const;
     void load_font(int id);
