@@ -618,6 +618,78 @@ SDL_Surface* ImageTextures::outlined_pixels(int font_image, Colour fill, Colour 
     return o ? o->pixels : nullptr;
 }
 
+ImageTexture::Under& ImageTextures::under_for(ImageTexture& t, Colour rim, int width) {
+    for (ImageTexture::Under& u : t.under)
+        if (u.rim == rim && u.width == width) return u;
+    const std::size_t n = static_cast<std::size_t>(t.glyph_pixels->w) * static_cast<std::size_t>(t.glyph_pixels->h);
+    t.under.push_back({rim, width, std::vector<float>(n * 4), 0});
+    return t.under.back();
+}
+
+void ImageTextures::under_rows(const ImageTexture& t, ImageTexture::Under& u, int end) {
+    SDL_Surface* glyphs = t.glyph_pixels;
+    const Colour rim = u.rim;
+    auto at = [](SDL_Surface* s, int x, int y) -> Uint32 {
+        if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
+    };
+    std::vector<int> offsets;
+    for (int i = -u.width; i <= u.width; ++i) offsets.push_back(static_cast<int>(std::lround(i * t.pixel_scale)));
+    // Each row on its own, on all cores: a rim of three pixels is a hundred layers a pixel.
+    const int first = u.rows;
+    parallel_for(static_cast<std::size_t>(end - first), [&](std::size_t row) {
+        const int y = first + static_cast<int>(row);
+        for (int x = 0; x < glyphs->w; ++x) {
+            double r = 0, g = 0, b = 0, clear = 1;
+            auto over = [&](double cr, double cg, double cb, double a) {
+                r = cr * a + r * (1 - a), g = cg * a + g * (1 - a), b = cb * a + b * (1 - a);
+                clear *= 1 - a;
+            };
+            auto layer = [&](SDL_Surface* s, int dx, int dy, const Colour* tint) {
+                const Uint32 v = at(s, x - dx, y - dy);
+                if (!(v >> 24)) return;
+                const double a = double(v >> 24) / 255;
+                if (tint) // the glyphs are white, so that the colour they are drawn in tints them
+                    over(tint->r * double(v >> 16 & 0xFF) / 255, tint->g * double(v >> 8 & 0xFF) / 255,
+                         tint->b * double(v & 0xFF) / 255, a);
+                else
+                    over(double(v >> 16 & 0xFF), double(v >> 8 & 0xFF), double(v & 0xFF), a);
+            };
+            for (int dx : offsets)
+                for (int dy : offsets) {
+                    layer(t.rim_pixels, dx, dy, nullptr);
+                    layer(glyphs, dx, dy, &rim);
+                }
+            layer(t.rim_pixels, 0, 0, nullptr);
+            float* out = &u.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(glyphs->w) + static_cast<std::size_t>(x)) * 4];
+            out[0] = float(r), out[1] = float(g), out[2] = float(b), out[3] = float(clear);
+        }
+    });
+    u.rows = end;
+}
+
+bool ImageTextures::make_outlined_within(int font_image, Colour rim, int width, const std::vector<Colour>& fills, Uint64 until) {
+    if (!get(font_image)) return true;
+    ImageTexture& t = images_[static_cast<std::size_t>(font_image)];
+    if (!t.glyph_pixels) return true;
+    ImageTexture::Under& u = under_for(t, rim, width);
+    const int h = t.glyph_pixels->h;
+    // A few rows a step (more with threads, on every core), all of them without an end.
+    const int rows = until == 0 ? h : kThreads ? 32 : 4;
+    while (u.rows < h) {
+        under_rows(t, u, std::min(h, u.rows + rows));
+        if (u.rows < h && past(until)) return false;
+    }
+    for (const Colour fill : fills) {
+        bool made = false;
+        for (const ImageTexture::Outlined& o : t.outlined) made = made || (o.fill == fill && o.rim == rim && o.width == width);
+        if (made) continue;
+        make_outlined(font_image, fill, rim, width);
+        if (past(until)) return false;
+    }
+    return true;
+}
+
 const ImageTexture::Outlined* ImageTextures::make_outlined(int font_image, Colour fill, Colour rim, int width) {
     if (!get(font_image)) return nullptr;
     ImageTexture& t = images_[static_cast<std::size_t>(font_image)];
@@ -634,46 +706,8 @@ const ImageTexture::Outlined* ImageTextures::make_outlined(int font_image, Colou
     // the glyphs on top, composited "over" a background b kept as colour + clear * b. All
     // but the last layer, the glyphs in `fill`, are the same for every fill colour: they are
     // worked out once for the rim.
-    const ImageTexture::Under* under = nullptr;
-    for (const ImageTexture::Under& u : t.under)
-        if (u.rim == rim && u.width == width) under = &u;
-    const std::size_t n = static_cast<std::size_t>(glyphs->w) * static_cast<std::size_t>(glyphs->h);
-    if (!under) {
-        ImageTexture::Under u{rim, width, std::vector<float>(n * 4)};
-        std::vector<int> offsets;
-        for (int i = -width; i <= width; ++i) offsets.push_back(static_cast<int>(std::lround(i * t.pixel_scale)));
-        // Each row on its own, on all cores: a rim of three pixels is a hundred layers a pixel.
-        parallel_for(static_cast<std::size_t>(glyphs->h), [&](std::size_t row) {
-            const int y = static_cast<int>(row);
-            for (int x = 0; x < glyphs->w; ++x) {
-                double r = 0, g = 0, b = 0, clear = 1;
-                auto over = [&](double cr, double cg, double cb, double a) {
-                    r = cr * a + r * (1 - a), g = cg * a + g * (1 - a), b = cb * a + b * (1 - a);
-                    clear *= 1 - a;
-                };
-                auto layer = [&](SDL_Surface* s, int dx, int dy, const Colour* tint) {
-                    const Uint32 v = at(s, x - dx, y - dy);
-                    if (!(v >> 24)) return;
-                    const double a = double(v >> 24) / 255;
-                    if (tint) // the glyphs are white, so that the colour they are drawn in tints them
-                        over(tint->r * double(v >> 16 & 0xFF) / 255, tint->g * double(v >> 8 & 0xFF) / 255,
-                             tint->b * double(v & 0xFF) / 255, a);
-                    else
-                        over(double(v >> 16 & 0xFF), double(v >> 8 & 0xFF), double(v & 0xFF), a);
-                };
-                for (int dx : offsets)
-                    for (int dy : offsets) {
-                        layer(t.rim_pixels, dx, dy, nullptr);
-                        layer(glyphs, dx, dy, &rim);
-                    }
-                layer(t.rim_pixels, 0, 0, nullptr);
-                float* out = &u.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(glyphs->w) + static_cast<std::size_t>(x)) * 4];
-                out[0] = float(r), out[1] = float(g), out[2] = float(b), out[3] = float(clear);
-            }
-        });
-        t.under.push_back(std::move(u));
-        under = &t.under.back();
-    }
+    ImageTexture::Under* under = &under_for(t, rim, width);
+    if (under->rows < glyphs->h) under_rows(t, *under, glyphs->h);
     SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, glyphs->w, glyphs->h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!dst) return nullptr;
     parallel_for(static_cast<std::size_t>(glyphs->h), [&](std::size_t row) {

@@ -48,6 +48,7 @@ struct ImageTexture {
         Colour rim;
         int width;
         std::vector<float> pixels;  // premultiplied red, green, blue and what stays clear
+        int rows = 0;               // rows of it worked out so far
     };
     std::vector<Under> under;
 };
@@ -118,6 +119,10 @@ public:
     SDL_Texture* outlined(int font_image, Colour fill, Colour rim, int width);
     // The same, kept as pixels.
     SDL_Surface* outlined_pixels(int font_image, Colour fill, Colour rim, int width);
+    // Makes the outlined glyphs of `font_image` in each of `fills` ahead of their first use,
+    // until `until` (as make_within; 0: all of them): a few rows of the rim a step. True once
+    // all are made.
+    bool make_outlined_within(int font_image, Colour rim, int width, const std::vector<Colour>& fills, Uint64 until);
     Keep keep() const { return keep_; }
 
 private:
@@ -146,6 +151,9 @@ private:
     void free_image(int id);
     void release();
     const ImageTexture::Outlined* make_outlined(int font_image, Colour fill, Colour rim, int width);
+    // What lies under the glyphs outlined in `rim`, made or being made; and its rows up to `end`.
+    static ImageTexture::Under& under_for(ImageTexture& t, Colour rim, int width);
+    static void under_rows(const ImageTexture& t, ImageTexture::Under& u, int end);
     // Stores a surface as this keeps images: a texture or premultiplied pixels.
     void store(SDL_Surface* s, SDL_Texture*& texture, SDL_Surface*& pixels);
 
