@@ -63,10 +63,12 @@ void Canvas::make_images(Runtime& rt) {
     const Draw& d = rt.draw();
     fonts_ = &d;
     find_outlines_ahead(d);
-    // Made a few milliseconds a frame (in slices, with the art instead), so that no frame
-    // waits for all of them.
-    if (art_budget_ms_ <= 0 && !outlines_pending_.empty())
-        make_outlines(SDL_GetPerformanceCounter() + SDL_GetPerformanceFrequency() * 3 / 1000);
+    // Made 2 ms a frame once the scene has run a second (its first second has its own art to
+    // take in), so that no frame waits for all of them; in slices, with the art instead.
+    if (d.scene != scene_) frames_in_scene_ = 0;
+    ++frames_in_scene_;
+    if (art_budget_ms_ <= 0 && frames_in_scene_ > 60 && !outlines_pending_.empty())
+        make_outlines(SDL_GetPerformanceCounter() + SDL_GetPerformanceFrequency() * 2 / 1000);
     if (textures_.collect()) damage_.forget(); // art made in the background, drawn from now on
     if (d.scene == scene_) {
         // What the scene draws beyond what its first frame asked for, for its next visit.

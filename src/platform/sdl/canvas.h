@@ -108,6 +108,7 @@ private:
     std::vector<int> pending_; // images of the scene still to make, a slice a turn
     // Outlined text the game asked for ahead: still to make, and made.
     std::vector<OutlineAhead> outlines_pending_, outlines_made_;
+    int frames_in_scene_ = 0;
     void find_outlines_ahead(const Draw& d);
     const Draw* fonts_ = nullptr; // the drawing whose fonts the outlines name
     const FontInfo* scene_font(int font) const { return fonts_ ? fonts_->font_info(font) : nullptr; }

@@ -626,7 +626,7 @@ ImageTexture::Under& ImageTextures::under_for(ImageTexture& t, Colour rim, int w
     return t.under.back();
 }
 
-void ImageTextures::under_rows(const ImageTexture& t, ImageTexture::Under& u, int end) {
+void ImageTextures::under_rows(const ImageTexture& t, ImageTexture::Under& u, int end, bool all_cores) {
     SDL_Surface* glyphs = t.glyph_pixels;
     const Colour rim = u.rim;
     auto at = [](SDL_Surface* s, int x, int y) -> Uint32 {
@@ -636,8 +636,9 @@ void ImageTextures::under_rows(const ImageTexture& t, ImageTexture::Under& u, in
     std::vector<int> offsets;
     for (int i = -u.width; i <= u.width; ++i) offsets.push_back(static_cast<int>(std::lround(i * t.pixel_scale)));
     // Each row on its own, on all cores: a rim of three pixels is a hundred layers a pixel.
+    // (A few rows in a frame are not worth the threads.)
     const int first = u.rows;
-    parallel_for(static_cast<std::size_t>(end - first), [&](std::size_t row) {
+    auto one_row = [&](std::size_t row) {
         const int y = first + static_cast<int>(row);
         for (int x = 0; x < glyphs->w; ++x) {
             double r = 0, g = 0, b = 0, clear = 1;
@@ -664,7 +665,10 @@ void ImageTextures::under_rows(const ImageTexture& t, ImageTexture::Under& u, in
             float* out = &u.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(glyphs->w) + static_cast<std::size_t>(x)) * 4];
             out[0] = float(r), out[1] = float(g), out[2] = float(b), out[3] = float(clear);
         }
-    });
+    };
+    if (all_cores) parallel_for(static_cast<std::size_t>(end - first), one_row);
+    else
+        for (std::size_t row = 0; row < static_cast<std::size_t>(end - first); ++row) one_row(row);
     u.rows = end;
 }
 
@@ -674,10 +678,10 @@ bool ImageTextures::make_outlined_within(int font_image, Colour rim, int width, 
     if (!t.glyph_pixels) return true;
     ImageTexture::Under& u = under_for(t, rim, width);
     const int h = t.glyph_pixels->h;
-    // A few rows a step (more with threads, on every core), all of them without an end.
-    const int rows = until == 0 ? h : kThreads ? 32 : 4;
+    // A few rows a step on this thread, all of them on every core without an end.
+    const int rows = until == 0 ? h : 4;
     while (u.rows < h) {
-        under_rows(t, u, std::min(h, u.rows + rows));
+        under_rows(t, u, std::min(h, u.rows + rows), until == 0);
         if (u.rows < h && past(until)) return false;
     }
     for (const Colour fill : fills) {
@@ -707,7 +711,7 @@ const ImageTexture::Outlined* ImageTextures::make_outlined(int font_image, Colou
     // but the last layer, the glyphs in `fill`, are the same for every fill colour: they are
     // worked out once for the rim.
     ImageTexture::Under* under = &under_for(t, rim, width);
-    if (under->rows < glyphs->h) under_rows(t, *under, glyphs->h);
+    if (under->rows < glyphs->h) under_rows(t, *under, glyphs->h, true);
     SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, glyphs->w, glyphs->h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!dst) return nullptr;
     parallel_for(static_cast<std::size_t>(glyphs->h), [&](std::size_t row) {

@@ -153,7 +153,7 @@ private:
     const ImageTexture::Outlined* make_outlined(int font_image, Colour fill, Colour rim, int width);
     // What lies under the glyphs outlined in `rim`, made or being made; and its rows up to `end`.
     static ImageTexture::Under& under_for(ImageTexture& t, Colour rim, int width);
-    static void under_rows(const ImageTexture& t, ImageTexture::Under& u, int end);
+    static void under_rows(const ImageTexture& t, ImageTexture::Under& u, int end, bool all_cores);
     // Stores a surface as this keeps images: a texture or premultiplied pixels.
     void store(SDL_Surface* s, SDL_Texture*& texture, SDL_Surface*& pixels);
 
