@@ -147,8 +147,8 @@ TEST(PartialRedraw, ArtMadeInSlicesEndsInTheFrameOfArtMadeAtOnce) {
         whole.canvas->frame(s.rt, vp, nullptr, whole.into);
         SDL_RenderFlush(whole.renderer);
         const long at = first_difference(sliced.surface, whole.surface);
-        EXPECT_EQ(at, -1) << "pixel " << at % 563 << "," << at / 563 << " after " << turns << " turns: "
-                          << std::hex << static_cast<Uint32*>(sliced.surface->pixels)[at] << " against "
+        EXPECT_EQ(at, -1) << "pixel " << at % 563 << "," << at / 563 << " after " << turns << " turns: " << std::hex
+                          << static_cast<Uint32*>(sliced.surface->pixels)[at] << " against "
                           << static_cast<Uint32*>(whole.surface->pixels)[at];
     }
     fs::remove_all(save);

@@ -36,7 +36,9 @@ void Canvas::clear(Runtime& rt, const Viewport& vp, const SDL_Rect& screen, cons
 }
 
 void Canvas::find_outlines_ahead(const Draw& d) {
-    auto same = [](const OutlineAhead& a, const OutlineAhead& b) { return a.font == b.font && a.rim == b.rim && a.width == b.width; };
+    auto same = [](const OutlineAhead& a, const OutlineAhead& b) {
+        return a.font == b.font && a.rim == b.rim && a.width == b.width;
+    };
     for (const OutlineAhead& o : d.outlines_ahead()) {
         auto in = [&](const std::vector<OutlineAhead>& list) {
             return std::any_of(list.begin(), list.end(), [&](const OutlineAhead& m) { return same(m, o); });

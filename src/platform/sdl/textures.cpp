@@ -85,13 +85,16 @@ private:
     enum class Stage { find, parse, draw, done };
     void advance() {
         switch (stage_) {
-        case Stage::find: return find();
-        case Stage::parse: return parse();
+        case Stage::find:
+            return find();
+        case Stage::parse:
+            return parse();
         case Stage::draw:
             // A few rows at a time, so that a step stays short at any size.
             if (kv_svg_work(svg_, 8)) finish_drawing();
             return;
-        case Stage::done: return;
+        case Stage::done:
+            return;
         }
     }
     void find() {
@@ -102,7 +105,8 @@ private:
             path_ = svg;
             // The SVG reader draws nothing, without a word, from a file that holds no <svg>.
             const std::string why = read_small_file(svg, 16u << 20, text_);
-            if (!why.empty() || text_.find("<svg") == std::string::npos) fault_ = svg + ": " + (why.empty() ? "not an SVG image" : why);
+            if (!why.empty() || text_.find("<svg") == std::string::npos)
+                fault_ = svg + ": " + (why.empty() ? "not an SVG image" : why);
             else stage_ = Stage::parse;
         } else if (std::filesystem::is_regular_file(png, ec)) {
             out_ = IMG_Load(png.c_str());
@@ -133,7 +137,8 @@ private:
         if (aw > 0 && ah > 0) scale = std::min(float(aw) / iw, float(ah) / ih);
         else if (aw > 0) scale = float(aw) / iw;
         else if (ah > 0) scale = float(ah) / ih;
-        out_ = SDL_CreateRGBSurfaceWithFormat(0, int(SDL_ceilf(iw * scale)), int(SDL_ceilf(ih * scale)), 32, SDL_PIXELFORMAT_RGBA32);
+        out_ =
+            SDL_CreateRGBSurfaceWithFormat(0, int(SDL_ceilf(iw * scale)), int(SDL_ceilf(ih * scale)), 32, SDL_PIXELFORMAT_RGBA32);
         if (!out_ || !kv_svg_begin(svg_, scale, static_cast<unsigned char*>(out_->pixels), out_->w, out_->h, out_->pitch)) {
             fault_ = path_ + ": " + (out_ ? "out of memory" : SDL_GetError());
             if (out_) SDL_FreeSurface(out_);
@@ -425,8 +430,7 @@ struct ImageTextures::Preparing {
 
 ImageTextures::Prepared ImageTextures::prepare(const ImageInfo& info) const {
     Preparing job(info);
-    while (!prepare_step(job, 0)) {
-    }
+    while (!prepare_step(job, 0)) {}
     return std::exchange(job.p, Prepared{});
 }
 
@@ -467,7 +471,8 @@ bool ImageTextures::prepare_step(Preparing& job, Uint64 until) const {
     while (job.next < files) {
         const int i = job.next;
         if (!job.load) {
-            if (info.sheet) job.load = std::make_unique<ArtLoad>(base, fw * info.frames, fh, info.width * info.frames, info.height);
+            if (info.sheet)
+                job.load = std::make_unique<ArtLoad>(base, fw * info.frames, fh, info.width * info.frames, info.height);
             else
                 job.load = std::make_unique<ArtLoad>(info.frames == 1 ? base : base + "_" + std::to_string(i), fw, fh, info.width,
                                                      info.height);
@@ -653,8 +658,7 @@ void ImageTextures::under_rows(const ImageTexture& t, ImageTexture::Under& u, in
                 if (tint) // the glyphs are white, so that the colour they are drawn in tints them
                     over(tint->r * double(v >> 16 & 0xFF) / 255, tint->g * double(v >> 8 & 0xFF) / 255,
                          tint->b * double(v & 0xFF) / 255, a);
-                else
-                    over(double(v >> 16 & 0xFF), double(v >> 8 & 0xFF), double(v & 0xFF), a);
+                else over(double(v >> 16 & 0xFF), double(v >> 8 & 0xFF), double(v & 0xFF), a);
             };
             for (int dx : offsets)
                 for (int dy : offsets) {
@@ -662,7 +666,8 @@ void ImageTextures::under_rows(const ImageTexture& t, ImageTexture::Under& u, in
                     layer(glyphs, dx, dy, &rim);
                 }
             layer(t.rim_pixels, 0, 0, nullptr);
-            float* out = &u.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(glyphs->w) + static_cast<std::size_t>(x)) * 4];
+            float* out =
+                &u.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(glyphs->w) + static_cast<std::size_t>(x)) * 4];
             out[0] = float(r), out[1] = float(g), out[2] = float(b), out[3] = float(clear);
         }
     };

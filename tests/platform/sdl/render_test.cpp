@@ -17,10 +17,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <memory>
 #include <random>
 #include <set>
+#include <unistd.h>
 #include <vector>
 
 namespace kv::sdl {
@@ -524,7 +524,9 @@ TEST_P(RenderTest, OutlinedGlyphsMadeAheadInStepsAreTheOnesMadeAtFirstUse) {
         ASSERT_EQ(a->h, b->h);
         for (int y = 0; y < a->h; ++y)
             ASSERT_EQ(std::memcmp(static_cast<Uint8*>(a->pixels) + y * a->pitch, static_cast<Uint8*>(b->pixels) + y * b->pitch,
-                                  static_cast<std::size_t>(a->w) * 4), 0) << "row " << y;
+                                  static_cast<std::size_t>(a->w) * 4),
+                      0)
+                << "row " << y;
     }
 }
 

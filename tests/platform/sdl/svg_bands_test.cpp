@@ -56,8 +56,8 @@ TEST(SvgBands, TheSameBytesAsSdlImageHoweverTheWorkIsCut) {
     const std::string data = KIVARO_SOURCE_DATA_DIR;
     struct Case {
         std::string text;
-        int w, h;      // as SDL_image is asked
-        float scale;   // as it works it out
+        int w, h;    // as SDL_image is asked
+        float scale; // as it works it out
     } cases[] = {
         {kShapes, 64, 48, 1.0f},
         {kShapes, 0, 113, 113.0f / 48},                                 // a scale that rounds up a row
@@ -80,7 +80,8 @@ TEST(SvgBands, TheSameBytesAsSdlImageHoweverTheWorkIsCut) {
         }
         for (const int units : {1, 7, 1 << 30}) {
             SDL_Surface* got = SDL_CreateRGBSurfaceWithFormat(0, want->w, want->h, 32, SDL_PIXELFORMAT_RGBA32);
-            std::memset(got->pixels, 0x5A, static_cast<std::size_t>(got->pitch) * static_cast<std::size_t>(got->h)); // cleared by begin
+            std::memset(got->pixels, 0x5A,
+                        static_cast<std::size_t>(got->pitch) * static_cast<std::size_t>(got->h)); // cleared by begin
             const int steps = in_steps(c.text, units, c.scale, got);
             if (units == 1) {
                 EXPECT_GT(steps, want->h) << "a row a step at most";
@@ -91,7 +92,8 @@ TEST(SvgBands, TheSameBytesAsSdlImageHoweverTheWorkIsCut) {
             long first = -1;
             for (int y = 0; y < want->h && first < 0; ++y)
                 for (int x = 0; x < want->w * 4 && first < 0; ++x)
-                    if (static_cast<Uint8*>(want->pixels)[y * want->pitch + x] != static_cast<Uint8*>(got->pixels)[y * got->pitch + x])
+                    if (static_cast<Uint8*>(want->pixels)[y * want->pitch + x] !=
+                        static_cast<Uint8*>(got->pixels)[y * got->pitch + x])
                         first = long(y) * want->w + x / 4;
             EXPECT_EQ(first, -1) << c.w << "x" << c.h << " in steps of " << units << ": pixel " << first % want->w << ","
                                  << first / want->w;
