@@ -5,7 +5,8 @@
 //   and warm (a reload: the worker's cache and the compiled code kept);
 // - the longest main-thread task (the browser's long-task entries, 50 ms and up) while a
 //   player taps from the title through the help, the first map and the goals into
-//   level 1, with the scene each one ended in.
+//   level 1, with the scene each one ended in, and the longest once the title is left (the
+//   scene changes themselves).
 //     scripts/web && node bench/web_walk.mjs [RUNS]      (RUNS: walks of each, default 2)
 import { createRequire } from 'node:module';
 import { mkdtemp, rm } from 'node:fs/promises';
@@ -34,10 +35,12 @@ async function walk(url, rate) {
     const tasks = await read(tab, 'window.longTasks');
     const after = tasks.filter(t => t.at >= s.firstFrameMs);
     const longest = after.reduce((a, t) => (t.ms > a.ms ? t : a), { ms: 0, scene: '-' });
+    const left = tasks.filter(t => t.at >= s.firstFrameMs && t.scene !== 'menu');
+    const changes = left.reduce((a, t) => (t.ms > a.ms ? t : a), { ms: 0, scene: '-' });
     await until(tab, 'navigator.serviceWorker.controller', 'the worker', 20000);
     await tab.page.reload();
     const warm = await started(tab);
-    return { cold: Math.round(s.firstFrameMs), warm: Math.round(warm.firstFrameMs), longest, count: after.length };
+    return { cold: Math.round(s.firstFrameMs), warm: Math.round(warm.firstFrameMs), longest, changes, count: after.length };
   } finally {
     await context.close();
     await rm(profile, { recursive: true, force: true });
@@ -47,12 +50,13 @@ async function walk(url, rate) {
 const server = await serve(site);
 const url = `http://127.0.0.1:${server.address().port}/`;
 try {
-  console.log('cpu   first frame cold   warm    longest task in the walk (scene)   long tasks');
+  console.log('cpu   first frame cold   warm    longest task in the walk (scene)   after the title (scene)   long tasks');
   for (const rate of [1, 4]) {
     for (let i = 0; i < runs; i++) {
       const r = await walk(url, rate);
       console.log(`${rate}x    ${String(r.cold).padStart(8)} ms ${String(r.warm).padStart(6)} ms    ` +
-                  `${String(r.longest.ms).padStart(6)} ms (${r.longest.scene})`.padEnd(38) + `${r.count}`);
+                  `${String(r.longest.ms).padStart(6)} ms (${r.longest.scene})`.padEnd(38) +
+                  `${String(r.changes.ms).padStart(6)} ms (${r.changes.scene})`.padEnd(26) + `${r.count}`);
     }
   }
 } finally {

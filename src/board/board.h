@@ -78,6 +78,9 @@ bool goals_met(Game& game);
 // keep_in_view, drawn shifted inward where it would pass a side of the view.
 void draw_outlined_text(Game& game, double x, double y, double w, const std::string& text,
                           Colour colour, double alpha, bool keep_in_view = false);
+// Asks for the floating numbers' outlined glyphs, in every colour a number takes, to be made
+// ahead: their first chain then draws them without a stall.
+void outline_numbers_ahead(Game& game);
 
 // Tiles off the cell lattice: the board is not still.
 bool board_moving(Game& game);

@@ -37,6 +37,14 @@ void award(Game& game, double points, double x, double y) {
     e.v["color"] = static_cast<double>(game.rt.random().integer(0, 7));
 }
 
+namespace {
+const Colour kNumberRim = Colour::hex(0x333333);
+} // namespace
+
+void outline_numbers_ahead(Game& game) {
+    game.rt.draw().outline_ahead({game.g.font1, kNumberRim, 1, {game.g.colores.begin(), game.g.colores.end()}});
+}
+
 void draw_outlined_text(Game& game, double x, double y, double w, const std::string& text,
                           Colour colour, double alpha, bool keep_in_view) {
     // The text at every whole offset up to w in #333333, then in its colour on top: one
@@ -45,7 +53,7 @@ void draw_outlined_text(Game& game, double x, double y, double w, const std::str
     d.set_font(game.g.font1);
     d.set_alpha(alpha);
     d.set_colour(colour);
-    d.text_outlined(x, y, text, Colour::hex(0x333333), static_cast<int>(std::floor(w)), keep_in_view);
+    d.text_outlined(x, y, text, kNumberRim, static_cast<int>(std::floor(w)), keep_in_view);
     d.set_alpha(1);
 }
 

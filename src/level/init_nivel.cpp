@@ -123,6 +123,7 @@ void level_start(Game& game, const StartKinds& k, Entity& self) {
     place_bottom_display(game, k.level);
     place_eyes(game, k);
     reset_level_state(game);
+    outline_numbers_ahead(game);
     start_music(game);
     random_fill(game);
     open_all_curtains(game);

@@ -55,6 +55,12 @@ void Draw::text_outlined(double x, double y, std::string_view s, Colour rim, int
     cmds_.back().outline = width;
 }
 
+void Draw::outline_ahead(const OutlineAhead& o) {
+    for (const OutlineAhead& a : outlines_ahead_)
+        if (a.font == o.font && a.rim == o.rim && a.width == o.width) return;
+    outlines_ahead_.push_back(o);
+}
+
 void Draw::strip_begin() { strip_.clear(); }
 
 void Draw::strip_vertex(double x, double y, Colour col, double alpha) {

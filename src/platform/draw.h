@@ -20,6 +20,15 @@ struct FontInfo {
     int gap = 0;              // pixels between glyphs (negative: they overlap)
 };
 
+// Outlined text the game will write in `font`: its glyphs in each of `fills` inside a rim of
+// `rim` reaching `width`, made by the backend ahead of their first use.
+struct OutlineAhead {
+    int font = -1;
+    Colour rim;
+    int width = 0;
+    std::vector<Colour> fills;
+};
+
 struct Vertex {
     double x = 0, y = 0;
     Colour colour;
@@ -78,7 +87,13 @@ public:
     const FontInfo* font_info(int font) const;
     const std::vector<FontInfo>& fonts() const { return fonts_; }
     // Forgets every font (a repeated boot builds them again).
-    void clear_fonts() { fonts_.clear(); }
+    void clear_fonts() {
+        fonts_.clear();
+        outlines_ahead_.clear();
+    }
+    // Asks for outlined text to be made ahead (once for each font, rim and width).
+    void outline_ahead(const OutlineAhead& o);
+    const std::vector<OutlineAhead>& outlines_ahead() const { return outlines_ahead_; }
 
     // Calls. Images are drawn with their own tint and opacity, not the global ones.
     void image(int image, int frame, double x, double y, double xscale = 1, double yscale = 1,
@@ -110,6 +125,7 @@ public:
 private:
     std::vector<DrawCmd> cmds_;
     std::vector<FontInfo> fonts_;
+    std::vector<OutlineAhead> outlines_ahead_;
     std::vector<Vertex> strip_;
     Colour colour_ = kWhite;
     double alpha_ = 1;

@@ -109,6 +109,51 @@ TEST(PartialRedraw, EveryFrameIsTheOneAWholeRedrawGives) {
 // In a window, a scene's art is made on worker threads while the frames go on: its first
 // frame does not wait for it and draws without it, and once it is ready the frame is drawn
 // whole again, the very frame a canvas that waited for the art draws.
+// In slices (a browser's one thread), a scene's art is made over many short turns, a large
+// backdrop itself over several, while the last frame stays; the frame then drawn is the one
+// of art made at once.
+TEST(PartialRedraw, ArtMadeInSlicesEndsInTheFrameOfArtMadeAtOnce) {
+    const fs::path save = fs::temp_directory_path() / ("kivaro-slices-" + std::to_string(getpid()));
+    fs::create_directories(save);
+    sdl::Libraries libs(0);
+    Options o;
+    o.seed = 1;
+    o.scene = "menu";
+    const std::string data = find_data_dir(o);
+    {
+        Session s(o, data, save.string());
+        const sdl::Viewport vp = sdl::fit_viewport(563, 1001, Runtime::kViewWidth, Runtime::kViewHeight);
+        Target sliced(563, 1001, s.rt.images(), data + "/images", 1.1, sdl::Keep::pixels);
+        Target whole(563, 1001, s.rt.images(), data + "/images", 1.1, sdl::Keep::pixels);
+        sliced.canvas->set_art_budget(0.01); // a step a turn
+        s.start();
+        while (s.rt.scene() != "menu") s.step();
+        s.rt.goto_scene("room_mapa1");
+        while (s.rt.scene() != "room_mapa1") s.step();
+        const int backdrop = s.rt.images().id("fondo_mapa1");
+        int turns = 0, turns_on_backdrop = 0;
+        sliced.canvas->frame_changes(s.rt, vp, nullptr, true, sliced.into);
+        while (sliced.canvas->making_art() && turns < 100000) {
+            ++turns;
+            if (!sliced.canvas->textures().find(backdrop)) ++turns_on_backdrop;
+            sliced.canvas->make_more_art(); // as a host's turn does
+            if (sliced.canvas->making_art()) {
+                EXPECT_TRUE(sliced.canvas->frame_changes(s.rt, vp, nullptr, true, sliced.into).none) << "nothing drawn meanwhile";
+            }
+        }
+        EXPECT_GT(turns_on_backdrop, 20) << "the backdrop made over many turns";
+        sliced.canvas->frame_changes(s.rt, vp, nullptr, true, sliced.into);
+        SDL_RenderFlush(sliced.renderer);
+        whole.canvas->frame(s.rt, vp, nullptr, whole.into);
+        SDL_RenderFlush(whole.renderer);
+        const long at = first_difference(sliced.surface, whole.surface);
+        EXPECT_EQ(at, -1) << "pixel " << at % 563 << "," << at / 563 << " after " << turns << " turns: " << std::hex
+                          << static_cast<Uint32*>(sliced.surface->pixels)[at] << " against "
+                          << static_cast<Uint32*>(whole.surface->pixels)[at];
+    }
+    fs::remove_all(save);
+}
+
 TEST(PartialRedraw, ArtMadeInTheBackgroundIsDrawnWholeOnceReady) {
     const fs::path save = fs::temp_directory_path() / ("kivaro-background-" + std::to_string(getpid()));
     fs::create_directories(save);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -34,8 +35,42 @@ void Canvas::clear(Runtime& rt, const Viewport& vp, const SDL_Rect& screen, cons
     }
 }
 
+void Canvas::find_outlines_ahead(const Draw& d) {
+    auto same = [](const OutlineAhead& a, const OutlineAhead& b) {
+        return a.font == b.font && a.rim == b.rim && a.width == b.width;
+    };
+    for (const OutlineAhead& o : d.outlines_ahead()) {
+        auto in = [&](const std::vector<OutlineAhead>& list) {
+            return std::any_of(list.begin(), list.end(), [&](const OutlineAhead& m) { return same(m, o); });
+        };
+        if (!in(outlines_made_) && !in(outlines_pending_)) outlines_pending_.push_back(o);
+    }
+    // A font's id stands for its image only until fonts are made again.
+    if (d.outlines_ahead().empty()) outlines_made_.clear();
+}
+
+bool Canvas::make_outlines(Uint64 until) {
+    while (!outlines_pending_.empty()) {
+        const OutlineAhead& o = outlines_pending_.front();
+        const FontInfo* f = scene_font(o.font);
+        if (f && !textures_.make_outlined_within(f->image, o.rim, o.width, o.fills, until)) return false;
+        outlines_made_.push_back(o);
+        outlines_pending_.erase(outlines_pending_.begin());
+        if (SDL_GetPerformanceCounter() >= until) return outlines_pending_.empty();
+    }
+    return true;
+}
+
 void Canvas::make_images(Runtime& rt) {
     const Draw& d = rt.draw();
+    fonts_ = &d;
+    find_outlines_ahead(d);
+    // Made 2 ms a frame once the scene has run a second (its first second has its own art to
+    // take in), so that no frame waits for all of them; in slices, with the art instead.
+    if (d.scene != scene_) frames_in_scene_ = 0;
+    ++frames_in_scene_;
+    if (art_budget_ms_ <= 0 && frames_in_scene_ > 60 && !outlines_pending_.empty())
+        make_outlines(SDL_GetPerformanceCounter() + SDL_GetPerformanceFrequency() * 2 / 1000);
     if (textures_.collect()) damage_.forget(); // art made in the background, drawn from now on
     if (d.scene == scene_) {
         // What the scene draws beyond what its first frame asked for, for its next visit.
@@ -81,13 +116,14 @@ void Canvas::make_images(Runtime& rt) {
 }
 
 void Canvas::make_more_art() {
-    // At least one image a turn, then more while the budget lasts.
-    const Uint64 start = SDL_GetPerformanceCounter();
-    const double ticks_per_ms = double(SDL_GetPerformanceFrequency()) / 1000.0;
-    std::size_t i = 0;
-    while (i < pending_.size() && (i == 0 || double(SDL_GetPerformanceCounter() - start) / ticks_per_ms < art_budget_ms_))
-        textures_.make({pending_[i++]}, false);
-    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(i));
+    // Some of the next image at least, then more while the budget lasts; an image too large
+    // for one turn (a backdrop) goes on at the next.
+    const Uint64 until = SDL_GetPerformanceCounter() + Uint64(art_budget_ms_ * double(SDL_GetPerformanceFrequency()) / 1000.0);
+    while (!pending_.empty() && textures_.make_within(pending_.front(), until)) {
+        pending_.erase(pending_.begin());
+        if (SDL_GetPerformanceCounter() >= until) return;
+    }
+    if (pending_.empty()) make_outlines(until);
 }
 
 void Canvas::draw_overlays(const Overlays* overlays, const Viewport& vp) {

@@ -64,7 +64,9 @@ public:
     // takes, and frame_changes() draws nothing until it is all made, so that the last frame
     // (the closed curtains) stays on the screen. 0, the default: all at once.
     void set_art_budget(double ms) { art_budget_ms_ = ms; }
-    bool making_art() const { return !pending_.empty(); }
+    // (In slices, the outlined text made ahead holds the frames too; else it is made a few
+    // milliseconds a frame as the frames go on.)
+    bool making_art() const { return !pending_.empty() || (art_budget_ms_ > 0 && !outlines_pending_.empty()); }
     void make_more_art(); // the next slice
 
 private:
@@ -104,6 +106,13 @@ private:
     std::vector<int> wanted_;
     double art_budget_ms_ = 0;
     std::vector<int> pending_; // images of the scene still to make, a slice a turn
+    // Outlined text the game asked for ahead: still to make, and made.
+    std::vector<OutlineAhead> outlines_pending_, outlines_made_;
+    int frames_in_scene_ = 0;
+    void find_outlines_ahead(const Draw& d);
+    const Draw* fonts_ = nullptr; // the drawing whose fonts the outlines name
+    const FontInfo* scene_font(int font) const { return fonts_ ? fonts_->font_info(font) : nullptr; }
+    bool make_outlines(Uint64 until); // true once all are made
 };
 
 // Reads `area` of the renderer's current target (before it is presented) and writes it

@@ -1,6 +1,7 @@
 #include "platform/sdl/textures.h"
 
 #include "platform/sdl/parallel.h"
+#include "platform/sdl/svg_bands.h"
 #include "platform/small_file.h"
 
 #include <SDL_image.h>
@@ -47,54 +48,130 @@ SDL_Surface* sized(SDL_Surface* s, int w, int h) {
     return out;
 }
 
-// The SVG reader scales a drawing to fit the size asked for, by the smaller of the two
-// scales; where w x h was rounded from its logical size (a window at 1.05, say) that leaves
-// the last column or row partly clear, and often one row more than asked, which `sized`
-// would then stretch away over the whole picture. Asked instead for the side whose scale is
-// the larger, it covers w x h and overhangs by at most a pixel or two at the far edges,
-// which are cut off: a backdrop stays opaque (copied, with nothing drawn under it) and sharp.
-SDL_Surface* rasterise_covering(const std::string& text, int w, int h, int logical_w, int logical_h) {
-    const double sx = double(w) / logical_w, sy = double(h) / logical_h;
-    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-    if (!rw) return nullptr;
-    SDL_Surface* s = as_argb(sx == sy ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_LoadSizedSVG_RW(rw, sx > sy ? w : 0, sx > sy ? 0 : h));
-    SDL_RWclose(rw);
-    if (!s || (s->w == w && s->h == h) || s->w < w || s->h < h || s->w > w + 2 || s->h > h + 2) return s;
-    SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (cut) {
-        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-        SDL_Rect from{0, 0, w, h};
-        if (SDL_BlitSurface(s, &from, cut, nullptr) != 0) SDL_FreeSurface(cut), cut = nullptr;
-    }
-    if (!cut) return s; // `sized` has its go
-    SDL_FreeSurface(s);
-    return cut;
-}
+// Whether `until` (a performance counter's reading; 0: no end) has come.
+bool past(Uint64 until) { return until != 0 && SDL_GetPerformanceCounter() >= until; }
 
-// Loads an SVG rasterised to w x h, or a PNG; null when there is no such file. The art's
-// logical size is logical_w x logical_h.
-SDL_Surface* load_art(const std::string& base, int w, int h, int logical_w, int logical_h, std::string& fault) {
-    std::error_code ec;
-    const std::string svg = base + ".svg", png = base + ".png";
-    if (std::filesystem::is_regular_file(svg, ec)) {
-        // The SVG reader draws nothing, without a word, from a file that holds no <svg>.
-        std::string text;
-        const std::string why = read_small_file(svg, 16u << 20, text);
-        if (!why.empty() || text.find("<svg") == std::string::npos) {
-            fault = svg + ": " + (why.empty() ? "not an SVG image" : why);
-            return nullptr;
+} // namespace
+
+// An art file read into a surface of exactly w x h, a step at a time: an SVG drawing is
+// rasterised some rows a step (svg_bands.c), with the pixels SDL_image's SVG reader makes;
+// a PNG is read in one step. The art's logical size is logical_w x logical_h.
+class ImageTextures::ArtLoad {
+public:
+    ArtLoad(std::string base, int w, int h, int logical_w, int logical_h)
+        : base_(std::move(base)), w_(w), h_(h), lw_(logical_w), lh_(logical_h) {}
+    ~ArtLoad() {
+        kv_svg_free(svg_);
+        if (out_) SDL_FreeSurface(out_);
+    }
+    ArtLoad(const ArtLoad&) = delete;
+    ArtLoad& operator=(const ArtLoad&) = delete;
+
+    // Does the next steps until `until` has come (at least one), or all of them; true once done.
+    bool step(Uint64 until) {
+        do {
+            if (stage_ == Stage::done) return true;
+            advance();
+        } while (!past(until));
+        return stage_ == Stage::done;
+    }
+    // The image; null when there is no such file, or with `fault` said when it would not load.
+    SDL_Surface* take(std::string& fault) {
+        if (!fault_.empty()) fault = fault_;
+        return std::exchange(out_, nullptr);
+    }
+
+private:
+    enum class Stage { find, parse, draw, done };
+    void advance() {
+        switch (stage_) {
+        case Stage::find:
+            return find();
+        case Stage::parse:
+            return parse();
+        case Stage::draw:
+            // A few rows at a time, so that a step stays short at any size.
+            if (kv_svg_work(svg_, 8)) finish_drawing();
+            return;
+        case Stage::done:
+            return;
         }
-        SDL_Surface* s = rasterise_covering(text, w, h, logical_w, logical_h);
-        if (!s) fault = svg + ": " + IMG_GetError();
-        return sized(s, w, h);
     }
-    if (std::filesystem::is_regular_file(png, ec)) {
-        SDL_Surface* s = IMG_Load(png.c_str());
-        if (!s) fault = png + ": " + IMG_GetError();
-        return sized(s, w, h);
+    void find() {
+        std::error_code ec;
+        const std::string svg = base_ + ".svg", png = base_ + ".png";
+        stage_ = Stage::done;
+        if (std::filesystem::is_regular_file(svg, ec)) {
+            path_ = svg;
+            // The SVG reader draws nothing, without a word, from a file that holds no <svg>.
+            const std::string why = read_small_file(svg, 16u << 20, text_);
+            if (!why.empty() || text_.find("<svg") == std::string::npos)
+                fault_ = svg + ": " + (why.empty() ? "not an SVG image" : why);
+            else stage_ = Stage::parse;
+        } else if (std::filesystem::is_regular_file(png, ec)) {
+            out_ = IMG_Load(png.c_str());
+            if (!out_) fault_ = png + ": " + IMG_GetError();
+            out_ = sized(out_, w_, h_);
+        }
     }
-    return nullptr;
-}
+    // The SVG reader scales a drawing to fit the size asked for, by the smaller of the two
+    // scales; where w x h was rounded from its logical size (a window at 1.05, say) that
+    // leaves the last column or row partly clear, and often one row more than asked, which
+    // `sized` would then stretch away over the whole picture. Asked instead for the side
+    // whose scale is the larger, it covers w x h and overhangs by at most a pixel or two at
+    // the far edges, which are cut off: a backdrop stays opaque (copied, with nothing drawn
+    // under it) and sharp. The scale and size are worked out as the reader does, in floats.
+    void parse() {
+        stage_ = Stage::done;
+        svg_ = kv_svg_parse(text_.data());
+        std::string().swap(text_);
+        if (!svg_) {
+            fault_ = path_ + ": Couldn't parse SVG image";
+            return;
+        }
+        float iw = 0, ih = 0;
+        kv_svg_size(svg_, &iw, &ih);
+        const double sx = double(w_) / lw_, sy = double(h_) / lh_;
+        const int aw = sx == sy || sx > sy ? w_ : 0, ah = sx == sy || sx < sy ? h_ : 0;
+        float scale = 1.0f;
+        if (aw > 0 && ah > 0) scale = std::min(float(aw) / iw, float(ah) / ih);
+        else if (aw > 0) scale = float(aw) / iw;
+        else if (ah > 0) scale = float(ah) / ih;
+        out_ =
+            SDL_CreateRGBSurfaceWithFormat(0, int(SDL_ceilf(iw * scale)), int(SDL_ceilf(ih * scale)), 32, SDL_PIXELFORMAT_RGBA32);
+        if (!out_ || !kv_svg_begin(svg_, scale, static_cast<unsigned char*>(out_->pixels), out_->w, out_->h, out_->pitch)) {
+            fault_ = path_ + ": " + (out_ ? "out of memory" : SDL_GetError());
+            if (out_) SDL_FreeSurface(out_);
+            out_ = nullptr;
+            return;
+        }
+        stage_ = Stage::draw;
+    }
+    void finish_drawing() {
+        stage_ = Stage::done;
+        kv_svg_free(std::exchange(svg_, nullptr));
+        SDL_Surface* s = as_argb(std::exchange(out_, nullptr));
+        if (s && !(s->w == w_ && s->h == h_) && s->w >= w_ && s->h >= h_ && s->w <= w_ + 2 && s->h <= h_ + 2) {
+            SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, w_, h_, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (cut) {
+                SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+                SDL_Rect from{0, 0, w_, h_};
+                if (SDL_BlitSurface(s, &from, cut, nullptr) != 0) SDL_FreeSurface(cut), cut = nullptr;
+            }
+            if (cut) SDL_FreeSurface(s), s = cut; // else `sized` has its go
+        }
+        if (!s) fault_ = path_ + ": " + SDL_GetError();
+        out_ = sized(s, w_, h_);
+    }
+
+    std::string base_, path_, text_, fault_;
+    int w_, h_, lw_, lh_;
+    Stage stage_ = Stage::find;
+    KvSvg* svg_ = nullptr;
+    SDL_Surface* out_ = nullptr;
+};
+
+namespace {
 
 // Whether every pixel of the frames is opaque (an ARGB8888 surface).
 bool all_opaque(SDL_Surface* s, const std::vector<SDL_Rect>& frames) {
@@ -172,6 +249,7 @@ ImageTextures::ImageTextures(SDL_Renderer* renderer, const ImageBank& bank, std:
 
 ImageTextures::~ImageTextures() {
     if (bg_.workers.joinable()) bg_.workers.join();
+    drop_slice();
     free_prepared(bg_.ready);
     release();
 }
@@ -338,54 +416,88 @@ void ImageTextures::release() {
     for (std::size_t id = 0; id < images_.size(); ++id) free_image(static_cast<int>(id));
 }
 
-ImageTextures::Prepared ImageTextures::prepare(const ImageInfo& info) const {
+// An image being made a step at a time: its atlas laid out, then each of its files read
+// into it, then (kept as pixels) the atlas made ready to draw.
+struct ImageTextures::Preparing {
+    explicit Preparing(const ImageInfo& i) : info(i) {}
+    const ImageInfo& info;
     Prepared p;
-    // Frames in rows, one pixel apart so that smooth scaling never bleeds a neighbour in;
-    // an image too large for one texture at this scale is made smaller.
-    double scale = scale_;
-    int cols = 1, rows = 1;
-    for (int tries = 0; tries < 8; ++tries, scale *= 0.75) {
-        p.fw = std::max(1, int(std::lround(info.width * scale)));
-        p.fh = std::max(1, int(std::lround(info.height * scale)));
-        cols = std::clamp(int(std::ceil(std::sqrt(double(info.frames)))), 1, std::max(1, max_w_ / (p.fw + 2)));
-        rows = (info.frames + cols - 1) / cols;
-        if (cols * (p.fw + 2) <= max_w_ && rows * (p.fh + 2) <= max_h_) break;
-    }
-    const int fw = p.fw, fh = p.fh;
-    p.atlas = SDL_CreateRGBSurfaceWithFormat(0, cols * (fw + 2), rows * (fh + 2), 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!p.atlas) return p;
-    SDL_FillRect(p.atlas, nullptr, 0);
-    for (int i = 0; i < info.frames; ++i) p.frames.push_back({(i % cols) * (fw + 2) + 1, (i / cols) * (fh + 2) + 1, fw, fh});
+    bool laid_out = false;
+    int next = 0; // the next file: its frame, or 0 for a sheet
+    std::vector<bool> have;
+    std::unique_ptr<ArtLoad> load;
+};
 
+ImageTextures::Prepared ImageTextures::prepare(const ImageInfo& info) const {
+    Preparing job(info);
+    while (!prepare_step(job, 0)) {}
+    return std::exchange(job.p, Prepared{});
+}
+
+bool ImageTextures::prepare_step(Preparing& job, Uint64 until) const {
+    const ImageInfo& info = job.info;
+    Prepared& p = job.p;
+    if (!job.laid_out) {
+        job.laid_out = true;
+        // Frames in rows, one pixel apart so that smooth scaling never bleeds a neighbour in;
+        // an image too large for one texture at this scale is made smaller.
+        double scale = scale_;
+        int cols = 1, rows = 1;
+        for (int tries = 0; tries < 8; ++tries, scale *= 0.75) {
+            p.fw = std::max(1, int(std::lround(info.width * scale)));
+            p.fh = std::max(1, int(std::lround(info.height * scale)));
+            cols = std::clamp(int(std::ceil(std::sqrt(double(info.frames)))), 1, std::max(1, max_w_ / (p.fw + 2)));
+            rows = (info.frames + cols - 1) / cols;
+            if (cols * (p.fw + 2) <= max_w_ && rows * (p.fh + 2) <= max_h_) break;
+        }
+        const int fw = p.fw, fh = p.fh;
+        p.atlas = SDL_CreateRGBSurfaceWithFormat(0, cols * (fw + 2), rows * (fh + 2), 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!p.atlas) return true;
+        SDL_FillRect(p.atlas, nullptr, 0);
+        for (int i = 0; i < info.frames; ++i) p.frames.push_back({(i % cols) * (fw + 2) + 1, (i / cols) * (fh + 2) + 1, fw, fh});
+        job.have.assign(static_cast<std::size_t>(info.frames), false);
+        if (past(until)) return false;
+    }
+    if (!p.atlas) return true;
     auto put = [&](SDL_Surface* f, int i, const SDL_Rect* src = nullptr) {
         SDL_SetSurfaceBlendMode(f, SDL_BLENDMODE_NONE);
         SDL_Rect at = p.frames[static_cast<std::size_t>(i)];
         SDL_BlitSurface(f, src, p.atlas, &at);
     };
-    std::vector<bool> have(static_cast<std::size_t>(info.frames), false);
+    const int fw = p.fw, fh = p.fh;
     const std::string base = dir_ + "/" + info.file;
-    if (info.sheet) {
-        if (SDL_Surface* sheet = load_art(base, fw * info.frames, fh, info.width * info.frames, info.height, p.fault)) {
-            for (int i = 0; i < info.frames; ++i) {
-                SDL_Rect src{i * fw, 0, fw, fh};
-                put(sheet, i, &src);
-                have[static_cast<std::size_t>(i)] = true;
+    // A sheet is one file of every frame side by side; else each frame has a file.
+    const int files = info.sheet ? 1 : info.frames;
+    while (job.next < files) {
+        const int i = job.next;
+        if (!job.load) {
+            if (info.sheet)
+                job.load = std::make_unique<ArtLoad>(base, fw * info.frames, fh, info.width * info.frames, info.height);
+            else
+                job.load = std::make_unique<ArtLoad>(info.frames == 1 ? base : base + "_" + std::to_string(i), fw, fh, info.width,
+                                                     info.height);
+        }
+        if (!job.load->step(until)) return false;
+        std::string fault;
+        SDL_Surface* f = job.load->take(fault);
+        job.load.reset();
+        ++job.next;
+        if (!fault.empty() && p.fault.empty()) p.fault = fault;
+        if (f && info.sheet) {
+            for (int k = 0; k < info.frames; ++k) {
+                SDL_Rect src{k * fw, 0, fw, fh};
+                put(f, k, &src);
+                job.have[static_cast<std::size_t>(k)] = true;
             }
-            SDL_FreeSurface(sheet);
-        }
-    } else {
-        for (int i = 0; i < info.frames; ++i) {
-            std::string fault;
-            SDL_Surface* f = load_art(info.frames == 1 ? base : base + "_" + std::to_string(i), fw, fh, info.width, info.height, fault);
-            if (!fault.empty() && p.fault.empty()) p.fault = fault;
-            if (!f) continue;
+        } else if (f) {
             put(f, i);
-            SDL_FreeSurface(f);
-            have[static_cast<std::size_t>(i)] = true;
+            job.have[static_cast<std::size_t>(i)] = true;
         }
+        if (f) SDL_FreeSurface(f);
+        if (past(until)) return false;
     }
     for (int i = 0; i < info.frames; ++i)
-        if (!have[static_cast<std::size_t>(i)]) p.missing.push_back(i);
+        if (!job.have[static_cast<std::size_t>(i)]) p.missing.push_back(i);
     // Kept as pixels, the atlas is made ready here too, on whichever thread this runs (the
     // placeholders of frames without art are drawn in `finish`, and the rest with them).
     if (keep_ == Keep::pixels && p.missing.empty()) {
@@ -393,7 +505,37 @@ ImageTextures::Prepared ImageTextures::prepare(const ImageInfo& info) const {
         p.premultiplied = premultiplied(p.atlas);
         if (p.premultiplied) p.spans = row_spans(p.premultiplied, p.frames);
     }
-    return p;
+    return true;
+}
+
+bool ImageTextures::make_within(int image, Uint64 until) {
+    if (image < 0 || image >= static_cast<int>(images_.size()) || tried_[static_cast<std::size_t>(image)] ||
+        pending_[static_cast<std::size_t>(image)])
+        return true;
+    if (is_font(image)) {
+        load_font(image);
+        return true;
+    }
+    if (!slice_ || slice_id_ != image) {
+        drop_slice();
+        slice_ = std::make_unique<Preparing>(bank_.get(image));
+        slice_id_ = image;
+    }
+    if (!prepare_step(*slice_, until)) return false;
+    const std::unique_ptr<Preparing> done = std::move(slice_);
+    slice_id_ = -1;
+    finish(image, done->p);
+    return true;
+}
+
+void ImageTextures::drop_slice() {
+    if (slice_) {
+        std::vector<Prepared> left;
+        left.push_back(std::exchange(slice_->p, Prepared{}));
+        free_prepared(left);
+    }
+    slice_.reset();
+    slice_id_ = -1;
 }
 
 void ImageTextures::finish(int id, Prepared& p) {
@@ -481,6 +623,82 @@ SDL_Surface* ImageTextures::outlined_pixels(int font_image, Colour fill, Colour 
     return o ? o->pixels : nullptr;
 }
 
+ImageTexture::Under& ImageTextures::under_for(ImageTexture& t, Colour rim, int width) {
+    for (ImageTexture::Under& u : t.under)
+        if (u.rim == rim && u.width == width) return u;
+    const std::size_t n = static_cast<std::size_t>(t.glyph_pixels->w) * static_cast<std::size_t>(t.glyph_pixels->h);
+    t.under.push_back({rim, width, std::vector<float>(n * 4), 0});
+    return t.under.back();
+}
+
+void ImageTextures::under_rows(const ImageTexture& t, ImageTexture::Under& u, int end, bool all_cores) {
+    SDL_Surface* glyphs = t.glyph_pixels;
+    const Colour rim = u.rim;
+    auto at = [](SDL_Surface* s, int x, int y) -> Uint32 {
+        if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
+    };
+    std::vector<int> offsets;
+    for (int i = -u.width; i <= u.width; ++i) offsets.push_back(static_cast<int>(std::lround(i * t.pixel_scale)));
+    // Each row on its own, on all cores: a rim of three pixels is a hundred layers a pixel.
+    // (A few rows in a frame are not worth the threads.)
+    const int first = u.rows;
+    auto one_row = [&](std::size_t row) {
+        const int y = first + static_cast<int>(row);
+        for (int x = 0; x < glyphs->w; ++x) {
+            double r = 0, g = 0, b = 0, clear = 1;
+            auto over = [&](double cr, double cg, double cb, double a) {
+                r = cr * a + r * (1 - a), g = cg * a + g * (1 - a), b = cb * a + b * (1 - a);
+                clear *= 1 - a;
+            };
+            auto layer = [&](SDL_Surface* s, int dx, int dy, const Colour* tint) {
+                const Uint32 v = at(s, x - dx, y - dy);
+                if (!(v >> 24)) return;
+                const double a = double(v >> 24) / 255;
+                if (tint) // the glyphs are white, so that the colour they are drawn in tints them
+                    over(tint->r * double(v >> 16 & 0xFF) / 255, tint->g * double(v >> 8 & 0xFF) / 255,
+                         tint->b * double(v & 0xFF) / 255, a);
+                else over(double(v >> 16 & 0xFF), double(v >> 8 & 0xFF), double(v & 0xFF), a);
+            };
+            for (int dx : offsets)
+                for (int dy : offsets) {
+                    layer(t.rim_pixels, dx, dy, nullptr);
+                    layer(glyphs, dx, dy, &rim);
+                }
+            layer(t.rim_pixels, 0, 0, nullptr);
+            float* out =
+                &u.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(glyphs->w) + static_cast<std::size_t>(x)) * 4];
+            out[0] = float(r), out[1] = float(g), out[2] = float(b), out[3] = float(clear);
+        }
+    };
+    if (all_cores) parallel_for(static_cast<std::size_t>(end - first), one_row);
+    else
+        for (std::size_t row = 0; row < static_cast<std::size_t>(end - first); ++row) one_row(row);
+    u.rows = end;
+}
+
+bool ImageTextures::make_outlined_within(int font_image, Colour rim, int width, const std::vector<Colour>& fills, Uint64 until) {
+    if (!get(font_image)) return true;
+    ImageTexture& t = images_[static_cast<std::size_t>(font_image)];
+    if (!t.glyph_pixels) return true;
+    ImageTexture::Under& u = under_for(t, rim, width);
+    const int h = t.glyph_pixels->h;
+    // A few rows a step on this thread, all of them on every core without an end.
+    const int rows = until == 0 ? h : 4;
+    while (u.rows < h) {
+        under_rows(t, u, std::min(h, u.rows + rows), until == 0);
+        if (u.rows < h && past(until)) return false;
+    }
+    for (const Colour fill : fills) {
+        bool made = false;
+        for (const ImageTexture::Outlined& o : t.outlined) made = made || (o.fill == fill && o.rim == rim && o.width == width);
+        if (made) continue;
+        make_outlined(font_image, fill, rim, width);
+        if (past(until)) return false;
+    }
+    return true;
+}
+
 const ImageTexture::Outlined* ImageTextures::make_outlined(int font_image, Colour fill, Colour rim, int width) {
     if (!get(font_image)) return nullptr;
     ImageTexture& t = images_[static_cast<std::size_t>(font_image)];
@@ -497,46 +715,8 @@ const ImageTexture::Outlined* ImageTextures::make_outlined(int font_image, Colou
     // the glyphs on top, composited "over" a background b kept as colour + clear * b. All
     // but the last layer, the glyphs in `fill`, are the same for every fill colour: they are
     // worked out once for the rim.
-    const ImageTexture::Under* under = nullptr;
-    for (const ImageTexture::Under& u : t.under)
-        if (u.rim == rim && u.width == width) under = &u;
-    const std::size_t n = static_cast<std::size_t>(glyphs->w) * static_cast<std::size_t>(glyphs->h);
-    if (!under) {
-        ImageTexture::Under u{rim, width, std::vector<float>(n * 4)};
-        std::vector<int> offsets;
-        for (int i = -width; i <= width; ++i) offsets.push_back(static_cast<int>(std::lround(i * t.pixel_scale)));
-        // Each row on its own, on all cores: a rim of three pixels is a hundred layers a pixel.
-        parallel_for(static_cast<std::size_t>(glyphs->h), [&](std::size_t row) {
-            const int y = static_cast<int>(row);
-            for (int x = 0; x < glyphs->w; ++x) {
-                double r = 0, g = 0, b = 0, clear = 1;
-                auto over = [&](double cr, double cg, double cb, double a) {
-                    r = cr * a + r * (1 - a), g = cg * a + g * (1 - a), b = cb * a + b * (1 - a);
-                    clear *= 1 - a;
-                };
-                auto layer = [&](SDL_Surface* s, int dx, int dy, const Colour* tint) {
-                    const Uint32 v = at(s, x - dx, y - dy);
-                    if (!(v >> 24)) return;
-                    const double a = double(v >> 24) / 255;
-                    if (tint) // the glyphs are white, so that the colour they are drawn in tints them
-                        over(tint->r * double(v >> 16 & 0xFF) / 255, tint->g * double(v >> 8 & 0xFF) / 255,
-                             tint->b * double(v & 0xFF) / 255, a);
-                    else
-                        over(double(v >> 16 & 0xFF), double(v >> 8 & 0xFF), double(v & 0xFF), a);
-                };
-                for (int dx : offsets)
-                    for (int dy : offsets) {
-                        layer(t.rim_pixels, dx, dy, nullptr);
-                        layer(glyphs, dx, dy, &rim);
-                    }
-                layer(t.rim_pixels, 0, 0, nullptr);
-                float* out = &u.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(glyphs->w) + static_cast<std::size_t>(x)) * 4];
-                out[0] = float(r), out[1] = float(g), out[2] = float(b), out[3] = float(clear);
-            }
-        });
-        t.under.push_back(std::move(u));
-        under = &t.under.back();
-    }
+    ImageTexture::Under* under = &under_for(t, rim, width);
+    if (under->rows < glyphs->h) under_rows(t, *under, glyphs->h, true);
     SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, glyphs->w, glyphs->h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!dst) return nullptr;
     parallel_for(static_cast<std::size_t>(glyphs->h), [&](std::size_t row) {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,6 +48,7 @@ struct ImageTexture {
         Colour rim;
         int width;
         std::vector<float> pixels;  // premultiplied red, green, blue and what stays clear
+        int rows = 0;               // rows of it worked out so far
     };
     std::vector<Under> under;
 };
@@ -95,6 +97,11 @@ public:
     void wait_for_background(); // and takes it in
     // Makes the image fonts' glyph sheets.
     void make_fonts();
+    // Makes some of `image`, until `until` (a reading of SDL's performance counter) has
+    // come: at least one step, a few milliseconds at most (a file's parse, or some rows of
+    // its drawing). True once the image is made (or there is nothing to make); otherwise the
+    // next call goes on where this one stopped. For a host whose one thread must not stall.
+    bool make_within(int image, Uint64 until);
     int made() const; // how many images are on the card
     double scale() const { return scale_; }
     // The images drawn wholly or partly as placeholders, and files that would not load, of
@@ -112,6 +119,10 @@ public:
     SDL_Texture* outlined(int font_image, Colour fill, Colour rim, int width);
     // The same, kept as pixels.
     SDL_Surface* outlined_pixels(int font_image, Colour fill, Colour rim, int width);
+    // Makes the outlined glyphs of `font_image` in each of `fills` ahead of their first use,
+    // until `until` (as make_within; 0: all of them): a few rows of the rim a step. True once
+    // all are made.
+    bool make_outlined_within(int font_image, Colour rim, int width, const std::vector<Colour>& fills, Uint64 until);
     Keep keep() const { return keep_; }
 
 private:
@@ -127,12 +138,22 @@ private:
         std::string fault;
     };
     Prepared prepare(const ImageInfo& info) const;
+    class ArtLoad;
+    struct Preparing;
+    // The next steps of `job` until `until` (0: all of them); true once it is done.
+    bool prepare_step(Preparing& job, Uint64 until) const;
+    std::unique_ptr<Preparing> slice_; // the image being made by make_within
+    int slice_id_ = -1;
+    void drop_slice();
     void finish(int id, Prepared& p); // placeholders and the texture
     bool is_font(int id) const;
     void load_font(int id);
     void free_image(int id);
     void release();
     const ImageTexture::Outlined* make_outlined(int font_image, Colour fill, Colour rim, int width);
+    // What lies under the glyphs outlined in `rim`, made or being made; and its rows up to `end`.
+    static ImageTexture::Under& under_for(ImageTexture& t, Colour rim, int width);
+    static void under_rows(const ImageTexture& t, ImageTexture::Under& u, int end, bool all_cores);
     // Stores a surface as this keeps images: a texture or premultiplied pixels.
     void store(SDL_Surface* s, SDL_Texture*& texture, SDL_Surface*& pixels);
 

@@ -14,12 +14,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <memory>
 #include <random>
 #include <set>
+#include <unistd.h>
 #include <vector>
 
 namespace kv::sdl {
@@ -505,6 +506,30 @@ TEST_P(RenderTest, OutlinedTextInOneCallLooksLikeTheTextDrawnAtEveryOffsetAndThe
 // Painted into pixels, an opaque backdrop over the whole screen is copied only where the
 // next call does not take it from where it lies: the frame is the one a blended backdrop
 // gives, inside the clip, and nothing changes outside it.
+// Outlined glyphs made ahead, a few rows a step, are the ones made at their first use.
+TEST_P(RenderTest, OutlinedGlyphsMadeAheadInStepsAreTheOnesMadeAtFirstUse) {
+    if (GetParam() != Keep::pixels) GTEST_SKIP() << "the same glyphs, kept as textures";
+    open(200, 200, 1.5);
+    const Colour rim{40, 50, 60}, fills[] = {{255, 0, 0}, {250, 240, 10}};
+    int steps = 1;
+    while (!textures->make_outlined_within(ids["font"], rim, 2, {fills[0], fills[1]}, 1)) ++steps;
+    EXPECT_GT(steps, 10);
+    ImageTextures at_first_use(renderer, bank, dir.string(), 1.5, Typefaces::find(), Keep::pixels);
+    for (const Colour fill : fills) {
+        // Made already: found without a step more.
+        ASSERT_TRUE(textures->make_outlined_within(ids["font"], rim, 2, {fill}, 1));
+        SDL_Surface* a = textures->outlined_pixels(ids["font"], fill, rim, 2);
+        SDL_Surface* b = at_first_use.outlined_pixels(ids["font"], fill, rim, 2);
+        ASSERT_TRUE(a && b);
+        ASSERT_EQ(a->h, b->h);
+        for (int y = 0; y < a->h; ++y)
+            ASSERT_EQ(std::memcmp(static_cast<Uint8*>(a->pixels) + y * a->pitch, static_cast<Uint8*>(b->pixels) + y * b->pitch,
+                                  static_cast<std::size_t>(a->w) * 4),
+                      0)
+                << "row " << y;
+    }
+}
+
 TEST_P(RenderTest, ABackdropCopiedLateLooksLikeOneBlendedFirst) {
     if (GetParam() != Keep::pixels) GTEST_SKIP() << "the SDL painter always copies the backdrop first";
     write_png(dir / "wall.png", 80, 60, [](int x, int y) { return Uint32(x * 3) << 16 | Uint32(y * 4) << 8 | 0x40u; });
