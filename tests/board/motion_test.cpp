@@ -1,5 +1,6 @@
 // How tiles and gold fall, rest, slide and snap; feeders and their gold; gold in baskets.
 #include "board/board.h"
+#include "frame/entity_vars.h"
 #include "support/game_fixture.h"
 
 #include <functional>
@@ -55,7 +56,7 @@ TEST_F(Motion, ATileFallingOneCellGainsSpeedOvershootsAndSnapsBack) {
         EXPECT_EQ(t.x, cell_x(3));
         EXPECT_EQ(t.y, cell_y(8));
         EXPECT_EQ(t.vspeed, 0);
-        EXPECT_EQ(t.v.get("toca_por_abajo"), 1);
+        EXPECT_EQ(t.v.get(var::toca_por_abajo), 1);
         EXPECT_EQ(fall_sounds_started(), 0);
     }
 }
