@@ -120,7 +120,7 @@ void press(Game& game, Nudge& nudge) {
     Runtime& rt = game.rt;
     Shared& g = game.g;
     const Pointer& pointer = rt.pointer();
-    if (g.jugando == 0) return;
+    if (!g.jugando) return;
     if (pointer.y < kBoardTop) return;
     if (power_at_work(game)) {
         answer_busy(game, nudge);
@@ -168,7 +168,7 @@ void drag(Game& game) {
     Runtime& rt = game.rt;
     Shared& g = game.g;
     const Pointer& pointer = rt.pointer();
-    if (g.jugando == 0 || pointer.y < kBoardTop) return;
+    if (!g.jugando || pointer.y < kBoardTop) return;
     Entity* tile = tile_at(game, pointer.x, pointer.y);
     if (!tile) return;
     const double cx = g.punto_control_x, cy = g.punto_control_y;

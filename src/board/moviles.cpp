@@ -45,7 +45,7 @@ void step(Game& game, Entity& e) {
             return rt.place_free(e, nx, e.y) && meets_floor(game, e, nx, e.y - 1, side);
         };
         int side = 0;
-        if (g.iz_o_der == 0) side = can(-1) ? -1 : can(+1) ? +1 : 0;
+        if (!g.iz_o_der) side = can(-1) ? -1 : can(+1) ? +1 : 0;
         else side = can(+1) ? +1 : can(-1) ? -1 : 0;
         if (side != 0) {
             e.hspeed = side * kSlideSpeed;
@@ -54,7 +54,7 @@ void step(Game& game, Entity& e) {
         } else {
             e.hspeed = 0;
         }
-        g.iz_o_der = g.iz_o_der == 0 ? 1 : 0;
+        g.iz_o_der = !g.iz_o_der;
     }
 
     // 3. Fall sound: asked for in every moving frame, started only when none is playing.

@@ -29,7 +29,7 @@ bool board_moving(Game& game) {
     return moving;
 }
 
-bool goals_met(Game& game) { return game.g.jugando == 1 && goals_reached(game); }
+bool goals_met(Game& game) { return game.g.jugando && goals_reached(game); }
 
 void award(Game& game, double points, double x, double y) {
     game.g.puntos = points;

@@ -76,7 +76,7 @@ void celebration_turn(Game& game, Entity& sign) {
     }
     if (rt.score != sign.v.get(var::puntos_guardados)) save_win(game, sign, false);
     g.fiesta += 1;
-    g.jugando = 0;
+    g.jugando = false;
     if (g.fiesta > kLastTurn) {
         rt.set_timer(sign, PassedSignTimer::celebration_turn, 0);
         g.fiesta = 1;

@@ -55,9 +55,9 @@ void show_ad(Game& game) {
     // Nothing shows over closing curtains: a card pressed (or the back key) before this moment
     // would leave the tip over the next scene, a level whose clock runs under it. The ad stays
     // loaded for the next objectives.
-    if (game.g.loaded != 1 || curtains_closing(game)) return;
+    if (!game.g.loaded || curtains_closing(game)) return;
     if (game.rt.services.ads) game.rt.services.ads->show_interstitial();
-    game.g.loaded = 0;
+    game.g.loaded = false;
 }
 
 void card_pressed(Game& game) {

@@ -334,7 +334,7 @@ TEST_F(ChainBoard, StepBackTakesTheLastTileOut) {
 TEST_F(ChainBoard, StepBackReplaysTheSoundBeforeTheNext) {
     lay({"66"});
     struct Case {
-        double sonidoficha;
+        int sonidoficha;
         const char* plays;
     } cases[] = {{1, "snd_combo12"}, {2, "snd_combo12"}, {3, "snd_combo1"}, {7, "snd_combo5"}, {12, "snd_combo10"}};
     press_on(0, 9);
