@@ -82,7 +82,7 @@ void to_json(nlohmann::json& j, const Shared& s) {
         {"objetivo_oro_tmp", number(s.objetivo_oro_tmp)},
         {"estrellas", number(s.estrellas)},
         {"segundos_barra", s.segundos_barra},
-        {"puntos_totales", s.puntos_totales},
+        {"puntos_totales", static_cast<double>(s.puntos_totales)},
     };
 }
 

@@ -18,7 +18,7 @@ constexpr int kPowerCell = 21; // a cell that a power-up holds
 // The game's shared variables, by the names the handlers use: flags are bools and counts
 // ints. What the save file holds (`eula`, `hay_musica`) is used as it stands, and so is the
 // level (`nivel`, `nivcookie`), which the tables look up through level_row whatever it
-// holds: these stay doubles, as do positions, seconds, points and the frames of tiles.
+// holds: these stay doubles, as do positions, seconds, the points of a chain and the frames of tiles.
 struct Shared {
     // Boot (start values given by `vars`).
     std::string kuki = "kivaro.ini";
@@ -52,7 +52,7 @@ struct Shared {
     int objetivo_oro_tmp = 0;
     int estrellas = 3;
     double segundos_barra = 0;
-    double puntos_totales = 0;
+    long long puntos_totales = 0; // the points of every level passed
 
     Shared();
 
