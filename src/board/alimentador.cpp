@@ -3,8 +3,6 @@
 // is gold while the level still owes gold.
 #include "board/board.h"
 
-#include <cmath>
-
 namespace kv {
 
 namespace {
@@ -20,8 +18,7 @@ void register_alimentador(Game& game) {
         Shared& g = game.g;
         const double sx = e.x, sy = e.y + kSpawnBelow;
         if (rt.place_meeting(e, sx, sy, tile) || rt.place_meeting(e, sx, sy, gold)) return;
-        if (g.num_fichas_sacadas > 1 && std::fmod(g.num_fichas_sacadas, kGoldEvery) == 0 &&
-            g.objetivo_oro_tmp > 0) {
+        if (g.num_fichas_sacadas > 1 && g.num_fichas_sacadas % kGoldEvery == 0 && g.objetivo_oro_tmp > 0) {
             rt.create(gold, sx, sy);
             g.objetivo_oro_tmp -= 1;
         } else {

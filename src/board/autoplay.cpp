@@ -305,7 +305,7 @@ private:
     bool open_to_play() {
         Runtime& rt = game_.rt;
         const Shared& g = game_.g;
-        if (g.jugando != 1 || !in_level(game_) || rt.pointer().held || g.contadas != 0) return false;
+        if (!g.jugando || !in_level(game_) || rt.pointer().held || g.contadas != 0) return false;
         if (board_moving(game_) || power_at_work(game_)) return false;
         bool selected = false;
         rt.each(board_kinds(game_).tile, [&](Entity& t) { selected |= tile_selected(t); });

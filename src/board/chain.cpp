@@ -3,6 +3,7 @@
 // crackling stroke, and the tiles' release handler, which judges the chain
 // by its length, clears it and leaves the power-up it earned.
 #include "board/board.h"
+#include "frame/entity_vars.h"
 #include "level/level.h"
 #include "powerups/powerups.h"
 
@@ -119,7 +120,7 @@ void press(Game& game, Nudge& nudge) {
     Runtime& rt = game.rt;
     Shared& g = game.g;
     const Pointer& pointer = rt.pointer();
-    if (g.jugando == 0) return;
+    if (!g.jugando) return;
     if (pointer.y < kBoardTop) return;
     if (power_at_work(game)) {
         answer_busy(game, nudge);
@@ -135,7 +136,7 @@ void press(Game& game, Nudge& nudge) {
     g.punto_control_x = tile->x;
     g.punto_control_y = tile->y;
     g.contadas = 1;
-    tile->v["numero_tocada"] = 1;
+    tile->v[var::numero_tocada] = 1;
 }
 
 // The line from the control point (cx, cy) to a neighbour at `to`, if that neighbour lies
@@ -167,7 +168,7 @@ void drag(Game& game) {
     Runtime& rt = game.rt;
     Shared& g = game.g;
     const Pointer& pointer = rt.pointer();
-    if (g.jugando == 0 || pointer.y < kBoardTop) return;
+    if (!g.jugando || pointer.y < kBoardTop) return;
     Entity* tile = tile_at(game, pointer.x, pointer.y);
     if (!tile) return;
     const double cx = g.punto_control_x, cy = g.punto_control_y;
@@ -181,18 +182,18 @@ void drag(Game& game) {
         g.punto_control_x = tile->x;
         g.punto_control_y = tile->y;
         g.contadas += 1;
-        tile->v["numero_tocada"] = g.contadas;
+        tile->v[var::numero_tocada] = g.contadas;
         return;
     }
 
     // Step back: onto the tile before the last, which takes the last one out.
-    if (tile_selected(*tile) && tile->v.get("numero_tocada") == g.contadas - 1) {
+    if (tile_selected(*tile) && tile->v.get(var::numero_tocada) == g.contadas - 1) {
         g.contadas -= 1;
         g.sonidoficha -= 2;
         if (g.sonidoficha < 1) g.sonidoficha = 12;
         play_tile_click(game);
         each_line(game, [&](Entity& line) {
-            if (line.v.get("soy_la_linea_numero") == g.contadas) rt.remove(line);
+            if (line.v.get(var::soy_la_linea_numero) == g.contadas) rt.remove(line);
         });
         const double old_x = g.punto_control_x, old_y = g.punto_control_y;
         g.punto_control_x = tile->x;
@@ -246,7 +247,7 @@ void leave_power_up(Game& game, double n, int power_up) {
         // power-up takes its place. (Made out there, a line power-up's projectiles would fly
         // for ever and the level could never be judged again.)
         rt.each(board_kinds(game).tile, [&](Entity& t) {
-            if (tile_selected(t) && t.v.get("numero_tocada") == n) last = &t;
+            if (tile_selected(t) && t.v.get(var::numero_tocada) == n) last = &t;
         });
         if (last) cx = last->x, cy = last->y;
     }
@@ -335,7 +336,7 @@ void register_chain(Game& game) {
         Kind& k = rt.kind(line.name);
         k.image = -1;
         k.depth = kLineDepth;
-        k.create = [&game](Entity& e) { e.v["soy_la_linea_numero"] = game.g.contadas; };
+        k.create = [&game](Entity& e) { e.v[var::soy_la_linea_numero] = game.g.contadas; };
         k.draw = [&game, line](Entity& e) {
             const double x1 = e.x + line.x1, y1 = e.y + line.y1, x2 = e.x + line.x2, y2 = e.y + line.y2;
             draw_crackle(game, x1, y1, x2, y2, kStrokeStep, kCyan, kStrokeJitter, line.cyan_alpha);

@@ -1,6 +1,7 @@
 // The tile: falls under gravity, slides under ledges, asks for a fall sound while it moves
 // and snaps to the cell lattice once it stands still.
 #include "board/board.h"
+#include "frame/entity_vars.h"
 
 #include <cmath>
 
@@ -16,9 +17,9 @@ void step(Game& game, Entity& e) {
 
     // 1. Fall or rest.
     if (rt.place_free(e, e.x, e.y + 1)) {
-        e.v["me_muevo"] = 1;
+        e.v[var::me_muevo] = 1;
         e.vspeed += kGravity;
-        e.v["toca_por_abajo"] = 0;
+        e.v[var::toca_por_abajo] = 0;
         if (e.vspeed > kMaxFall) {
             e.vspeed = kMaxFall;
             // A sliding tile that reaches full speed falls straight down, in a column: a
@@ -34,31 +35,31 @@ void step(Game& game, Entity& e) {
         }
     } else {
         e.vspeed = 0;
-        e.v["toca_por_abajo"] = 1;
+        e.v[var::toca_por_abajo] = 1;
     }
 
     // 2. Slide into a free cell beside that a floor of that side covers.
-    if (e.v["toca_por_abajo"] == 1) {
+    if (e.v[var::toca_por_abajo] == 1) {
         auto can = [&](int side) {
             const double nx = e.x + side * kCell;
             return rt.place_free(e, nx, e.y) && meets_floor(game, e, nx, e.y - 1, side);
         };
         int side = 0;
-        if (g.iz_o_der == 0) side = can(-1) ? -1 : can(+1) ? +1 : 0;
+        if (!g.iz_o_der) side = can(-1) ? -1 : can(+1) ? +1 : 0;
         else side = can(+1) ? +1 : can(-1) ? -1 : 0;
         if (side != 0) {
             e.hspeed = side * kSlideSpeed;
             e.vspeed = 0;
-            e.v["me_muevo"] = 1;
+            e.v[var::me_muevo] = 1;
         } else {
             e.hspeed = 0;
         }
-        g.iz_o_der = g.iz_o_der == 0 ? 1 : 0;
+        g.iz_o_der = !g.iz_o_der;
     }
 
     // 3. Fall sound: asked for in every moving frame, started only when none is playing.
-    if (e.v["me_muevo"] == 1) {
-        e.v["me_muevo"] = 0;
+    if (e.v[var::me_muevo] == 1) {
+        e.v[var::me_muevo] = 0;
         play_fall_sound(game);
     }
 
@@ -78,7 +79,7 @@ void play_fall_sound(Game& game) {
 void register_moviles(Game& game) {
     Kind& k = game.rt.kind("moviles");
     k.create = [&game](Entity& e) {
-        e.v["numero_tocada"] = 0;
+        e.v[var::numero_tocada] = 0;
         // A new tile stops the chain being built from growing.
         reset_chain_state(game.g);
     };

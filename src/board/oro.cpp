@@ -2,6 +2,7 @@
 // back every frame (so gold only ever comes straight down), and is counted when it reaches a
 // basket.
 #include "board/board.h"
+#include "frame/entity_vars.h"
 
 namespace kv {
 
@@ -17,16 +18,16 @@ void step(Game& game, Entity& e) {
     if (rt.place_free(e, e.x, e.y + 1)) {
         e.vspeed += kGravity;
         if (e.vspeed > kMaxFall) e.vspeed = kMaxFall;
-        e.v["toca_por_abajo"] = 0;
+        e.v[var::toca_por_abajo] = 0;
     } else {
         e.vspeed = 0;
-        e.v["toca_por_abajo"] = 1;
+        e.v[var::toca_por_abajo] = 1;
         Runtime::snap(e);
     }
 
     // 2. Push: the side tried first is drawn anew every resting frame; the floor must lie one
     //    whole cell up.
-    if (e.v["toca_por_abajo"] == 1) {
+    if (e.v[var::toca_por_abajo] == 1) {
         auto can = [&](int side) {
             const double nx = e.x + side * kCell;
             return rt.place_free(e, nx, e.y) && meets_floor(game, e, nx, e.y - kCell, side);

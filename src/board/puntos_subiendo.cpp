@@ -1,5 +1,6 @@
 // The floating number of an award, its outlined text and the win test it applies.
 #include "board/board.h"
+#include "frame/entity_vars.h"
 #include "frame/goals.h"
 #include "level/level.h"
 
@@ -28,13 +29,13 @@ bool board_moving(Game& game) {
     return moving;
 }
 
-bool goals_met(Game& game) { return game.g.jugando == 1 && goals_reached(game); }
+bool goals_met(Game& game) { return game.g.jugando && goals_reached(game); }
 
 void award(Game& game, double points, double x, double y) {
     game.g.puntos = points;
     Entity& e = game.rt.create(board_kinds(game).floating_number, x, y);
     // The colour is drawn after creation, as the award gives it to the number it made.
-    e.v["color"] = static_cast<double>(game.rt.random().integer(0, 7));
+    e.v[var::color] = static_cast<double>(game.rt.random().integer(0, 7));
 }
 
 namespace {
@@ -63,16 +64,16 @@ void register_puntos_subiendo(Game& game) {
     k.create = [&game](Entity& e) {
         e.vspeed = -8;
         game.rt.set_timer(e, FloatingNumberTimer::win_test, 30);
-        e.v["amount"] = game.g.puntos;
+        e.v[var::amount] = game.g.puntos;
         game.rt.score += game.g.puntos;
     };
     k.draw = [&game](Entity& e) {
-        const int c = static_cast<int>(e.v.get("color"));
+        const int c = static_cast<int>(e.v.get(var::color));
         const Colour colour = game.g.colores[static_cast<std::size_t>(c >= 0 && c < 8 ? c : 0)];
         // Written out only for a frame that will be shown; the drawing's state is left the
         // same either way.
         char buf[32] = "";
-        if (game.rt.draw().recording()) std::snprintf(buf, sizeof buf, "%.0f", e.v.get("amount"));
+        if (game.rt.draw().recording()) std::snprintf(buf, sizeof buf, "%.0f", e.v.get(var::amount));
         // The number of a chain ending at the right column would run off the view.
         draw_outlined_text(game, e.x, e.y, 1, buf, colour, 1, true);
     };

@@ -34,13 +34,57 @@ void from_json(const nlohmann::json& j, Colour& c) {
     c = Colour::hex(s.size() == 7 && s[0] == '#' ? static_cast<std::uint32_t>(std::stoul(s.substr(1), nullptr, 16)) : 0);
 }
 
+namespace {
+// Every number is written as a double, as the dump has always written it ("1.0"): a flag or
+// a count that became a bool or an int changes nothing that reads a dump.
+double number(double v) { return v; }
+template <std::size_t N> std::array<double, N> numbers(const std::array<int, N>& a) {
+    std::array<double, N> out{};
+    for (std::size_t i = 0; i < N; ++i) out[i] = a[i];
+    return out;
+}
+} // namespace
+
 // Every shared variable by its name. A goal no score reaches (infinity) is written as null.
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Shared, kuki, eula, nivel, nivcookie, hay_musica, vect_nivel, jugando, fiesta,
-                                   sonidoficha, sonidocaida, colores, iz_o_der, font, font_peq, font1, loaded, mapa,
-                                   num_fichas_sacadas, oro_cogido, total_seguidas, contadas, ficha_inicial,
-                                   punto_control_x, punto_control_y, puntos, ficha_del_rayo, x_powerup_rayo,
-                                   y_powerup_rayo, objetivo_puntos, objetivo_hielo, objetivo_oro, objetivo_oro_tmp,
-                                   estrellas, segundos_barra, puntos_totales)
+void to_json(nlohmann::json& j, const Shared& s) {
+    j = nlohmann::json{
+        {"kuki", s.kuki},
+        {"eula", s.eula},
+        {"nivel", s.nivel},
+        {"nivcookie", s.nivcookie},
+        {"hay_musica", s.hay_musica},
+        {"vect_nivel", numbers(s.vect_nivel)},
+        {"jugando", number(s.jugando)},
+        {"fiesta", number(s.fiesta)},
+        {"sonidoficha", number(s.sonidoficha)},
+        {"sonidocaida", s.sonidocaida},
+        {"colores", s.colores},
+        {"iz_o_der", number(s.iz_o_der)},
+        {"font", s.font},
+        {"font_peq", s.font_peq},
+        {"font1", s.font1},
+        {"loaded", number(s.loaded)},
+        {"mapa", s.mapa},
+        {"num_fichas_sacadas", number(s.num_fichas_sacadas)},
+        {"oro_cogido", number(s.oro_cogido)},
+        {"total_seguidas", number(s.total_seguidas)},
+        {"contadas", number(s.contadas)},
+        {"ficha_inicial", s.ficha_inicial},
+        {"punto_control_x", s.punto_control_x},
+        {"punto_control_y", s.punto_control_y},
+        {"puntos", s.puntos},
+        {"ficha_del_rayo", s.ficha_del_rayo},
+        {"x_powerup_rayo", s.x_powerup_rayo},
+        {"y_powerup_rayo", s.y_powerup_rayo},
+        {"objetivo_puntos", s.objetivo_puntos},
+        {"objetivo_hielo", numbers(s.objetivo_hielo)},
+        {"objetivo_oro", numbers(s.objetivo_oro)},
+        {"objetivo_oro_tmp", number(s.objetivo_oro_tmp)},
+        {"estrellas", number(s.estrellas)},
+        {"segundos_barra", s.segundos_barra},
+        {"puntos_totales", static_cast<double>(s.puntos_totales)},
+    };
+}
 
 nlohmann::json Shared::to_json() const { return *this; }
 

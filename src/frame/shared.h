@@ -15,39 +15,44 @@ constexpr int kCell = 64;
 constexpr int kFree = 5000;   // a cell that cannot join a group
 constexpr int kPowerCell = 21; // a cell that a power-up holds
 
-// The game's shared variables, by the names the handlers use. Numbers are doubles, as
-// the values read from the save file are used as they stand.
+// The game's shared variables, by the names the handlers use: flags are bools and counts
+// ints. What the save file holds (`eula`, `hay_musica`) is used as it stands, and so is the
+// level (`nivel`, `nivcookie`), which the tables look up through level_row whatever it
+// holds: these stay doubles, as do positions, seconds, the points of a chain and the frames of tiles.
 struct Shared {
     // Boot (start values given by `vars`).
     std::string kuki = "kivaro.ini";
     double eula = 0;
     double nivel = 1;
     double nivcookie = 1;
-    double hay_musica = 1;
-    std::array<double, kLevels + 1> vect_nivel{}; // entries 1..100
-    double jugando = 0;
-    double fiesta = 1;
-    double sonidoficha = 1;
+    double hay_musica = 1;                     // music plays while it is 1
+    std::array<int, kLevels + 1> vect_nivel{}; // entries 1..100
+    bool jugando = false;                      // the board takes chains
+    int fiesta = 1;                            // the turn of the celebration
+    int sonidoficha = 1;                       // the next combo sound, 1..12
     std::array<std::string, 5> sonidocaida{}; // entries 1..4
     std::array<Colour, 8> colores{};
-    double iz_o_der = 0;
+    bool iz_o_der = false; // a tile under a ledge tries the right side first
     int font = -1, font_peq = -1, font1 = -1;
 
     // The advertising listener.
-    double loaded = 0;
+    bool loaded = false; // an interstitial is ready to show
 
     // The board.
     std::array<std::array<int, kRows>, kColumns> mapa{}; // [column][row]
-    double num_fichas_sacadas = 0, oro_cogido = 0;
-    double total_seguidas = 0;
-    double contadas = 0, ficha_inicial = -5000, punto_control_x = -1000, punto_control_y = -1000;
+    int num_fichas_sacadas = 0, oro_cogido = 0;
+    int total_seguidas = 0;
+    int contadas = 0;
+    double ficha_inicial = -5000, punto_control_x = -1000, punto_control_y = -1000;
     double puntos = 0, ficha_del_rayo = 0, x_powerup_rayo = 0, y_powerup_rayo = 0;
 
     // The level.
-    std::array<double, kLevels + 1> objetivo_puntos{}, objetivo_hielo{}, objetivo_oro{};
-    double objetivo_oro_tmp = 0;
-    double estrellas = 3, segundos_barra = 0;
-    double puntos_totales = 0;
+    std::array<double, kLevels + 1> objetivo_puntos{};
+    std::array<int, kLevels + 1> objetivo_hielo{}, objetivo_oro{};
+    int objetivo_oro_tmp = 0;
+    int estrellas = 3;
+    double segundos_barra = 0;
+    long long puntos_totales = 0; // the points of every level passed
 
     Shared();
 
@@ -55,10 +60,10 @@ struct Shared {
     // outside 1..100 (or not a whole number) reads row 0, which holds 0 in every table
     // but the points goal, whose row 0 can never be reached.
     static int level_row(double level);
-    double vect(double level) const { return vect_nivel[static_cast<std::size_t>(level_row(level))]; }
+    int vect(double level) const { return vect_nivel[static_cast<std::size_t>(level_row(level))]; }
     double goal_points(double level) const;
-    double goal_jelly(double level) const { return objetivo_hielo[static_cast<std::size_t>(level_row(level))]; }
-    double goal_gold(double level) const { return objetivo_oro[static_cast<std::size_t>(level_row(level))]; }
+    int goal_jelly(double level) const { return objetivo_hielo[static_cast<std::size_t>(level_row(level))]; }
+    int goal_gold(double level) const { return objetivo_oro[static_cast<std::size_t>(level_row(level))]; }
 
     // The grid: a cell outside the board reads as 5000 and is never written.
     static bool on_board(int column, int row) {
@@ -71,7 +76,7 @@ struct Shared {
         if (on_board(column, row)) mapa[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)] = code;
     }
 
-    // Every variable by its name, tables as arrays.
+    // Every variable by its name, tables as arrays, every number written as a double (1.0).
     nlohmann::json to_json() const;
 };
 

@@ -89,14 +89,14 @@ void read_saved_settings(Game& game) {
 
 void set_start_values(Shared& g) {
     for (int n = 1; n <= kLevels; ++n) g.vect_nivel[static_cast<std::size_t>(n)] = n;
-    g.jugando = 0;
+    g.jugando = false;
     g.fiesta = 1;
     g.sonidoficha = 1;
     g.sonidocaida = {"", "snd_caida1", "snd_caida2", "snd_caida3", "snd_caida4"};
     g.colores = {Colour::hex(0x00FFFF), Colour::hex(0xFF00FF), Colour::hex(0x00FF00),
                  Colour::hex(0xC0C0C0), Colour::hex(0xFFA040), Colour::hex(0xFF0000),
                  Colour::hex(0xFFFFFF), Colour::hex(0xFFFF00)};
-    g.iz_o_der = 0;
+    g.iz_o_der = false;
 }
 
 // On to the scene the automation asked for (once), or else the next one.
@@ -143,10 +143,10 @@ void register_vars(Game& game) {
             game.rt.remove(self);
             return;
         }
-        game.g.loaded = 0;
+        game.g.loaded = false;
     };
     listener.service = [&game](Entity&, const ServiceEvent& ev) {
-        if (ev.field("type") == "interstitial_load") game.g.loaded = 1;
+        if (ev.field("type") == "interstitial_load") game.g.loaded = true;
     };
 }
 

@@ -77,7 +77,7 @@ private:
             return true;
         }
         Entity* failed = rt.first(k.failed_sign);
-        if (failed && game_.g.jugando == 0 && failed->x == 256 && !failed->move.active) {
+        if (failed && !game_.g.jugando && failed->x == 256 && !failed->move.active) {
             x = failed->x, y = failed->y;
             return true;
         }

@@ -14,8 +14,8 @@ constexpr double kSceneWide = 1000;
 
 void enter(Game& game, Entity& sign) {
     Runtime& rt = game.rt;
-    if (game.g.jugando == 0) return; // won, or already shown: at most once, never after a win
-    game.g.jugando = 0;
+    if (!game.g.jugando) return; // won, or already shown: at most once, never after a win
+    game.g.jugando = false;
     if (game.g.hay_musica == 1) rt.sound().fade(game.sounds.level_music, 0, 1500);
     rt.sound().play(game.sounds.cry);
     rt.ease_move(sign, 832, 416, 256, 416, kSlideFrames, Ease::quintic_out);

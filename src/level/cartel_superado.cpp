@@ -4,6 +4,7 @@
 #include "board/board.h"
 #include "frame/breathing.h"
 #include "frame/curtains.h"
+#include "frame/entity_vars.h"
 #include "frame/save_file.h"
 #include "level/level.h"
 #include "powerups/powerups.h"
@@ -42,7 +43,7 @@ void save_win(Game& game, Entity& sign, bool final) {
     const int level = Shared::level_row(game.g.nivel);
     if (final) save_result(game, level);
     else keep_result(game, level);
-    sign.v["puntos_guardados"] = game.rt.score;
+    sign.v[var::puntos_guardados] = game.rt.score;
 }
 
 void banner_flies(Game& game) {
@@ -73,9 +74,9 @@ void celebration_turn(Game& game, Entity& sign) {
         banner_flies(game);
         g.estrellas = star_rating(g.segundos_barra);
     }
-    if (rt.score != sign.v.get("puntos_guardados")) save_win(game, sign, false);
+    if (rt.score != sign.v.get(var::puntos_guardados)) save_win(game, sign, false);
     g.fiesta += 1;
-    g.jugando = 0;
+    g.jugando = false;
     if (g.fiesta > kLastTurn) {
         rt.set_timer(sign, PassedSignTimer::celebration_turn, 0);
         g.fiesta = 1;
@@ -109,10 +110,10 @@ void arrival(Game& game, Entity& sign) {
 void fireworks(Game& game, Entity& sign) {
     Runtime& rt = game.rt;
     // The celebration's last power-ups may still be scoring.
-    if (rt.score != sign.v.get("puntos_guardados")) save_win(game, sign, true);
-    if (!rt.sound().is_playing(game.sounds.level_done) && sign.v.get("aplausos_sonados") == 0) {
+    if (rt.score != sign.v.get(var::puntos_guardados)) save_win(game, sign, true);
+    if (!rt.sound().is_playing(game.sounds.level_done) && sign.v.get(var::aplausos_sonados) == 0) {
         rt.sound().play(game.sounds.fireworks);
-        sign.v["aplausos_sonados"] = 1;
+        sign.v[var::aplausos_sonados] = 1;
     }
     for (int k = 1; k <= 3; ++k) game.burst(k, 4, sign.x, sign.y - 232);
     rt.set_timer(sign, PassedSignTimer::fireworks, kFireworksEvery);
@@ -185,7 +186,7 @@ void register_cartel_superado(Game& game) {
     k.anim_speed = 0;
     k.create = [&game](Entity& e) {
         start_breathing(e);
-        e.v["aplausos_sonados"] = 0;
+        e.v[var::aplausos_sonados] = 0;
         if (game.rt.scene_width() > kSceneWide) e.x = -5000;
         e.frame = 0;
     };

@@ -4,6 +4,7 @@
 // where they are put. The score panel also shows how far the points goal is and how much
 // jelly is left, the gold counter ticks its goal once met: a player sees what is left to do.
 #include "board/board.h"
+#include "frame/entity_vars.h"
 #include "level/level.h"
 
 #include <algorithm>
@@ -35,8 +36,8 @@ std::string whole(const Draw& d, double v) {
 }
 // The level a panel shows: the one played when it was made. A won level's result is saved
 // (and `nivel` moves on to the next level) as its sign arrives, while the panels still show.
-double shown_level(const Entity& e) { return e.v.get("nivel_mostrado"); }
-void remember_level(Game& game, Entity& e) { e.v["nivel_mostrado"] = game.g.nivel; }
+double shown_level(const Entity& e) { return e.v.get(var::nivel_mostrado); }
+void remember_level(Game& game, Entity& e) { e.v[var::nivel_mostrado] = game.g.nivel; }
 
 struct GoalArt {
     int track = -1, tick = -1, digits = -1, jelly = -1;

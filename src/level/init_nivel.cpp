@@ -104,7 +104,7 @@ void place_eyes(Game& game, const StartKinds& k) {
 void reset_level_state(Game& game) {
     Shared& g = game.g;
     g.contadas = 0;
-    g.jugando = 1;
+    g.jugando = true;
     g.fiesta = 1; // a level left during its celebration would leave it part-way
     g.segundos_barra = 0;
     g.num_fichas_sacadas = 0;
@@ -173,7 +173,7 @@ void register_init_nivel(Game& game) {
     k.create = [&game, kinds = StartKinds::of(game)](Entity& e) { level_start(game, kinds, e); };
     k.on_timer(LevelTimer::settle_check, [&game](Entity& e) { settle_check(game, e); });
     k.on_timer(LevelTimer::ad_request, [&game](Entity&) {
-        if (game.g.loaded == 0 && game.rt.services.ads) game.rt.services.ads->load_interstitial();
+        if (!game.g.loaded && game.rt.services.ads) game.rt.services.ads->load_interstitial();
     });
 }
 

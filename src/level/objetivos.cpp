@@ -37,9 +37,9 @@ void glide_out(Game& game) {
 void objectives_start(Game& game, Entity& self) {
     Runtime& rt = game.rt;
     Shared& g = game.g;
-    g.puntos_totales = static_cast<double>(load_total_points(game));
+    g.puntos_totales = load_total_points(game);
     if (rt.services.games && rt.services.games->available())
-        rt.services.games->post_score(game.settings.leaderboard, g.puntos_totales);
+        rt.services.games->post_score(game.settings.leaderboard, static_cast<double>(g.puntos_totales));
     const LevelKinds& k = level_kinds(game);
     Entity& totals = rt.create(k.totals, kTotalsX, kTotalsAway);
     rt.ease_to(totals, kTotalsX, kTotalsRest, kGlideIn, Ease::linear);
@@ -55,9 +55,9 @@ void show_ad(Game& game) {
     // Nothing shows over closing curtains: a card pressed (or the back key) before this moment
     // would leave the tip over the next scene, a level whose clock runs under it. The ad stays
     // loaded for the next objectives.
-    if (game.g.loaded != 1 || curtains_closing(game)) return;
+    if (!game.g.loaded || curtains_closing(game)) return;
     if (game.rt.services.ads) game.rt.services.ads->show_interstitial();
-    game.g.loaded = 0;
+    game.g.loaded = false;
 }
 
 void card_pressed(Game& game) {
@@ -107,7 +107,7 @@ void register_objetivos(Game& game) {
         d.set_font(game.g.font_peq);
         d.set_halign(HAlign::center);
         char buf[32];
-        std::snprintf(buf, sizeof buf, "%.0f", game.g.puntos_totales);
+        std::snprintf(buf, sizeof buf, "%lld", game.g.puntos_totales);
         d.text(250, e.y + 55, buf); // the panel's middle, wherever the entity stands
     };
 

@@ -15,7 +15,7 @@ constexpr int kRetry = 150;
 
 void settle_check(Game& game, Entity& self) {
     Shared& g = game.g;
-    if (g.jugando == 0) return; // the level is over (or held): not re-armed
+    if (!g.jugando) return; // the level is over (or held): not re-armed
     if (!board_moving(game) && !power_at_work(game)) {
         rebuild_mapa(game);
         if (goals_met(game)) {

@@ -4,52 +4,67 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
-#include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace kv {
 
-// An entity's own variables, by name ("numero_tocada", "me_muevo", ...). They stay with
-// the entity when it turns into another kind. Unset variables read 0.
-class Vars {
+// The name of an entity's variable: its slot in Vars and the name it is written by. It is
+// made only while compiling, by a VarList, so a variable is a named constant of the game and
+// a mistyped name fails to compile instead of reading 0.
+class VarName {
 public:
-    double get(std::string_view name) const {
-        for (const auto& [k, v] : vars_)
-            if (same(k, name)) return v;
-        return 0;
-    }
-    double& operator[](std::string_view name) {
-        for (auto& [k, v] : vars_)
-            if (same(k, name)) return v;
-        return vars_.emplace_back(std::string(name), 0.0).second;
-    }
-    bool has(std::string_view name) const {
-        for (const auto& kv : vars_)
-            if (same(kv.first, name)) return true;
-        return false;
-    }
-    const std::vector<std::pair<std::string, double>>& all() const { return vars_; }
+    static constexpr std::size_t kSlots = 16; // the most names a game may have
+
+    constexpr std::size_t slot() const { return slot_; }
+    constexpr std::string_view name() const { return name_; }
+    friend constexpr bool operator==(VarName a, VarName b) { return a.slot_ == b.slot_; }
 
 private:
-    // Looked up several times a frame by every tile: names of 8 to 16 letters, the most,
-    // are compared as two words that cover them.
-    static bool same(const std::string& k, std::string_view name) {
-        const std::size_t n = name.size();
-        if (k.size() != n) return false;
-        if (n >= 8 && n <= 16) {
-            std::uint64_t a0, b0, a1, b1;
-            std::memcpy(&a0, k.data(), 8);
-            std::memcpy(&b0, name.data(), 8);
-            std::memcpy(&a1, k.data() + n - 8, 8);
-            std::memcpy(&b1, name.data() + n - 8, 8);
-            return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    template <std::size_t N> friend class VarList;
+    consteval VarName(std::size_t slot, std::string_view name) : slot_(slot), name_(name) {}
+    std::size_t slot_;
+    std::string_view name_;
+};
+
+// A game's variable names, each once, in the order of their slots:
+//     inline constexpr VarList kNames{"me_muevo", "toca_por_abajo"};
+//     inline constexpr VarName me_muevo = kNames("me_muevo");
+// A name twice, too many names or a name not in the list is an error while compiling.
+template <std::size_t N> class VarList {
+public:
+    template <class... S> consteval explicit VarList(const S&... names) : names_{std::string_view(names)...} {
+        static_assert(N <= VarName::kSlots, "more variable names than an entity has slots");
+        for (std::size_t i = 0; i < N; ++i) {
+            if (names_[i].empty()) throw "an empty variable name";
+            for (std::size_t j = 0; j < i; ++j)
+                if (names_[i] == names_[j]) throw "a variable name listed twice";
         }
-        return std::memcmp(k.data(), name.data(), n) == 0;
     }
-    std::vector<std::pair<std::string, double>> vars_;
+    consteval VarName operator()(std::string_view name) const {
+        for (std::size_t i = 0; i < N; ++i)
+            if (names_[i] == name) return VarName(i, names_[i]);
+        throw "not a variable name of the list";
+    }
+    constexpr std::size_t size() const { return N; }
+    // The name of a slot, for whatever prints variables; "" for a slot no name holds.
+    constexpr std::string_view name(std::size_t slot) const { return slot < N ? names_[slot] : std::string_view(); }
+
+private:
+    std::array<std::string_view, N> names_;
+};
+template <class... S> VarList(const S&...) -> VarList<sizeof...(S)>;
+
+// An entity's own variables (`numero_tocada`, `me_muevo`, ...). They stay with the entity
+// when it turns into another kind. Unset variables read 0. Every tile reads several of them
+// a frame: each is one number at its slot.
+class Vars {
+public:
+    double get(VarName name) const { return values_[name.slot()]; }
+    double& operator[](VarName name) { return values_[name.slot()]; }
+
+private:
+    std::array<double, VarName::kSlots> values_{};
 };
 
 struct Entity;

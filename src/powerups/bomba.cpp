@@ -1,5 +1,6 @@
 // The bomb `powerup_bomba` and its blast `power_bomba`.
 #include "board/board.h"
+#include "frame/entity_vars.h"
 #include "level/level.h"
 #include "powerups/powerups.h"
 
@@ -22,7 +23,7 @@ void register_bomba(Game& game, const MotionKinds& kinds, const PowerupDepths& d
     bomb.depth = depths.powerup;
     bomb.create = [&game](Entity& e) {
         game.rt.set_timer(e, BombTimer::fuse, kFuse);
-        e.v["me_muevo"] = 0;
+        e.v[var::me_muevo] = 0;
     };
     bomb.step = [&game, kinds](Entity& e) { powerup_motion(game, kinds, e); };
     bomb.on_timer(BombTimer::fuse, [&game, blast = own.blast](Entity& e) {

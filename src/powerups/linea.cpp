@@ -1,6 +1,7 @@
 // Line power-ups (`powerup_horizontal`, `powerup_vertical`) and the four projectiles they
 // turn into when they go off.
 #include "board/board.h"
+#include "frame/entity_vars.h"
 #include "level/level.h"
 #include "powerups/powerups.h"
 
@@ -44,7 +45,7 @@ void register_line(Game& game, const Line& line, const MotionKinds& kinds, const
     k.depth = depths.powerup;
     k.create = [&game](Entity& e) {
         game.rt.set_timer(e, LineTimer::fuse, kFuse);
-        e.v["me_muevo"] = 0;
+        e.v[var::me_muevo] = 0;
     };
     k.step = [&game, kinds](Entity& e) { powerup_motion(game, kinds, e); };
     k.on_collision(board_kinds(game).jelly, [&game](Entity&, Entity& jelly) { game.rt.remove(jelly); });

@@ -2,6 +2,7 @@
 #include "powerups/powerups.h"
 
 #include "board/board.h"
+#include "frame/entity_vars.h"
 #include "level/level.h"
 
 #include <cmath>
@@ -86,7 +87,7 @@ void register_rayo(Game& game, const MotionKinds& kinds, const PowerupDepths& de
     rayo.depth = depths.powerup;
     rayo.create = [&game](Entity& e) {
         game.rt.set_timer(e, LightningTimer::strike, kWait);
-        e.v["me_muevo"] = 0;
+        e.v[var::me_muevo] = 0;
     };
     rayo.step = [&game, kinds](Entity& e) {
         powerup_motion(game, kinds, e);

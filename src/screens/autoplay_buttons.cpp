@@ -38,7 +38,7 @@ std::optional<std::pair<double, double>> screen_button_for_autoplay(Game& game, 
     // A level that explains something first waits for its balloon to be pressed.
     bool balloon_up = false;
     rt.each(k.balloon, [&](Entity& e) { balloon_up |= e.x < Runtime::kViewWidth; });
-    if (balloon_up && game.g.jugando == 0) return ready_button(rt, k.balloon);
+    if (balloon_up && !game.g.jugando) return ready_button(rt, k.balloon);
     const std::string& scene = rt.scene();
     if (scene == "menu") {
         if (menu_blocked(game)) return std::nullopt;

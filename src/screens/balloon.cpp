@@ -29,14 +29,14 @@ void register_balloon(Game& game) {
         k.depth = kBalloonDepth;
     }
     rt.kind("jefe").depth = kBalloonDepth + 1;
-    rt.kind("globo").create = [&game](Entity&) { game.g.jugando = 0; };
+    rt.kind("globo").create = [&game](Entity&) { game.g.jugando = false; };
     rt.kind("globo").press = [&game](Entity& self) {
         Runtime& r = game.rt;
         // Play resumes with the boss leaving: without a boss it stays held.
         const ScreenKinds& k = screen_kinds(game);
         r.each(k.boss, [&](Entity& boss) {
             slide_out(r, boss);
-            game.g.jugando = 1;
+            game.g.jugando = true;
         });
         slide_out(r, self);
         for (int kind : {k.explanation_1, k.explanation_2, k.explanation_3, k.explanation_4, k.explanation_5,

@@ -1,5 +1,6 @@
 // The decorations that drift across a scene: two clouds that sail to the left and come back
 // in from the right at a new height and speed, and falling leaves that sway down a path.
+#include "frame/entity_vars.h"
 #include "screens/screens.h"
 
 #include <cmath>
@@ -13,11 +14,11 @@ constexpr int kCloudDepth = 5;  // behind the buttons
 constexpr int kLeafDepth = -4;  // in front of them
 constexpr int kLeafWaitMax = 420;
 
-void new_cloud_speed(Game& game, Entity& e) { e.v["velocidad"] = static_cast<double>(game.rt.random().integer(1, 3)); }
+void new_cloud_speed(Game& game, Entity& e) { e.v[var::velocidad] = static_cast<double>(game.rt.random().integer(1, 3)); }
 
 void drift_cloud(Game& game, Entity& e) {
     Runtime& rt = game.rt;
-    e.x -= e.v.get("velocidad") / 2;
+    e.x -= e.v.get(var::velocidad) / 2;
     if (e.x < rt.camera_left - 175) {
         new_cloud_speed(game, e);
         e.x = static_cast<double>(rt.random().integer(static_cast<long long>(rt.camera_left) + 672,

@@ -2,6 +2,7 @@
 // not yet unlocked, and the stars of every level passed. A button leads, behind curtains
 // closing from the sides, to the objectives of its level.
 #include "frame/curtains.h"
+#include "frame/entity_vars.h"
 #include "frame/pressed_look.h"
 #include "frame/save_file.h"
 #include "screens/screens.h"
@@ -90,7 +91,7 @@ void register_level_button(Game& game, int n) {
         // Level 1 is always open.
         if (n >= 2 && game.g.nivcookie < n) {
             Entity& lock = game.rt.create(screen_kinds(game).lock, self.x, self.y);
-            lock.v["nivel_candado"] = n;
+            lock.v[var::nivel_candado] = n;
             self.x -= kLockedShift;
         }
     };
@@ -122,7 +123,7 @@ void register_maps(Game& game) {
     // The padlock hangs on its level's button, shown greyed so that its number still reads.
     lock.draw = [&game, button_image = rt.images().id("boton_nivel")](Entity& e) {
         Runtime& r = game.rt;
-        const int n = static_cast<int>(e.v.get("nivel_candado"));
+        const int n = static_cast<int>(e.v.get(var::nivel_candado));
         if (n >= 1 && n <= kLevels)
             r.draw().image(button_image, n - 1, e.x, e.y, 1, 1, 0, kLockedTint, e.alpha);
         r.draw_self(e);

@@ -2,6 +2,7 @@
 // connector lines and their crackling stroke, and the cage that drops the chain.
 #include "board/board.h"
 #include "board/chain_level.h"
+#include "frame/entity_vars.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,7 +84,7 @@ TEST_F(ChainBoard, PressOnATileStartsAChainOfOne) {
     Entity* t = at(1, 8);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->display_frame(), 14);
-    EXPECT_EQ(t->v.get("numero_tocada"), 1);
+    EXPECT_EQ(t->v.get(var::numero_tocada), 1);
     EXPECT_EQ(g->contadas, 1);
     EXPECT_EQ(g->ficha_inicial, 4);
     expect_control_point(t->x, t->y);
@@ -214,14 +215,14 @@ TEST_F(ChainBoard, DragDiagonallyDownRightJoinsWithAFallingLine) {
     drag_to(2, 9);
     EXPECT_EQ(g->contadas, 2);
     EXPECT_EQ(frame_at(2, 9), 14);
-    EXPECT_EQ(at(2, 9)->v.get("numero_tocada"), 2);
+    EXPECT_EQ(at(2, 9)->v.get(var::numero_tocada), 2);
     expect_control_point(2 * kCell, 10 * kCell);
     auto ls = lines();
     ASSERT_EQ(ls.size(), 1u);
     EXPECT_EQ(kind_of(*ls[0]), "linea_oblicua_1");
     EXPECT_EQ(ls[0]->x, 1 * kCell + 32); // the control point (64, 576) + (32, 32)
     EXPECT_EQ(ls[0]->y, 9 * kCell + 32);
-    EXPECT_EQ(ls[0]->v.get("soy_la_linea_numero"), 1);
+    EXPECT_EQ(ls[0]->v.get(var::soy_la_linea_numero), 1);
     EXPECT_EQ(played(), (std::vector<std::string>{"snd_combo1", "snd_combo2"}));
 }
 
@@ -313,7 +314,7 @@ TEST_F(ChainBoard, StepBackTakesTheLastTileOut) {
     expect_control_point(1 * kCell, 10 * kCell);
     auto ls = lines();
     ASSERT_EQ(ls.size(), 1u);
-    EXPECT_EQ(ls[0]->v.get("soy_la_linea_numero"), 1);
+    EXPECT_EQ(ls[0]->v.get(var::soy_la_linea_numero), 1);
     EXPECT_EQ(played(), std::vector<std::string>{"snd_combo2"}); // the sound of the tile now last
 
     drag_to(2, 9); // and forward again: the tile joins anew
@@ -333,7 +334,7 @@ TEST_F(ChainBoard, StepBackTakesTheLastTileOut) {
 TEST_F(ChainBoard, StepBackReplaysTheSoundBeforeTheNext) {
     lay({"66"});
     struct Case {
-        double sonidoficha;
+        int sonidoficha;
         const char* plays;
     } cases[] = {{1, "snd_combo12"}, {2, "snd_combo12"}, {3, "snd_combo1"}, {7, "snd_combo5"}, {12, "snd_combo10"}};
     press_on(0, 9);
@@ -442,7 +443,7 @@ TEST_F(ChainBoard, ConnectorLinesCrackleAlongTheirStrokes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         Entity& line = rt.create(c.kind, x, y);
-        EXPECT_EQ(line.v.get("soy_la_linea_numero"), 5);
+        EXPECT_EQ(line.v.get(var::soy_la_linea_numero), 5);
         EXPECT_LT(line.depth, rt.kind("moviles").depth); // drawn over the tiles
 
         auto strips = [&] {

@@ -1,5 +1,6 @@
 // How tiles and gold fall, rest, slide and snap; feeders and their gold; gold in baskets.
 #include "board/board.h"
+#include "frame/entity_vars.h"
 #include "support/game_fixture.h"
 
 #include <functional>
@@ -55,7 +56,7 @@ TEST_F(Motion, ATileFallingOneCellGainsSpeedOvershootsAndSnapsBack) {
         EXPECT_EQ(t.x, cell_x(3));
         EXPECT_EQ(t.y, cell_y(8));
         EXPECT_EQ(t.vspeed, 0);
-        EXPECT_EQ(t.v.get("toca_por_abajo"), 1);
+        EXPECT_EQ(t.v.get(var::toca_por_abajo), 1);
         EXPECT_EQ(fall_sounds_started(), 0);
     }
 }
@@ -67,14 +68,12 @@ TEST_F(Motion, RestingTilesTakeTurnsAtWhichSideTheyTryFirst) {
     struct Case {
         const char* name;
         Sides sides;
-        double iz_o_der;
+        bool iz_o_der;
         double a_speed, b_speed;
     } cases[] = {
-        {"left only", left_only, 0, -16, -16},
-        {"left only, right first", left_only, 1, -16, -16},
-        {"right only", right_only, 0, 16, 16},
-        {"both ways", both, 0, -16, 16},
-        {"both ways, right first", both, 1, 16, -16},
+        {"left only", left_only, false, -16, -16},       {"left only, right first", left_only, true, -16, -16},
+        {"right only", right_only, false, 16, 16},       {"both ways", both, false, -16, 16},
+        {"both ways, right first", both, true, 16, -16},
     };
     for (const auto& c : cases) {
         enter_test_scene();
@@ -153,7 +152,7 @@ TEST_F(Motion, ASlideUnderALedgeEndsInThePocketWhateverLiesBeyondIt) {
         {"a wall beyond, to the right", +1, "muro", false, 4},
         {"a longer ledge, to the right", +1, nullptr, true, 5},
     };
-    for (double first_side : {0.0, 1.0})
+    for (bool first_side : {false, true})
         for (const auto& c : cases) {
             enter_test_scene();
             walls_under(6);
@@ -168,7 +167,7 @@ TEST_F(Motion, ASlideUnderALedgeEndsInThePocketWhateverLiesBeyondIt) {
             Entity& t = tile(1, 3, 5);
             g->iz_o_der = first_side;
             step(30);
-            const std::string name = std::string(c.name) + (first_side == 0 ? ", left first" : ", right first");
+            const std::string name = std::string(c.name) + (first_side ? ", right first" : ", left first");
             EXPECT_EQ(t.x, cell_x(c.want_column)) << name;
             EXPECT_EQ(t.y, cell_y(5)) << name;
             EXPECT_EQ(t.hspeed, 0) << name;
@@ -204,7 +203,7 @@ TEST_F(Motion, ATileThatLosesItsFootingMidSlideFallsDownThePocketColumn) {
         place("muro", 3, 6);
         place(side < 0 ? "suelo_empuja_izquierda" : "suelo_empuja_derecha", 3 + side, 4);
         Entity& t = tile(1, 3, 5);
-        g->iz_o_der = side < 0 ? 0 : 1;
+        g->iz_o_der = side > 0;
         step(60);
         EXPECT_EQ(t.x, cell_x(3 + side)) << side;
         EXPECT_EQ(t.y, cell_y(9)) << side;
@@ -241,9 +240,9 @@ TEST_F(Motion, GoldIsPushedOutAndSnappedBackEveryFrameNeverEnteringTheFreeCell) 
 
 TEST_F(Motion, AFeedersEvery17thPieceIsGoldWhileGoldIsOwed) {
     struct Case {
-        double count, owed;
+        int count, owed;
         const char* made;
-        double owed_after;
+        int owed_after;
     } cases[] = {
         {17, 1, "oro", 0},     {34, 0, "moviles", 0}, {34, 2, "oro", 1},  {0, 1, "moviles", 1},
         {1, 1, "moviles", 1},  {18, 1, "moviles", 1}, {16, 1, "moviles", 1},
@@ -254,8 +253,7 @@ TEST_F(Motion, AFeedersEvery17thPieceIsGoldWhileGoldIsOwed) {
         g->num_fichas_sacadas = c.count;
         g->objetivo_oro_tmp = c.owed;
         step();
-        const std::string name = std::to_string(static_cast<int>(c.count)) + " made, " +
-                                 std::to_string(static_cast<int>(c.owed)) + " owed";
+        const std::string name = std::to_string(c.count) + " made, " + std::to_string(c.owed) + " owed";
         Entity* made = rt.at_point(c.made, cell_x(3) + 32, cell_y(0) + 32);
         ASSERT_NE(made, nullptr) << name;
         EXPECT_EQ(made->x, cell_x(3)) << name;
@@ -287,7 +285,7 @@ TEST_F(Motion, AFedTileHasARandomKindAndStopsTheChainFromGrowing) {
 }
 
 TEST_F(Motion, AFeederWaitsWhileItsLastPieceStillOverlapsTheSpawnSpot) {
-    for (double count : {0.0, 17.0}) { // the last piece a tile, or gold
+    for (int count : {0, 17}) { // the last piece a tile, or gold
         enter_test_scene();
         place("alimentador", 3, -2);
         g->num_fichas_sacadas = count;

@@ -2,6 +2,7 @@
 // jelly, the power-up it earns at its last tile, and the settle check put 150 frames ahead.
 #include "board/board.h"
 #include "board/chain_level.h"
+#include "frame/entity_vars.h"
 #include "powerups/powerups.h"
 
 #include <cmath>
@@ -41,7 +42,7 @@ struct ReleaseBoard : kv::testing::ChainLevel {
             ASSERT_NE(t, nullptr);
             g->ficha_inicial = t->frame;
             t->frame += 10;
-            t->v["numero_tocada"] = ++n;
+            t->v[var::numero_tocada] = ++n;
             g->punto_control_x = t->x;
             g->punto_control_y = t->y;
         }

@@ -3,6 +3,8 @@
 #include "platform/digest.h"
 #include "support/game_fixture.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -60,19 +62,74 @@ TEST_F(Boot, ASavedGameIsReadAndItsDigestLeftAlone) {
     EXPECT_EQ(slurp(save_path()), saved); // not written
 }
 
+// A save edited by hand: what boot reads is used as it stands (the music plays only while
+// `hay_musica` is 1; the level is read as a whole one, 1 to 100), and the dump writes it so.
+TEST_F(Boot, AHandEditedSaveIsUsedAndDumpedAsItStands) {
+    struct Case {
+        const char* save;
+        double eula, nivel, hay_musica;
+        const char* dumped; // eula, nivel and hay_musica as the dump writes them
+    } cases[] = {
+        {"nivel=2.5", 0, 2, 1, "0.0 2.0 1.0"},
+        {"hay_musica=2", 0, 1, 2, "0.0 1.0 2.0"},
+        {"hay_musica=0.5\neula=2.5", 2.5, 1, 0.5, "2.5 1.0 0.5"},
+        {"eula=1\nnivel=7.9\nhay_musica=0", 1, 7, 0, "1.0 7.0 0.0"},
+        {"nivel=-3\nhay_musica=-1\neula=-0.25", -0.25, 1, -1, "-0.25 1.0 -1.0"},
+        {"nivel=1e300\nhay_musica=1e-9", 0, 100, 1e-9, "0.0 100.0 1e-09"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.save);
+        std::ofstream(save_path()) << "[data1]\n" << c.save << "\n";
+        boot();
+        EXPECT_EQ(g->eula, c.eula);
+        EXPECT_EQ(g->nivel, c.nivel);
+        EXPECT_EQ(g->nivcookie, c.nivel);
+        EXPECT_EQ(g->hay_musica, c.hay_musica);
+        const nlohmann::json j = g->to_json();
+        EXPECT_EQ(j["eula"].dump() + " " + j["nivel"].dump() + " " + j["hay_musica"].dump(), c.dumped);
+    }
+}
+
+// Flags and counts are bools and ints, but every number of the dump is still written as a
+// double ("1.0"), as it always was: only the fonts and the grid are whole numbers there.
+TEST_F(Boot, EveryNumberOfTheSharedVariablesIsDumpedAsADouble) {
+    boot();
+    g->jugando = true;
+    g->loaded = true;
+    g->iz_o_der = true;
+    g->contadas = 3;
+    g->estrellas = 2;
+    g->objetivo_oro_tmp = 4;
+    const nlohmann::json j = g->to_json();
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& name = it.key();
+        const nlohmann::json& value = it.value();
+        if (name == "font" || name == "font_peq" || name == "font1" || name == "mapa") continue;
+        const auto check = [&name](const nlohmann::json& v) {
+            EXPECT_TRUE(v.is_string() || v.is_number_float()) << name << " " << v.dump();
+        };
+        if (value.is_array())
+            for (const auto& v : value) check(v);
+        else check(value);
+    }
+    EXPECT_EQ(j["jugando"].dump() + j["loaded"].dump() + j["iz_o_der"].dump() + j["contadas"].dump(), "1.01.01.03.0");
+    EXPECT_EQ(j["objetivo_hielo"][30].dump() + j["objetivo_oro"][90].dump() + j["vect_nivel"][7].dump(), "1.09.07.0");
+    EXPECT_EQ(j["objetivo_puntos"][0].dump(), "null"); // the goal no score reaches
+}
+
 TEST_F(Boot, ABootAfterTheFinalSceneStartsFromLevelOneAndKeepsTheRest) {
     const std::string saved = "[data1]\nnivel=1\nmd5=\"x\"\nestrellas_nivel_100=3\nscore_nivel_100=15000\nachiv100=1\n";
     std::ofstream(save_path()) << saved;
     boot();
     g->nivel = 57; // whatever the run had reached
-    g->jugando = 1;
+    g->jugando = true;
     g->fiesta = 6;
     g->colores[3] = kBlack;
     rt.start_scene_now("init");
     rt.step();
     EXPECT_EQ(g->nivel, 1);
     EXPECT_EQ(g->nivcookie, 1);
-    EXPECT_EQ(g->jugando, 0);
+    EXPECT_FALSE(g->jugando);
     EXPECT_EQ(g->fiesta, 1);
     EXPECT_EQ(g->colores[3], Colour::hex(0xC0C0C0));
     EXPECT_EQ(slurp(save_path()), saved);
@@ -80,10 +137,10 @@ TEST_F(Boot, ABootAfterTheFinalSceneStartsFromLevelOneAndKeepsTheRest) {
 
 TEST_F(Boot, StartValuesTablesAndGoals) {
     boot();
-    EXPECT_EQ(g->jugando, 0);
+    EXPECT_FALSE(g->jugando);
     EXPECT_EQ(g->fiesta, 1);
     EXPECT_EQ(g->sonidoficha, 1);
-    EXPECT_EQ(g->iz_o_der, 0);
+    EXPECT_FALSE(g->iz_o_der);
     // Four different fall sounds, each one the sound list holds; entry 0 is never played.
     std::set<std::string> falls(g->sonidocaida.begin() + 1, g->sonidocaida.end());
     EXPECT_EQ(falls.size(), 4u);

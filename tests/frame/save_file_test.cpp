@@ -23,7 +23,7 @@ struct SaveFile : GameFixture {
     }
     double value(const std::string& key, double def = -1) const { return read().read_real(kSaveSection, key, def); }
     // Passes level L with a rating and a score, as the save step does.
-    void pass(int level, double stars, double score) {
+    void pass(int level, int stars, double score) {
         g->estrellas = stars;
         rt.score = score;
         g->nivel = level + 1;

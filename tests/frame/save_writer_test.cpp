@@ -57,7 +57,7 @@ struct SaveWriter : kv::testing::GameFixture {
         read_small_file(save_path(), IniFile::kMaxBytes, text);
         return text;
     }
-    void pass(int level, double stars, double score) {
+    void pass(int level, int stars, double score) {
         g->estrellas = stars;
         rt.score = score;
         save_result(*game, level);

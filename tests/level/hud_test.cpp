@@ -81,7 +81,7 @@ TEST_F(GameFixture, TheScorePanelShowsWhatIsLeftOfTheGoals) {
     boot();
     g->nivel = 65; // five pieces of gold
     Entity& gold = rt.create("objetivo_oro", 5, 13);
-    for (double caught : {0.0, 4.0, 5.0}) {
+    for (int caught : {0, 4, 5}) {
         g->oro_cogido = caught;
         step();
         EXPECT_EQ(drawn(rt, "tic_objetivo").size(), caught >= 5 ? 1u : 0u) << caught;

@@ -184,7 +184,7 @@ TEST_F(LevelStart, TheCurtainsOpenFromTheCameraEveryOneOfThem) {
 }
 
 TEST_F(LevelStart, AnAdIsAskedFor240FramesInOnlyWhenNoneIsReady) {
-    for (double loaded : {0.0, 1.0}) {
+    for (bool loaded : {false, true}) {
         enter_test_scene();
         bottom_row();
         ads.calls.clear();
@@ -193,7 +193,7 @@ TEST_F(LevelStart, AnAdIsAskedFor240FramesInOnlyWhenNoneIsReady) {
         step(239);
         EXPECT_TRUE(ads.calls.empty()) << loaded;
         step();
-        EXPECT_EQ(ads.calls, loaded == 0 ? std::vector<std::string>{"load"} : std::vector<std::string>{}) << loaded;
+        EXPECT_EQ(ads.calls, !loaded ? std::vector<std::string>{"load"} : std::vector<std::string>{}) << loaded;
     }
 }
 

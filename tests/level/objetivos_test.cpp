@@ -71,15 +71,15 @@ TEST_F(Objectives, ALevelWithoutACardShowsNone) {
 }
 
 TEST_F(Objectives, AReadyAdShowsFiftyFramesIn) {
-    for (double loaded : {0.0, 1.0}) {
+    for (bool loaded : {false, true}) {
         ads.calls.clear();
         g->loaded = loaded;
         enter(3);
         step(49);
         EXPECT_TRUE(ads.calls.empty());
         step();
-        EXPECT_EQ(ads.calls, loaded == 1 ? std::vector<std::string>{"show"} : std::vector<std::string>{});
-        EXPECT_EQ(g->loaded, 0);
+        EXPECT_EQ(ads.calls, loaded ? std::vector<std::string>{"show"} : std::vector<std::string>{});
+        EXPECT_FALSE(g->loaded);
     }
 }
 

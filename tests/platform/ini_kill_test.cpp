@@ -39,7 +39,7 @@ TEST_F(SaveKill, EveryFinishedSaveSurvivesAKillAtAnyMoment) {
             file_troubles().clear(); // what earlier tests in this process met
             for (long long save = first;; ++save) {
                 // The result save of a passed level, as the level-passed sign makes it.
-                g->estrellas = static_cast<double>(1 + save % 3);
+                g->estrellas = static_cast<int>(1 + save % 3);
                 rt.score = static_cast<double>(save);
                 save_result(*game, level_of(save));
                 if (!file_troubles().empty()) ::_exit(3);

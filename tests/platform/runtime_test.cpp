@@ -12,6 +12,14 @@ using namespace kv;
 
 namespace {
 
+// The variables of these tests' kinds.
+namespace var {
+constexpr VarList kNames{"made", "fuse", "first"};
+constexpr VarName made = kNames("made");
+constexpr VarName fuse = kNames("fuse");
+constexpr VarName first = kNames("first");
+} // namespace var
+
 // A runtime with a 64 x 64 block image and a scene to play in.
 struct RuntimeTest : ::testing::Test {
     Runtime rt;
@@ -37,6 +45,23 @@ struct RuntimeTest : ::testing::Test {
 };
 
 } // namespace
+
+// Each name has a slot of its own, in the order of its list, and keeps its spelling for
+// whatever prints it; an unset variable reads 0, and a write is read back from its slot only.
+TEST(Vars, EachNameHasItsOwnSlotAndUnsetReadsZero) {
+    static_assert(var::made.slot() == 0 && var::fuse.slot() == 1 && var::first.slot() == 2);
+    static_assert(var::kNames.size() == 3 && var::kNames.name(1) == "fuse" && var::kNames.name(3).empty());
+    static_assert(var::fuse.name() == "fuse" && var::fuse == var::kNames("fuse") && !(var::fuse == var::first));
+    Vars v;
+    for (VarName n : {var::made, var::fuse, var::first}) EXPECT_EQ(v.get(n), 0) << n.name();
+    v[var::fuse] = 7;
+    v[var::first] += 2;
+    EXPECT_EQ(v.get(var::made), 0);
+    EXPECT_EQ(v.get(var::fuse), 7);
+    EXPECT_EQ(v.get(var::first), 2);
+    const Vars copy = v; // an entity's variables are plain values
+    EXPECT_EQ(copy.get(var::fuse), 7);
+}
 
 TEST_F(RuntimeTest, PhasesRunInTheFrameOrder) {
     Kind& k = block_kind("probe");
@@ -161,17 +186,17 @@ TEST_F(RuntimeTest, TurningIntoAnotherKindKeepsStateAndRunsTheNewCreation) {
     b.depth = -3;
     int steps_of_a = 0;
     a.step = [&](Entity&) { ++steps_of_a; };
-    b.create = [&](Entity& e) { e.v["made"] = 1; };
+    b.create = [&](Entity& e) { e.v[var::made] = 1; };
     Entity& first = rt.create("bomb", 0, 0);
     Entity& e = rt.create("bomb", 64, 128);
     rt.create("bomb", 0, 0);
     e.hspeed = 3;
-    e.v["fuse"] = 7;
+    e.v[var::fuse] = 7;
     rt.turn_into(e, "blast");
     EXPECT_EQ(e.x, 64);
     EXPECT_EQ(e.hspeed, 3);
-    EXPECT_EQ(e.v.get("fuse"), 7);
-    EXPECT_EQ(e.v.get("made"), 1);
+    EXPECT_EQ(e.v.get(var::fuse), 7);
+    EXPECT_EQ(e.v.get(var::made), 1);
     EXPECT_EQ(e.image, rt.images().id("thin"));
     rt.step();
     EXPECT_EQ(steps_of_a, 2); // it runs the new kind's handlers only
@@ -187,7 +212,7 @@ TEST_F(RuntimeTest, RemovedEntitiesRunNoFurtherHandlerAndIterationIsSafe) {
     k.step = [&](Entity& e) {
         ++steps;
         // The first one removes every other and makes a new one: the new one joins next phase.
-        if (e.v.get("first") == 1) {
+        if (e.v.get(var::first) == 1) {
             rt.each("k", [&](Entity& o) {
                 if (&o != &e) rt.remove(o);
             });
@@ -195,7 +220,7 @@ TEST_F(RuntimeTest, RemovedEntitiesRunNoFurtherHandlerAndIterationIsSafe) {
         }
     };
     Entity& e = rt.create("k", 0, 0);
-    e.v["first"] = 1;
+    e.v[var::first] = 1;
     rt.create("k", 0, 0);
     rt.create("k", 0, 0);
     rt.step();

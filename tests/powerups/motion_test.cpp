@@ -1,3 +1,4 @@
+#include "frame/entity_vars.h"
 #include "powerups/powerup_board.h"
 
 #include <vector>
@@ -27,15 +28,15 @@ TEST_F(PowerupMotion, FallsFasterUpToSixteenAndLandsSnappedOnTheCellBelow) {
         moved.push_back(p.y - y);
     }
     EXPECT_EQ(moved, (std::vector<double>{4, 8, 12, 16, 16, 16}));
-    EXPECT_EQ(p.v.get("me_muevo"), 1);
-    EXPECT_EQ(p.v.get("toca_por_abajo"), 0);
+    EXPECT_EQ(p.v.get(var::me_muevo), 1);
+    EXPECT_EQ(p.v.get(var::toca_por_abajo), 0);
     step(40);
     EXPECT_EQ(p.x, 64);
     EXPECT_EQ(p.y, 10 * kCell); // row 9, on the floor of the board
     EXPECT_EQ(p.hspeed, 0);
     EXPECT_EQ(p.vspeed, 0);
-    EXPECT_EQ(p.v.get("me_muevo"), 0);
-    EXPECT_EQ(p.v.get("toca_por_abajo"), 1);
+    EXPECT_EQ(p.v.get(var::me_muevo), 0);
+    EXPECT_EQ(p.v.get(var::toca_por_abajo), 1);
 }
 
 TEST_F(PowerupMotion, LandingMarksTheNewCellAndCagedTilesButNotTheCellLeft) {
@@ -109,6 +110,6 @@ TEST_F(PowerupMotion, RestingPowerUpsSlideOnlyBesideAPushFloorAndNeverInTheMiddl
         step();
         EXPECT_EQ(p.hspeed, c.hspeed);
         EXPECT_EQ(p.x, c.column * kCell + c.hspeed);
-        EXPECT_EQ(p.v.get("me_muevo"), c.hspeed != 0 ? 1 : 0);
+        EXPECT_EQ(p.v.get(var::me_muevo), c.hspeed != 0 ? 1 : 0);
     }
 }

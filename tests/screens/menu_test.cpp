@@ -1,6 +1,7 @@
 // The title menu: play and where it leads, the services' buttons, the credits, the music
 // button in the menu and in a level, and the drifting decorations.
 #include "frame/breathing.h"
+#include "frame/entity_vars.h"
 #include "screens/screens_fixture.h"
 
 #include <string>
@@ -110,11 +111,11 @@ TEST_F(Menu, TitleAndButtonsBreatheAndCloudsComeBackFromTheRight) {
     // sin(1) / 10 after the first frame, the phase moved on by 0.05.
     EXPECT_NEAR(title->xscale, 1 + std::sin(1.0) / 10, 1e-12);
     EXPECT_NEAR(rt.first("btnplay")->yscale, 1 + std::sin(1.0) / 24, 1e-12);
-    EXPECT_NEAR(title->v.get("dir_ancho"), 1.05, 1e-12);
+    EXPECT_NEAR(title->v.get(var::dir_ancho), 1.05, 1e-12);
     Entity e;
-    e.v["dir_ancho"] = 359.99;
+    e.v[var::dir_ancho] = 359.99;
     breathe(e, Breath{1, 0.05, 1, 0.05});
-    EXPECT_EQ(e.v.get("dir_ancho"), 1);
+    EXPECT_EQ(e.v.get(var::dir_ancho), 1);
 
     Entity* cloud = rt.first("nube1");
     double last = cloud->x;
