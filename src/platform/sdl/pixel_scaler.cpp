@@ -67,16 +67,25 @@ template <bool add>
         const auto* d = reinterpret_cast<const std::uint8_t*>(out_row);
         for (int k = 0; k < n; ++k) {
             const auto wx = std::uint16_t(wxs[k]), wy = std::uint16_t(wys[k]);
+            // A weighted pair of levels, weights summing to 256: at most 255 * 256, which fits
+            // 16 bits, so each sum is cut to 16 bits before its shift and the whole mix stays
+            // in 16-bit lanes (on SSE2 as on AVX2).
+            auto mix = [](std::uint16_t a, std::uint16_t b, std::uint16_t weight) {
+                return std::uint16_t(std::uint16_t(std::uint16_t(a * (256 - weight)) + std::uint16_t(b * weight)) >> 8);
+            };
             auto sample = [&](int c) {
                 const int e = 4 * k + c;
-                const auto top = std::uint16_t((b00[e] * (256 - wx) + b10[e] * wx) >> 8);
-                const auto bottom = std::uint16_t((b01[e] * (256 - wx) + b11[e] * wx) >> 8);
-                return std::uint16_t(std::uint16_t((top * (256 - wy) + bottom * wy) >> 8) * factor[c] >> 8);
+                const std::uint16_t level = mix(mix(b00[e], b10[e], wx), mix(b01[e], b11[e], wx), wy);
+                return std::uint16_t(std::uint16_t(level * factor[c]) >> 8);
             };
             const std::uint16_t sa = sample(3);
             // Added, or over: what the source leaves of the target, then the source.
             const auto keep = std::uint16_t(add ? 256 : 256 - (sa + (sa >> 7)));
-            for (int c = 0; c < 3; ++c) o[4 * k + c] = std::uint8_t(std::min(255, (d[4 * k + c] * keep >> 8) + sample(c)));
+            for (int c = 0; c < 3; ++c) { // the two added, stopping at 255
+                const auto left = std::uint8_t(std::uint16_t(d[4 * k + c] * keep) >> 8), source = std::uint8_t(sample(c));
+                const auto sum = std::uint8_t(left + source);
+                o[4 * k + c] = sum < left ? std::uint8_t(255) : sum;
+            }
             o[4 * k + 3] = add ? 0xFF : std::uint8_t(sa == 0 ? 0 : 0xFF); // a clear source leaves the pixel as it is
         }
         for (int k = 0; k < n; ++k) {
