@@ -28,7 +28,10 @@ template <bool add>
                                               const Tint& tint) {
     const u32* __restrict px = img.pixels; // (the frame is never the target)
     const int w = img.w, h = img.h, pitch = img.pitch;
-    const double ru = r.ru, rv = r.rv, ux = r.ux, vx = r.vx;
+    // In single precision (four lanes to a vector on SSE2, where doubles have two): far finer
+    // than the 256ths of the weights across any screen.
+    const float ru = float(r.ru + r.ux * 0.5), rv = float(r.rv + r.vx * 0.5), ux = float(r.ux), vx = float(r.vx);
+    const float fw = float(w), fh = float(h);
     const u32 ta = tint.ta, tr = tint.tr, tg = tint.tg, tb = tint.tb;
     constexpr int kRun = 64;
     int at[4][kRun];
@@ -36,13 +39,13 @@ template <bool add>
     for (int from = x0; from < x1; from += kRun) {
         const int n = std::min(kRun, x1 - from);
         for (int k = 0; k < n; ++k) {
-            const double cx = from + k + 0.5;
-            const double fu0 = ru + ux * cx, fv0 = rv + vx * cx;
-            const bool inside = (fu0 > -1) & (fv0 > -1) & (fu0 < w) & (fv0 < h);
+            const auto cx = float(from + k);
+            const float fu0 = ru + ux * cx, fv0 = rv + vx * cx;
+            const bool inside = (fu0 > -1) & (fv0 > -1) & (fu0 < fw) & (fv0 < fh);
             // Outside, 0: the conversions stay in range.
-            const double fu = inside ? fu0 : 0, fv = inside ? fv0 : 0;
+            const float fu = inside ? fu0 : 0, fv = inside ? fv0 : 0;
             const int i = static_cast<int>(fu + 1) - 1, j = static_cast<int>(fv + 1) - 1; // floor
-            wxs[k] = static_cast<u32>((fu - i) * 256), wys[k] = static_cast<u32>((fv - j) * 256);
+            wxs[k] = static_cast<u32>((fu - float(i)) * 256), wys[k] = static_cast<u32>((fv - float(j)) * 256);
             const int i0 = -int(i >= 0), i1 = -int(i + 1 < w), j0 = -int(j >= 0), j1 = -int(j + 1 < h);
             const int o = j * pitch + i;
             at[0][k] = o & i0 & j0, at[1][k] = (o + 1) & i1 & j0, at[2][k] = (o + pitch) & i0 & j1,

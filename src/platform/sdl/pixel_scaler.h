@@ -15,9 +15,9 @@ struct ScaledImage {
 };
 
 // A row of a turned image: target pixels [x0, x1) of `row` take the frame at
-// (ru + ux (x + 0.5), rv + vx (x + 0.5)), between the four pixels whose centres surround
-// that point (weights in 256ths), clear beyond the frame; tinted, then over or added to
-// what is there.
+// (ru + ux (x + 0.5), rv + vx (x + 0.5)) (worked out in single precision), between the four
+// pixels whose centres surround that point (weights in 256ths), clear beyond the frame;
+// tinted, then over or added to what is there.
 struct TurnedRow {
     double ru = 0, rv = 0, ux = 0, vx = 0;
 };
