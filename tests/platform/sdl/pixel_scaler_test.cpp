@@ -1,4 +1,4 @@
-#include "platform/sdl/pixel_scaler.h"
+#include "platform/sdl/pixel_painter.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +82,9 @@ TEST(TurnedRows, EveryPixelIsWhatItAloneGives) {
         for (int x = x0; x < x1; ++x) turned_pixel(plain[std::size_t(x)], x, img, r, tint, add);
         for (const bool widest : {false, true}) {
             std::vector<std::uint32_t> row = backdrop(120, 1);
-            draw_turned_row(row.data(), x0, x1, img, r, tint, add, widest);
+            wide_rows_allowed = widest;
+            draw_turned_row(row.data(), x0, x1, img, r, tint, add);
+            wide_rows_allowed = true;
             ASSERT_EQ(row, plain) << "case " << k << (widest ? ", widest" : ", baseline");
         }
         drawn += plain != backdrop(120, 1);
