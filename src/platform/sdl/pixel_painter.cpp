@@ -123,7 +123,7 @@ struct Corner {
 };
 struct Triangle {
     Corner v0, v1, v2;
-    double area;
+    double per_area; // 1 / the area: a product per corner where a quotient costs several
     bool own0, own1, own2; // which of two triangles an edge's pixels belong to
 };
 // The edge function of a -> b at a point: positive inside.
@@ -139,7 +139,7 @@ template <bool add>
         // (& and |, not && and ||: no branch)
         const bool in = (w0 >= 0) & (w1 >= 0) & (w2 >= 0) & ((w0 != 0) | t.own0) & ((w1 != 0) | t.own1) &
                         ((w2 != 0) | t.own2);
-        const double k0 = w0 / t.area, k1 = w1 / t.area, k2 = w2 / t.area;
+        const double k0 = w0 * t.per_area, k1 = w1 * t.per_area, k2 = w2 * t.per_area;
         const int mixed = to_byte(k0 * t.v0.a + k1 * t.v1.a + k2 * t.v2.a);
         const int a = in ? mixed : 0;
         const Uint32 d = row[x];
@@ -638,7 +638,7 @@ void PixelPainter::strip(Target& t, const DrawCmd& c, const View& v) {
         auto owns = [](const Corner& a, const Corner& b) { // ties go to one of the two directions of an edge
             return b.y - a.y < 0 || (b.y == a.y && b.x - a.x > 0);
         };
-        const Triangle tri{v0, v1, v2, area, owns(v1, v2), owns(v2, v0), owns(v0, v1)};
+        const Triangle tri{v0, v1, v2, 1 / area, owns(v1, v2), owns(v2, v0), owns(v0, v1)};
         for (const SDL_Rect& r : t.clip) {
             SDL_Rect part;
             if (!SDL_IntersectRect(&r, &in, &part)) continue;
