@@ -350,16 +350,9 @@ void PixelPainter::lay_over(SDL_Surface* s, SDL_Surface* layer, const std::vecto
 }
 
 void PixelPainter::fill(SDL_Surface* s, Colour c, const std::vector<SDL_Rect>& rects) {
-    const SDL_Rect whole{0, 0, s->w, s->h};
+    const Target t(s, rects);
     const Uint32 v = 0xFF000000u | Uint32(c.r) << 16 | Uint32(c.g) << 8 | Uint32(c.b);
-    for (const SDL_Rect& r : rects) {
-        SDL_Rect in;
-        if (!SDL_IntersectRect(&r, &whole, &in)) continue;
-        for (int y = in.y; y < in.y + in.h; ++y) {
-            Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-            std::fill(row + in.x, row + in.x + in.w, v);
-        }
-    }
+    for (const SDL_Rect& in : t.clip) pixman_fill(static_cast<uint32_t*>(s->pixels), s->pitch / 4, 32, in.x, in.y, in.w, in.h, v);
 }
 
 void PixelPainter::draw(SDL_Surface* s, const std::vector<DrawCmd>& cmds, const Draw& fonts, double camera_x,
