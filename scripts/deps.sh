@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing and testing need, when missing.
-# With --web, also those of the browser build and its test (scripts/web).
+# With --web, also those of the browser build and its test (scripts/web); with --bench, those
+# of the benchmarks.
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
@@ -13,6 +14,11 @@ packages=(
   libbenchmark-dev xvfb
   libcpp-httplib-dev libsqlite3-dev libsodium-dev libpqxx-dev postgresql libcurl4-openssl-dev
 )
+if [ "${1:-}" = "--bench" ]; then
+  # What bench/run and bench/instructions measure with and against, not what the game needs:
+  # Valgrind, and Debian's gweled with xdotool and xwininfo to drive and size its window.
+  packages+=(valgrind gweled xdotool x11-utils)
+fi
 if [ "${1:-}" = "--web" ]; then
   # emscripten and the tools that fetch and build Debian's sources of the web libraries,
   # the header-only libraries it copies, fonttools to cut the typefaces down, brotli to

@@ -327,7 +327,15 @@ void App::Impl::render() {
     const Damage::Change change = canvas->frame_changes(session->rt, pixel_viewport(), &overlays, software, pixel_target());
     presented = !change.none;
     if (change.none) return;
-    if (change.full) {
+    if (change.full && pixels && !dirty) {
+        // The bars beside the picture stay as they were sent: in fullscreen they are most of
+        // the window. (After a resize or an exposure the whole window goes.)
+        const Viewport vp = pixel_viewport();
+        const int x = int(std::floor(vp.x)), y = int(std::floor(vp.y));
+        const SDL_Rect picture{x, y, int(std::ceil(vp.x + vp.w)) - x, int(std::ceil(vp.y + vp.h)) - y};
+        SDL_RenderFlush(renderer);
+        SDL_UpdateWindowSurfaceRects(window, &picture, 1);
+    } else if (change.full) {
         SDL_RenderPresent(renderer);
     } else {
         SDL_RenderFlush(renderer);

@@ -24,8 +24,6 @@ public:
     // Seconds until the next frame is due (0 when one is due now).
     double until_next() const { return owed_ >= frame_ ? 0 : frame_ - owed_; }
 
-    double frame_seconds() const { return frame_; }
-
 private:
     double frame_;
     double owed_ = 0; // real time not yet turned into frames

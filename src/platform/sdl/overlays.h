@@ -44,7 +44,6 @@ public:
     }
     const Screen& screen() const { return screen_; }
     bool showing() const { return screen_.kind != Kind::none; }
-    int shown_frames() const { return shown_frames_; }
 
     // Input while a screen is shown. Both return whether the overlay took it.
     bool press();

@@ -1,10 +1,11 @@
 #include "platform/sdl/pixel_painter.h"
 
-#include "platform/sdl/pixel_scaler.h"
+#include "platform/sdl/renderer.h"
 
 #include <pixman.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -21,8 +22,6 @@ struct ImageUnref {
     }
 };
 using Image = std::unique_ptr<pixman_image_t, ImageUnref>;
-
-Uint8 alpha8(double a) { return static_cast<Uint8>(std::lround(std::clamp(a, 0.0, 1.0) * 255)); }
 
 // The pixels of `r` in a premultiplied ARGB8888 surface, as an image that shares them.
 Image sub_image(SDL_Surface* s, const SDL_Rect& r) {
@@ -124,7 +123,7 @@ struct Corner {
 };
 struct Triangle {
     Corner v0, v1, v2;
-    double area;
+    double per_area; // 1 / the area: a product per corner where a quotient costs several
     bool own0, own1, own2; // which of two triangles an edge's pixels belong to
 };
 // The edge function of a -> b at a point: positive inside.
@@ -140,7 +139,7 @@ template <bool add>
         // (& and |, not && and ||: no branch)
         const bool in = (w0 >= 0) & (w1 >= 0) & (w2 >= 0) & ((w0 != 0) | t.own0) & ((w1 != 0) | t.own1) &
                         ((w2 != 0) | t.own2);
-        const double k0 = w0 / t.area, k1 = w1 / t.area, k2 = w2 / t.area;
+        const double k0 = w0 * t.per_area, k1 = w1 * t.per_area, k2 = w2 * t.per_area;
         const int mixed = to_byte(k0 * t.v0.a + k1 * t.v1.a + k2 * t.v2.a);
         const int a = in ? mixed : 0;
         const Uint32 d = row[x];
@@ -151,11 +150,103 @@ template <bool add>
     }
 }
 
+using u32 = std::uint32_t;
+
+// The frame and the row it is drawn into never overlap: the loads are free to be gathers.
+#if defined(__clang__)
+#define KIVARO_NO_OVERLAP _Pragma("clang loop vectorize(assume_safety)")
+#else
+#define KIVARO_NO_OVERLAP _Pragma("GCC ivdep")
+#endif
+
+static_assert(std::endian::native == std::endian::little, "pixels are read a channel at a time, blue first");
+
+// Every target pixel from its own position, without branches so that the compiler
+// vectorises the row, in runs of up to 64 pixels: first where each samples the frame (the
+// four pixels around, as offsets and masks of all ones or none: clear beyond the frame, read
+// at its first pixel), then the pixels mixed, tinted and blended, kept only where the image
+// shows. (Without a tint the factors are 256, which change nothing.)
+template <bool add>
+[[gnu::always_inline]] inline void turned_row(u32* row, int x0, int x1, const ScaledImage& img, const TurnedRow& r,
+                                              const Tint& tint) {
+    const u32* __restrict px = img.pixels; // (the frame is never the target)
+    const int w = img.w, h = img.h, pitch = img.pitch;
+    // In single precision (four lanes to a vector on SSE2, where doubles have two): far finer
+    // than the 256ths of the weights across any screen.
+    const float ru = float(r.ru + r.ux * 0.5), rv = float(r.rv + r.vx * 0.5), ux = float(r.ux), vx = float(r.vx);
+    const float fw = float(w), fh = float(h);
+    const u32 ta = tint.ta, tr = tint.tr, tg = tint.tg, tb = tint.tb;
+    constexpr int kRun = 64;
+    int at[4][kRun];
+    u32 mask[4][kRun], wxs[kRun], wys[kRun], in[kRun];
+    for (int from = x0; from < x1; from += kRun) {
+        const int n = std::min(kRun, x1 - from);
+        for (int k = 0; k < n; ++k) {
+            const auto cx = float(from + k);
+            const float fu0 = ru + ux * cx, fv0 = rv + vx * cx;
+            const bool inside = (fu0 > -1) & (fv0 > -1) & (fu0 < fw) & (fv0 < fh);
+            // Outside, 0: the conversions stay in range.
+            const float fu = inside ? fu0 : 0, fv = inside ? fv0 : 0;
+            const int i = static_cast<int>(fu + 1) - 1, j = static_cast<int>(fv + 1) - 1; // floor
+            wxs[k] = static_cast<u32>((fu - float(i)) * 256), wys[k] = static_cast<u32>((fv - float(j)) * 256);
+            const int i0 = -int(i >= 0), i1 = -int(i + 1 < w), j0 = -int(j >= 0), j1 = -int(j + 1 < h);
+            const int o = j * pitch + i;
+            at[0][k] = o & i0 & j0, at[1][k] = (o + 1) & i1 & j0, at[2][k] = (o + pitch) & i0 & j1,
+            at[3][k] = (o + pitch + 1) & i1 & j1;
+            mask[0][k] = u32(i0 & j0), mask[1][k] = u32(i1 & j0), mask[2][k] = u32(i0 & j1), mask[3][k] = u32(i1 & j1);
+            in[k] = inside;
+        }
+        u32* __restrict out_row = row + from;
+        u32 q[4][kRun];
+        KIVARO_NO_OVERLAP
+        for (int k = 0; k < n; ++k)
+            for (int c = 0; c < 4; ++c) q[c][k] = px[at[c][k]] & mask[c][k];
+        // Channel by channel in 16 bits (every product of a level and a weight fits), the
+        // opacity first, for what the source leaves of the target.
+        const auto* b00 = reinterpret_cast<const std::uint8_t*>(q[0]);
+        const auto* b10 = reinterpret_cast<const std::uint8_t*>(q[1]);
+        const auto* b01 = reinterpret_cast<const std::uint8_t*>(q[2]);
+        const auto* b11 = reinterpret_cast<const std::uint8_t*>(q[3]);
+        const std::uint16_t factor[4] = {std::uint16_t(tb), std::uint16_t(tg), std::uint16_t(tr), std::uint16_t(ta)};
+        u32 out[kRun];
+        auto* o = reinterpret_cast<std::uint8_t*>(out);
+        const auto* d = reinterpret_cast<const std::uint8_t*>(out_row);
+        for (int k = 0; k < n; ++k) {
+            const auto wx = std::uint16_t(wxs[k]), wy = std::uint16_t(wys[k]);
+            // A weighted pair of levels, weights summing to 256: at most 255 * 256, which fits
+            // 16 bits, so each sum is cut to 16 bits before its shift and the whole mix stays
+            // in 16-bit lanes (on SSE2 as on AVX2).
+            auto mix = [](std::uint16_t a, std::uint16_t b, std::uint16_t weight) {
+                return std::uint16_t(std::uint16_t(std::uint16_t(a * (256 - weight)) + std::uint16_t(b * weight)) >> 8);
+            };
+            auto sample = [&](int c) {
+                const int e = 4 * k + c;
+                const std::uint16_t level = mix(mix(b00[e], b10[e], wx), mix(b01[e], b11[e], wx), wy);
+                return std::uint16_t(std::uint16_t(level * factor[c]) >> 8);
+            };
+            const std::uint16_t sa = sample(3);
+            // Added, or over: what the source leaves of the target, then the source.
+            const auto keep = std::uint16_t(add ? 256 : 256 - (sa + (sa >> 7)));
+            for (int c = 0; c < 3; ++c) { // the two added, stopping at 255
+                const auto left = std::uint8_t(std::uint16_t(d[4 * k + c] * keep) >> 8), source = std::uint8_t(sample(c));
+                const auto sum = std::uint8_t(left + source);
+                o[4 * k + c] = sum < left ? std::uint8_t(255) : sum;
+            }
+            o[4 * k + 3] = add ? 0xFF : std::uint8_t(sa == 0 ? 0 : 0xFF); // a clear source leaves the pixel as it is
+        }
+        for (int k = 0; k < n; ++k) {
+            const bool shows = (in[k] != 0) & ((q[0][k] | q[1][k] | q[2][k] | q[3][k]) != 0) & ((out[k] >> 24) != 0);
+            out_row[k] = shows ? out[k] | 0xFF000000u : out_row[k];
+        }
+    }
+}
+
 // Each loop compiled both ways.
 struct Rows {
     void (*cover)(uint8_t*, int, int, double, double, double, double, double, uint8_t);
     void (*shade)(uint32_t*, int, int, const Shade&);
     void (*triangle[2])(Uint32*, int, int, double, const Triangle&); // over, added
+    void (*turned[2])(Uint32*, int, int, const ScaledImage&, const TurnedRow&, const Tint&);
 };
 // NOLINTBEGIN(bugprone-macro-parentheses): `attr` is an attribute, which takes no parentheses
 #define KIVARO_ROW_LOOPS(name, attr)                                                                                             \
@@ -167,12 +258,18 @@ struct Rows {
     attr void over_##name(Uint32* row, int x0, int x1, double cy, const Triangle& t) {                                           \
         triangle_row<false>(row, x0, x1, cy, t);                                                                                 \
     }                                                                                                                            \
-    attr void add_##name(Uint32* row, int x0, int x1, double cy, const Triangle& t) { triangle_row<true>(row, x0, x1, cy, t); }
+    attr void add_##name(Uint32* row, int x0, int x1, double cy, const Triangle& t) { triangle_row<true>(row, x0, x1, cy, t); } \
+    attr void turned_over_##name(Uint32* row, int x0, int x1, const ScaledImage& img, const TurnedRow& r, const Tint& t) {       \
+        turned_row<false>(row, x0, x1, img, r, t);                                                                               \
+    }                                                                                                                            \
+    attr void turned_add_##name(Uint32* row, int x0, int x1, const ScaledImage& img, const TurnedRow& r, const Tint& t) {        \
+        turned_row<true>(row, x0, x1, img, r, t);                                                                                \
+    }
 KIVARO_ROW_LOOPS(baseline, )
 KIVARO_ROW_LOOPS(wide, KIVARO_WIDE)
 // NOLINTEND(bugprone-macro-parentheses)
-const Rows kBaselineRows{cover_baseline, shade_baseline, {over_baseline, add_baseline}};
-const Rows kWideRows{cover_wide, shade_wide, {over_wide, add_wide}};
+const Rows kBaselineRows{cover_baseline, shade_baseline, {over_baseline, add_baseline}, {turned_over_baseline, turned_add_baseline}};
+const Rows kWideRows{cover_wide, shade_wide, {over_wide, add_wide}, {turned_over_wide, turned_add_wide}};
 
 } // namespace
 
@@ -193,6 +290,10 @@ bool wide_rows() {
 
 const Rows& rows() { return wide_rows() ? kWideRows : kBaselineRows; }
 } // namespace
+
+void draw_turned_row(Uint32* row, int x0, int x1, const ScaledImage& img, const TurnedRow& r, const Tint& tint, bool add) {
+    rows().turned[add ? 1 : 0](row, x0, x1, img, r, tint.plain ? Tint{} : tint);
+}
 
 // The surface being drawn, as pixman sees it, and the rectangles that may change.
 struct PixelPainter::Target {
@@ -249,16 +350,9 @@ void PixelPainter::lay_over(SDL_Surface* s, SDL_Surface* layer, const std::vecto
 }
 
 void PixelPainter::fill(SDL_Surface* s, Colour c, const std::vector<SDL_Rect>& rects) {
-    const SDL_Rect whole{0, 0, s->w, s->h};
+    const Target t(s, rects);
     const Uint32 v = 0xFF000000u | Uint32(c.r) << 16 | Uint32(c.g) << 8 | Uint32(c.b);
-    for (const SDL_Rect& r : rects) {
-        SDL_Rect in;
-        if (!SDL_IntersectRect(&r, &whole, &in)) continue;
-        for (int y = in.y; y < in.y + in.h; ++y) {
-            Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-            std::fill(row + in.x, row + in.x + in.w, v);
-        }
-    }
+    for (const SDL_Rect& in : t.clip) pixman_fill(static_cast<uint32_t*>(s->pixels), s->pitch / 4, 32, in.x, in.y, in.w, in.h, v);
 }
 
 void PixelPainter::draw(SDL_Surface* s, const std::vector<DrawCmd>& cmds, const Draw& fonts, double camera_x,
@@ -289,7 +383,7 @@ void PixelPainter::image(Target& t, const DrawCmd& c, const View& v, bool copy) 
     if (!(w > 0 && h > 0)) return;
     const double l = ip.left, tp = ip.top;
 
-    const Uint8 a = alpha8(c.alpha);
+    const Uint8 a = alpha_byte(c.alpha);
     const bool whole = c.angle == 0 && c.xscale > 0 && c.yscale > 0 && w == float(src.w) && h == float(src.h);
     // Pixel for pixel, at whole pixels (as SDL places a copy).
     const SDL_Rect box{to_pixels(float(p.x + l)), to_pixels(float(p.y + tp)), src.w, src.h};
@@ -428,7 +522,7 @@ void PixelPainter::turned(Target& t, const DrawCmd& c, const ImageTexture& tex, 
     tint.ta = alpha + (alpha >> 7u);
     tint.tr = (c.colour.r + (c.colour.r >> 7u)) * tint.ta >> 8, tint.tg = (c.colour.g + (c.colour.g >> 7u)) * tint.ta >> 8,
     tint.tb = (c.colour.b + (c.colour.b >> 7u)) * tint.ta >> 8;
-    const bool add = c.blend == Blend::additive, wide = wide_rows();
+    const bool add = c.blend == Blend::additive;
     for (const SDL_Rect& cl : t.clip) {
         SDL_Rect part;
         if (!SDL_IntersectRect(&cl, &in, &part)) continue;
@@ -448,16 +542,9 @@ void PixelPainter::turned(Target& t, const DrawCmd& c, const ImageTexture& tex, 
             const int x0 = std::max(part.x, to_pixels(std::floor(lo)));
             const int x1 = std::min(part.x + part.w, to_pixels(std::ceil(hi)) + 1);
             if (x0 < x1)
-                draw_turned_row(t.row(y), x0, x1, img, {u0 + uy * cy - 0.5, v0 + vy * cy - 0.5, ux, vx}, tint, add, wide);
+                draw_turned_row(t.row(y), x0, x1, img, {u0 + uy * cy - 0.5, v0 + vy * cy - 0.5, ux, vx}, tint, add);
         }
     }
-}
-
-const FontShape& PixelPainter::shape(const FontInfo& f) {
-    auto key = std::make_tuple(f.image, f.first, f.proportional, f.gap);
-    auto it = shapes_.find(key);
-    if (it == shapes_.end()) it = shapes_.emplace(key, tex_.font_shape(f)).first;
-    return it->second;
 }
 
 void PixelPainter::text(Target& t, const DrawCmd& c, const Draw& fonts, const View& v) {
@@ -465,9 +552,9 @@ void PixelPainter::text(Target& t, const DrawCmd& c, const Draw& fonts, const Vi
     if (!fi || c.text.empty() || c.alpha <= 0) return;
     const ImageTexture* tex = tex_.get(fi->image);
     if (!tex || !tex->pixels || tex->frames.empty()) return;
-    const FontShape& f = shape(*fi);
+    const FontShape& f = font_shape(shapes_, tex_, *fi);
     const std::vector<PlacedGlyph> glyphs = placed_text(f, c, v.cx, v.vp);
-    const Uint8 a = alpha8(c.alpha);
+    const Uint8 a = alpha_byte(c.alpha);
     const pixman_op_t op = op_of(c.blend);
     // Each glyph from `sheet`: as the source under `other` (an opacity), or as the mask of
     // `other` (a colour).
@@ -526,7 +613,7 @@ void PixelPainter::strip(Target& t, const DrawCmd& c, const View& v) {
     for (const Vertex& q : c.vertices) {
         const SDL_FPoint at = v.at(q.x, q.y);
         ps.push_back({at.x, at.y, double(q.colour.r), double(q.colour.g), double(q.colour.b),
-                      double(alpha8(q.alpha))});
+                      double(alpha_byte(q.alpha))});
     }
     const bool add = c.blend == Blend::additive;
     const auto triangle = rows().triangle[add ? 1 : 0];
@@ -544,7 +631,7 @@ void PixelPainter::strip(Target& t, const DrawCmd& c, const View& v) {
         auto owns = [](const Corner& a, const Corner& b) { // ties go to one of the two directions of an edge
             return b.y - a.y < 0 || (b.y == a.y && b.x - a.x > 0);
         };
-        const Triangle tri{v0, v1, v2, area, owns(v1, v2), owns(v2, v0), owns(v0, v1)};
+        const Triangle tri{v0, v1, v2, 1 / area, owns(v1, v2), owns(v2, v0), owns(v0, v1)};
         for (const SDL_Rect& r : t.clip) {
             SDL_Rect part;
             if (!SDL_IntersectRect(&r, &in, &part)) continue;
@@ -574,7 +661,7 @@ void PixelPainter::disc(Target& t, const DrawCmd& c, const View& v) {
     const SDL_FPoint centre = v.at(c.x, c.y);
     SDL_Rect in;
     if (!t.meets(around(centre.x - r, centre.y - r, centre.x + r, centre.y + r), in)) return;
-    const double a = alpha8(c.alpha);
+    const double a = alpha_byte(c.alpha);
     const double reach = r + 0.5, inner = r - 0.5;
     const Rows& loops = rows();
     // Worked out here a row at a time into a layer as large as its box (clear beyond the

@@ -8,8 +8,6 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <map>
-#include <tuple>
 #include <vector>
 
 namespace kv::sdl {
@@ -18,6 +16,26 @@ namespace kv::sdl {
 // vectors the processor has (a test turns it off to compare the two ways; they give the same
 // bytes). KIVARO_PIXEL_PATH=baseline turns it off for a whole run.
 extern bool wide_rows_allowed;
+
+// The frame a turned image is sampled from.
+struct ScaledImage {
+    const std::uint32_t* pixels = nullptr; // premultiplied ARGB
+    int pitch = 0;                         // pixels a row
+    int w = 0, h = 0;
+};
+
+// A row of a turned image: target pixels [x0, x1) of `row` take the frame at
+// (ru + ux (x + 0.5), rv + vx (x + 0.5)) (worked out in single precision), between the four
+// pixels whose centres surround that point (weights in 256ths), clear beyond the frame;
+// tinted, then over or added to what is there.
+struct TurnedRow {
+    double ru = 0, rv = 0, ux = 0, vx = 0;
+};
+struct Tint {
+    bool plain = true; // no tint: the factors are not applied
+    std::uint32_t ta = 256, tr = 256, tg = 256, tb = 256; // factors of 256
+};
+void draw_turned_row(std::uint32_t* row, int x0, int x1, const ScaledImage& img, const TurnedRow& r, const Tint& tint, bool add);
 
 // Draws a frame's drawing list straight into the pixels of a surface, as SDL's software
 // renderer would draw it but at a fraction of the cost: pixman copies, scales (smoothly),
@@ -56,11 +74,10 @@ private:
     void text(Target& t, const DrawCmd& c, const Draw& fonts, const View& v);
     void strip(Target& t, const DrawCmd& c, const View& v);
     void disc(Target& t, const DrawCmd& c, const View& v);
-    const FontShape& shape(const FontInfo& f);
 
     ImageTextures& tex_;
     const ImageBank& bank_;
-    std::map<std::tuple<int, int, bool, int>, FontShape> shapes_;
+    FontShapes shapes_;
     std::vector<std::uint8_t> cover_;  // a disc's box: how much of each pixel it covers
     std::vector<std::uint32_t> shade_; // or its colours, premultiplied
 };

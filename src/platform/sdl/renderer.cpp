@@ -50,7 +50,7 @@ SDL_Rect Painter::bounds(const DrawCmd& c, const Draw& fonts, double camera_x, d
     case DrawCmd::Type::text: {
         const FontInfo* fi = fonts.font_info(c.font);
         if (!fi || c.text.empty() || c.alpha <= 0) return {};
-        const FontShape& f = shape(*fi);
+        const FontShape& f = font_shape(shapes_, tex_, *fi);
         double l = 1e18, t = 1e18, r = -1e18, b = -1e18;
         for (const PlacedGlyph& g : placed_text(f, c, v.cx, v.vp)) {
             const SDL_FPoint p = v.at(g.x, g.y);
@@ -167,19 +167,12 @@ void Painter::image(const DrawCmd& c, const View& v) {
     SDL_RenderGeometry(r_, t->texture, quad, 4, kTriangles, 6);
 }
 
-const FontShape& Painter::shape(const FontInfo& f) {
-    auto key = std::make_tuple(f.image, f.first, f.proportional, f.gap);
-    auto it = shapes_.find(key);
-    if (it == shapes_.end()) it = shapes_.emplace(key, tex_.font_shape(f)).first;
-    return it->second;
-}
-
 void Painter::text(const DrawCmd& c, const Draw& fonts, const View& v) {
     const FontInfo* fi = fonts.font_info(c.font);
     if (!fi || c.text.empty() || c.alpha <= 0) return;
     const ImageTexture* t = tex_.get(fi->image);
     if (!t || t->frames.empty()) return;
-    const FontShape& f = shape(*fi);
+    const FontShape& f = font_shape(shapes_, tex_, *fi);
     const std::vector<PlacedGlyph> glyphs = placed_text(f, c, v.cx, v.vp);
     auto pass = [&](SDL_Texture* tex, int grow = 0) {
         for (const GlyphQuad& q : glyph_quads(*t, f, glyphs, c, v, grow)) SDL_RenderCopyF(r_, tex, &q.src, &q.dst);

@@ -8,8 +8,6 @@
 
 #include <SDL.h>
 
-#include <map>
-#include <tuple>
 #include <vector>
 
 namespace kv::sdl {
@@ -44,14 +42,13 @@ private:
     void strip(const DrawCmd& c, const View& v);
     void disc(const DrawCmd& c, const View& v);
     bool off_screen(const View& v, SDL_FPoint p, double radius) const;
-    const FontShape& shape(const FontInfo& f);
 
     SDL_Renderer* r_;
     ImageTextures& tex_;
     const ImageBank& bank_;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
-    std::map<std::tuple<int, int, bool, int>, FontShape> shapes_;
+    FontShapes shapes_;
     bool copy_ = false; // the image at hand covers the screen opaquely: copied, not blended
 };
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/pixel_scaler.h"
+#include "platform/sdl/pixel_painter.h"
 
 #include <gtest/gtest.h>
 
@@ -38,12 +38,13 @@ std::vector<std::uint32_t> backdrop(int w, int h) {
 
 // A target pixel of a turned row worked out on its own, as plainly as it can be said: what
 // the row's loop, written without branches, must give.
-void turned_pixel(std::uint32_t& d, double cx, const ScaledImage& img, const TurnedRow& r, const Tint& tint, bool add) {
+// Where it samples is worked out in single precision, from the centre of the row's pixel 0.
+void turned_pixel(std::uint32_t& d, int x, const ScaledImage& img, const TurnedRow& r, const Tint& tint, bool add) {
     using u32 = std::uint32_t;
-    const double fu = r.ru + r.ux * cx, fv = r.rv + r.vx * cx;
-    if (!(fu > -1 && fv > -1 && fu < img.w && fv < img.h)) return;
+    const float fu = float(r.ru + r.ux * 0.5) + float(r.ux) * float(x), fv = float(r.rv + r.vx * 0.5) + float(r.vx) * float(x);
+    if (!(fu > -1 && fv > -1 && fu < float(img.w) && fv < float(img.h))) return;
     const int i = int(std::floor(fu)), j = int(std::floor(fv));
-    const u32 wx = u32((fu - i) * 256), wy = u32((fv - j) * 256);
+    const u32 wx = u32((fu - float(i)) * 256), wy = u32((fv - float(j)) * 256);
     auto at = [&](int a, int b) -> u32 { return a < 0 || b < 0 || a >= img.w || b >= img.h ? 0 : img.pixels[b * img.pitch + a]; };
     auto lerp = [](u32 a, u32 b, u32 w, int k) { return ((a >> k & 0xFF) * (256 - w) + (b >> k & 0xFF) * w) >> 8; };
     const u32 p00 = at(i, j), p10 = at(i + 1, j), p01 = at(i, j + 1), p11 = at(i + 1, j + 1);
@@ -78,10 +79,12 @@ TEST(TurnedRows, EveryPixelIsWhatItAloneGives) {
         const bool add = k % 5 == 0;
         std::vector<std::uint32_t> plain = backdrop(120, 1);
         const int x0 = int(rng() % 9), x1 = 120 - int(rng() % 9);
-        for (int x = x0; x < x1; ++x) turned_pixel(plain[std::size_t(x)], x + 0.5, img, r, tint, add);
+        for (int x = x0; x < x1; ++x) turned_pixel(plain[std::size_t(x)], x, img, r, tint, add);
         for (const bool widest : {false, true}) {
             std::vector<std::uint32_t> row = backdrop(120, 1);
-            draw_turned_row(row.data(), x0, x1, img, r, tint, add, widest);
+            wide_rows_allowed = widest;
+            draw_turned_row(row.data(), x0, x1, img, r, tint, add);
+            wide_rows_allowed = true;
             ASSERT_EQ(row, plain) << "case " << k << (widest ? ", widest" : ", baseline");
         }
         drawn += plain != backdrop(120, 1);
