@@ -1,4 +1,5 @@
 #include "app/scores_client.h"
+#include "platform/cli.h"
 
 // The desktop's client: libcurl on a thread of its own. The web build posts with fetch
 // instead (src/web/).
@@ -101,15 +102,16 @@ void ScoresClient::load_identity() {
     id_ = who.id, secret_ = who.secret, name_ = who.name, next_run_ = who.next_run;
 }
 
-void ScoresClient::write_identity() const {
-    if (!app::write_identity(folder_, {id_, secret_, name_, next_run_}))
+void ScoresClient::write_name() const {
+    if (!app::write_identity(folder_, {id_, secret_, name_, next_run_}, kIdentityName))
         std::cerr << "kivaro: cannot write " << identity_path() << "\n";
 }
 
 std::uint64_t ScoresClient::next_counter() {
     std::lock_guard lock(mutex_);
-    const std::uint64_t n = next_run_++;
-    write_identity();
+    PlayerIdentity who{id_, secret_, name_, next_run_};
+    const std::uint64_t n = take_run_number(folder_, who);
+    next_run_ = who.next_run;
     return n;
 }
 
@@ -167,7 +169,7 @@ bool ScoresClient::join_server() {
         }
         std::lock_guard lock(mutex_);
         name_ = attempt == 0 ? "Player " + id_.substr(0, 9) : "Player " + random_hex(4).substr(0, 9);
-        write_identity();
+        write_name();
     }
     return false;
 }
@@ -237,7 +239,13 @@ std::unique_ptr<ScoresLink> ScoresLink::connect(Session& session, const std::str
     const std::string url = scores_url(session.opts, session.game->settings);
     // A designer's level file is no level the server knows.
     if (url.empty() || !session.opts.level_file.empty()) return nullptr;
-    return std::make_unique<ScoresLink>(session, std::make_unique<ScoresClient>(folder, url), games);
+    try {
+        return std::make_unique<ScoresLink>(session, std::make_unique<ScoresClient>(folder, url), games);
+    } catch (const SystemError& e) {
+        // No identity to post under: the game plays on as with no server, and says why.
+        std::cerr << "kivaro: no runs are sent to the score server: " << e.what() << "\n";
+        return nullptr;
+    }
 }
 
 ScoresLink::ScoresLink(Session& session, std::unique_ptr<ScoresClient> client, sdl::DesktopGameServices* games)

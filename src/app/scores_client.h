@@ -55,7 +55,7 @@ public:
 
 private:
     void load_identity();
-    void write_identity() const;
+    void write_name() const;
     std::vector<std::string> read_queue() const;
     void drop_from_queue(const std::string& line);
     void work();

@@ -8,7 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <iostream>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -52,32 +56,98 @@ std::string random_hex(std::size_t bytes) {
     return hex;
 }
 
-PlayerIdentity load_identity(const std::string& folder) {
-    PlayerIdentity who;
-    IniFile f;
-    f.open(identity_path(folder));
-    who.id = f.read_string("player", "id", "");
-    who.secret = f.read_string("player", "secret", "");
-    who.name = f.read_string("player", "name", "");
+namespace {
+
+constexpr const char* kHeader = "; The player's identity on the score server: keep the secret to yourself.\n";
+
+// A new file is made readable by its owner only before anything is written in it; a rewrite
+// keeps the file's mode.
+void create_private(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    [[maybe_unused]] const ssize_t n = ::write(fd, kHeader, std::strlen(kHeader));
+    ::close(fd);
+}
+
+std::uint64_t run_number(const IniFile& f) {
     const double next = f.read_real("player", "next_run", 1);
-    f.close();
-    who.next_run = next >= 1 && next < 9e15 ? static_cast<std::uint64_t>(next) : 1;
-    if (!is_hex(who.id, 32) || !is_hex(who.secret, 64)) {
-        who.id = random_hex(16);
-        who.secret = random_hex(32);
-        who.name.clear();
-        who.next_run = 1;
+    return next >= 1 && next < 9e15 ? static_cast<std::uint64_t>(next) : 1;
+}
+
+} // namespace
+
+std::string damaged_identity_path(const std::string& folder) {
+    const std::string base = identity_path(folder) + ".damaged";
+    std::string path = base;
+    for (int n = 2; ::access(path.c_str(), F_OK) == 0; ++n) path = base + "-" + std::to_string(n);
+    return path;
+}
+
+PlayerIdentity load_identity(const std::string& folder) {
+    const std::string path = identity_path(folder);
+    PlayerIdentity who;
+    struct stat st {};
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    {
+        IniFile f;
+        f.open(path);
+        who.id = f.read_string("player", "id", "");
+        who.secret = f.read_string("player", "secret", "");
+        who.name = f.read_string("player", "name", "");
+        who.next_run = run_number(f);
+        const bool usable = !f.refused() && is_hex(who.id, 32) && is_hex(who.secret, 64);
+        f.close();
+        if (usable) {
+            if (who.name.empty()) who.name = "Player " + who.id.substr(0, 6);
+            return who;
+        }
     }
-    if (who.name.empty()) who.name = "Player " + who.id.substr(0, 6);
-    write_identity(folder, who);
+    if (exists) {
+        // The player's ranking is held by the id and secret in there: the file is kept for
+        // mending, and the new player is a new file.
+        const std::string aside = damaged_identity_path(folder);
+        if (std::rename(path.c_str(), aside.c_str()) == 0)
+            std::cerr << "kivaro: " << path << " has no usable player id and secret; it is kept as " << aside
+                      << " and a new player begins (put a mended file back in its place to play as the old one)\n";
+        else
+            std::cerr << "kivaro: " << path << " has no usable player id and secret, and cannot be kept aside ("
+                      << std::strerror(errno) << "); it is left as it is and no run is ranked\n";
+        if (::access(path.c_str(), F_OK) == 0) throw SystemError("the player's identity " + path + " is damaged");
+    }
+    who.id = random_hex(16);
+    who.secret = random_hex(32);
+    who.name = "Player " + who.id.substr(0, 6);
+    who.next_run = 1;
+    create_private(path);
+    write_identity(folder, who, kIdentityId | kIdentitySecret | kIdentityName | kIdentityNextRun);
     return who;
 }
 
-bool write_identity(const std::string& folder, const PlayerIdentity& who) {
-    std::ostringstream text;
-    text << "; The player's identity on the score server: keep the secret to yourself.\n[player]\nid=" << who.id
-         << "\nsecret=" << who.secret << "\nname=" << who.name << "\nnext_run=" << who.next_run << "\n";
-    return write_private(identity_path(folder), text.str());
+bool write_identity(const std::string& folder, const PlayerIdentity& who, unsigned keys) {
+    IniFile f;
+    f.open(identity_path(folder));
+    if (f.refused()) return false;
+    f.change([who, keys](IniFile& file) {
+        if (keys & kIdentityId) file.write_string("player", "id", who.id);
+        if (keys & kIdentitySecret) file.write_string("player", "secret", who.secret);
+        if (keys & kIdentityName) file.write_string("player", "name", who.name);
+        // Made again on a newer copy (another browser tab's), the count never goes down.
+        if (keys & kIdentityNextRun)
+            file.write_real("player", "next_run", static_cast<double>(std::max(who.next_run, run_number(file))));
+    });
+    return f.close();
+}
+
+std::uint64_t take_run_number(const std::string& folder, PlayerIdentity& who) {
+    IniFile f;
+    f.open(identity_path(folder));
+    const std::uint64_t n = std::max(who.next_run, run_number(f));
+    who.next_run = n + 1;
+    f.change([next = who.next_run](IniFile& file) {
+        file.write_real("player", "next_run", static_cast<double>(std::max(next, run_number(file))));
+    });
+    if (!f.close()) std::cerr << "kivaro: cannot write " << identity_path(folder) << "\n";
+    return n;
 }
 
 std::vector<std::string> read_queue(const std::string& folder) {

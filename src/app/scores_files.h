@@ -19,10 +19,21 @@ struct PlayerIdentity {
 std::string identity_path(const std::string& folder);
 std::string queue_path(const std::string& folder);
 
-// Reads the identity, or makes a new one (a first start, or a file damaged past use), and
-// writes it back. Throws SystemError when the system gives no random numbers.
+// Reads the identity, or makes a new one on a first start. The file is the player's: it is
+// changed only where the game writes a key (lines written by hand stay byte for byte). A
+// file without a usable id and secret is never written over: it is kept aside under a name
+// of its own (said on stderr, with how to mend it) and a new player begins, so the game
+// plays and ranks on while the old ranking can be had back. Throws SystemError when the
+// system gives no random numbers.
 PlayerIdentity load_identity(const std::string& folder);
-bool write_identity(const std::string& folder, const PlayerIdentity& who);
+// The identity's keys, written where they changed.
+enum IdentityKey : unsigned { kIdentityId = 1, kIdentitySecret = 2, kIdentityName = 4, kIdentityNextRun = 8 };
+bool write_identity(const std::string& folder, const PlayerIdentity& who, unsigned keys);
+// The next run number: never one given before, by this copy of the game or another that
+// shares the folder (the file's count is read and raised in one locked step).
+std::uint64_t take_run_number(const std::string& folder, PlayerIdentity& who);
+// Where a damaged identity file is kept aside: the first of .damaged, .damaged-2 ... free.
+std::string damaged_identity_path(const std::string& folder);
 std::string random_hex(std::size_t bytes);
 
 std::vector<std::string> read_queue(const std::string& folder);

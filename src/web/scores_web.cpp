@@ -1,10 +1,13 @@
 #include "web/scores_web.h"
 
+#include "platform/cli.h"
+
 #include <emscripten.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdlib>
+#include <iostream>
 
 namespace kv::web {
 
@@ -42,17 +45,18 @@ std::unique_ptr<WebScores> WebScores::connect(Session& session, const std::strin
     std::string url = session.opts.scores_url;
     if (url.empty()) url = session.game->settings.scores_url;
     if (url.empty() || !session.opts.level_file.empty()) return nullptr;
-    return std::make_unique<WebScores>(session, folder, trimmed(url), games);
+    try {
+        return std::make_unique<WebScores>(session, folder, trimmed(url), games);
+    } catch (const SystemError& e) {
+        std::cerr << "kivaro: no runs are sent to the score server: " << e.what() << "\n";
+        return nullptr;
+    }
 }
 
 WebScores::WebScores(Session& session, std::string folder, std::string url, sdl::DesktopGameServices* games)
     : folder_(std::move(folder)), url_(std::move(url)), who_(app::load_identity(folder_)), games_(games),
       recorder_(*session.game, who_.id,
-                [this] {
-                    const std::uint64_t n = who_.next_run++;
-                    app::write_identity(folder_, who_);
-                    return n;
-                },
+                [this] { return app::take_run_number(folder_, who_); },
                 [this](RunRecord run) {
                     app::append_to_queue(folder_, submission_text({run, who_.secret}));
                     retry_at_ = 0; // send it now
@@ -106,7 +110,8 @@ void WebScores::answer(int id, int status, const std::string& body) {
     switch (what) {
     case Asked::join:
         if (status == 200 || status == 201) joined_ = true;
-        else if (status == 409) who_.name = "Player " + app::random_hex(5).substr(0, 9), app::write_identity(folder_, who_);
+        else if (status == 409)
+            who_.name = "Player " + app::random_hex(5).substr(0, 9), app::write_identity(folder_, who_, app::kIdentityName);
         else failed = true;
         if (failed) board_.status = status == 0 ? "Cannot reach the score server" : "The score server refused the player";
         break;
