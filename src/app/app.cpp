@@ -164,7 +164,7 @@ App::Impl::Impl(const Options& o) : opts(o) {
 #ifndef __EMSCRIPTEN__
     // With a score server the autoplay's choices stay out of the game's numbers, so that
     // the runs it plays replay from their input.
-    played.autoplay_own_picks = !scores_url(opts, Settings::load(data_dir + "/settings.ini")).empty();
+    played.autoplay_own_picks = opts.autoplay_own_picks || !scores_url(opts, Settings::load(data_dir + "/settings.ini")).empty();
 #endif
     session = std::make_unique<Session>(played, data_dir, save_dir);
     const Settings& st = session->game->settings;
