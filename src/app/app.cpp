@@ -39,7 +39,7 @@ class GameInput : public InputSink {
 public:
     GameInput(Runtime& rt, Overlays& o) : rt_(rt), o_(o) {}
     void press(double x, double y) override {
-        if (!o_.press()) rt_.press(x, y);
+        if (!o_.press(x, y)) rt_.press(x, y);
     }
     void move(double x, double y) override { rt_.move(x, y); }
     void release(double x, double y) override { rt_.release(x, y); }
@@ -269,6 +269,7 @@ InputGeometry App::Impl::input_geometry() const {
 }
 
 void App::Impl::event(const SDL_Event& e) {
+    if (type_into(overlays, e)) return; // a card's text field takes the keys
     if (pointer.handle(e, input_geometry(), *sink)) return;
     switch (e.type) {
     case SDL_QUIT:

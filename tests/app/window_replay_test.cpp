@@ -48,8 +48,11 @@ TEST(WindowReplay, ALevelPlayedInAWindowIsPlayedTheSameHeadless) {
         App app(o);
         Session& s = app.session();
         data_dir = s.game->data_dir;
-        RunRecorder recorder(*s.game, player, [] { return std::uint64_t{1}; },
-                             [&](RunRecord run) { window = Played{std::move(run), s.dump()}; });
+        RunRecorder recorder(
+            *s.game, player, [] { return std::uint64_t{1}; },
+            [&](RunRecord run) {
+                window = Played{std::move(run), s.dump()};
+            });
         while (!window && app.iterate()) SDL_Delay(static_cast<Uint32>(app.idle_seconds() * 1000));
     }
     ASSERT_TRUE(window) << "the autoplay did not pass level 1 in the window";
@@ -63,8 +66,11 @@ TEST(WindowReplay, ALevelPlayedInAWindowIsPlayedTheSameHeadless) {
     {
         Session s(h, data_dir, h.save_dir);
         s.rt.set_drawing(false);
-        RunRecorder recorder(*s.game, player, [] { return std::uint64_t{1}; },
-                             [&](RunRecord run) { headless = Played{std::move(run), s.dump()}; });
+        RunRecorder recorder(
+            *s.game, player, [] { return std::uint64_t{1}; },
+            [&](RunRecord run) {
+                headless = Played{std::move(run), s.dump()};
+            });
         s.start();
         for (int i = 0; i < o.frames && !headless; ++i) s.step();
     }

@@ -23,6 +23,7 @@
 using namespace kv;
 using namespace kv::server;
 using kv::testing::recorded;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -54,6 +55,11 @@ struct LoopbackServer {
     }
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port) + "/"; }
 };
+
+std::string text_of(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 mode_t mode_of(const std::string& path) {
     struct stat st{};
@@ -168,11 +174,6 @@ TEST(ScoresQueue, TwoCopiesAppendingAndSendingAtOnceLoseNoRun) {
 
 namespace {
 
-std::string text_of(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 const std::string kId = "0123456789abcdef0123456789abcdef";
 const std::string kSecret = std::string(64, 'a');
 
@@ -234,4 +235,32 @@ TEST(ScoresIdentity, ADamagedFileIsKeptAsideAndANewPlayerBegins) {
     EXPECT_EQ(text_of(app::identity_path(dir) + ".damaged"), "first");
     EXPECT_EQ(text_of(app::identity_path(dir) + ".damaged-2"), "second");
     std::filesystem::remove_all(dir);
+}
+
+TEST(ScoresClient, ANewNameIsTakenOnOrRefusedInTheServersWords) {
+    const std::string dir = kv::testing::make_temp_dir();
+    LoopbackServer server(dir + "/scores.db");
+    server.start();
+    fs::create_directories(dir + "/ana");
+    fs::create_directories(dir + "/bea");
+    app::ScoresClient ana(dir + "/ana", server.url());
+    app::ScoresClient bea(dir + "/bea", server.url());
+    const auto answered = [](app::ScoresClient& c) {
+        for (int i = 0; i < 2000 && !c.board().name_asked.empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return c.board();
+    };
+    ana.rename("Ana");
+    sdl::RemoteBoard b = answered(ana);
+    EXPECT_EQ(b.name, "Ana");
+    EXPECT_EQ(b.name_refused, "");
+    EXPECT_EQ(ana.name(), "Ana");
+    EXPECT_EQ(app::load_identity(dir + "/ana").name, "Ana") << "kept for the next start";
+
+    bea.rename("ANA"); // names are unique whatever their case
+    b = answered(bea);
+    EXPECT_EQ(b.name_refused, "The name 'ANA' is taken");
+    EXPECT_EQ(b.name, bea.name());
+    EXPECT_NE(bea.name(), "ANA");
+    server.stop();
+    fs::remove_all(dir);
 }
