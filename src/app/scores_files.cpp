@@ -3,6 +3,7 @@
 #include "frame/run_record.h"
 #include "platform/cli.h"
 #include "platform/ini.h"
+#include "platform/small_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,8 +13,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <fstream>
+#include <iostream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -37,7 +39,39 @@ bool write_private(const std::string& path, const std::string& text) {
     return ok && std::rename(temp.c_str(), path.c_str()) == 0;
 }
 
+bool keeping = false;
+std::vector<KeptTextChange> kept;
+
+void keep(const std::string& path, TextChange change) {
+    if (keeping) kept.push_back({path, std::move(change)});
+}
+
 } // namespace
+
+void keep_text_changes(bool on) { keeping = on; }
+std::vector<KeptTextChange>& kept_text_changes() { return kept; }
+
+std::string with_line(std::string text, const std::string& line) {
+    // A game stopped mid-append left its line without an end: this run starts a line of its
+    // own, or it would be glued to the broken one and never sent.
+    if (!text.empty() && text.back() != '\n') text += '\n';
+    return text + line + '\n';
+}
+
+std::string without_line(const std::string& text, const std::string& line) {
+    std::string rest;
+    bool dropped = false;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) {
+        if (l.empty()) continue;
+        if (!dropped && l == line) {
+            dropped = true;
+            continue;
+        }
+        rest += l + "\n";
+    }
+    return rest;
+}
 
 std::string identity_path(const std::string& folder) { return folder + "/kivaro-player.ini"; }
 std::string queue_path(const std::string& folder) { return folder + "/kivaro-runs.queue"; }
@@ -83,6 +117,20 @@ std::string damaged_identity_path(const std::string& folder) {
     return path;
 }
 
+namespace {
+
+// The identity in the file, when it holds a usable one.
+bool read_identity(const IniFile& f, PlayerIdentity& who) {
+    who.id = f.read_string("player", "id", "");
+    who.secret = f.read_string("player", "secret", "");
+    who.name = f.read_string("player", "name", "");
+    who.next_run = run_number(f);
+    if (who.name.empty() && is_hex(who.id, 32)) who.name = "Player " + who.id.substr(0, 6);
+    return !f.refused() && is_hex(who.id, 32) && is_hex(who.secret, 64);
+}
+
+} // namespace
+
 PlayerIdentity load_identity(const std::string& folder) {
     const std::string path = identity_path(folder);
     PlayerIdentity who;
@@ -91,36 +139,47 @@ PlayerIdentity load_identity(const std::string& folder) {
     {
         IniFile f;
         f.open(path);
-        who.id = f.read_string("player", "id", "");
-        who.secret = f.read_string("player", "secret", "");
-        who.name = f.read_string("player", "name", "");
-        who.next_run = run_number(f);
-        const bool usable = !f.refused() && is_hex(who.id, 32) && is_hex(who.secret, 64);
-        f.close();
-        if (usable) {
-            if (who.name.empty()) who.name = "Player " + who.id.substr(0, 6);
-            return who;
-        }
+        if (read_identity(f, who)) return who;
     }
     if (exists) {
         // The player's ranking is held by the id and secret in there: the file is kept for
         // mending, and the new player is a new file.
         const std::string aside = damaged_identity_path(folder);
-        if (std::rename(path.c_str(), aside.c_str()) == 0)
+        std::string damaged;
+        read_small_file(path, IniFile::kMaxBytes, damaged);
+        if (std::rename(path.c_str(), aside.c_str()) == 0) {
+            keep(aside, [damaged](const std::string&) { return damaged; });
             std::cerr << "kivaro: " << path << " has no usable player id and secret; it is kept as " << aside
                       << " and a new player begins (put a mended file back in its place to play as the old one)\n";
-        else
+        } else {
             std::cerr << "kivaro: " << path << " has no usable player id and secret, and cannot be kept aside ("
-                      << std::strerror(errno) << "); it is left as it is and no run is ranked\n";
-        if (::access(path.c_str(), F_OK) == 0) throw SystemError("the player's identity " + path + " is damaged");
+                      << std::strerror(errno) << ")\n";
+            throw SystemError("the player's identity " + path + " is damaged");
+        }
     }
-    who.id = random_hex(16);
-    who.secret = random_hex(32);
-    who.name = "Player " + who.id.substr(0, 6);
-    who.next_run = 1;
+    PlayerIdentity made;
+    made.id = random_hex(16);
+    made.secret = random_hex(32);
+    made.name = "Player " + made.id.substr(0, 6);
     create_private(path);
-    write_identity(folder, who, kIdentityId | kIdentitySecret | kIdentityName | kIdentityNextRun);
-    return who;
+    {
+        IniFile f;
+        f.open(path);
+        // Two first starts at once (two copies, two browser tabs) make one player: the first
+        // identity written stands, and the other copy takes it.
+        f.change([made](IniFile& file) {
+            PlayerIdentity there;
+            if (read_identity(file, there)) return;
+            file.write_string("player", "id", made.id);
+            file.write_string("player", "secret", made.secret);
+            file.write_string("player", "name", made.name);
+            file.write_real("player", "next_run", 1);
+        });
+        if (!f.close()) return made; // said by the file; the player still plays, ranked
+    }
+    IniFile f;
+    f.open(path);
+    return read_identity(f, who) ? who : made;
 }
 
 bool write_identity(const std::string& folder, const PlayerIdentity& who, unsigned keys) {
@@ -163,15 +222,13 @@ std::vector<std::string> read_queue(const std::string& folder) {
 bool append_to_queue(const std::string& folder, const std::string& line) {
     const FolderLock lock(folder);
     if (!lock.held()) return false;
+    keep(queue_path(folder), [line](const std::string& text) { return with_line(text, line); });
     const int fd = ::open(queue_path(folder).c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    // A game stopped mid-append left its line without an end: this run starts a line of its
-    // own, or it would be glued to the broken one and never sent.
-    std::string text = line + "\n";
     struct stat st {};
     char last = '\n';
-    if (::fstat(fd, &st) == 0 && st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n')
-        text.insert(0, "\n");
+    const bool cut = ::fstat(fd, &st) == 0 && st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n';
+    const std::string text = (cut ? "\n" : "") + line + "\n"; // as with_line makes it
     const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     return ::close(fd) == 0 && ok;
 }
@@ -179,19 +236,11 @@ bool append_to_queue(const std::string& folder, const std::string& line) {
 std::size_t drop_from_queue(const std::string& folder, const std::string& sent) {
     const FolderLock lock(folder);
     if (!lock.held()) return read_queue(folder).size(); // sent again later, ranked once
-    std::string rest;
-    std::size_t left = 0;
-    bool dropped = false;
-    for (const std::string& line : read_queue(folder)) {
-        if (!dropped && line == sent) {
-            dropped = true;
-            continue;
-        }
-        rest += line + "\n";
-        ++left;
-    }
+    keep(queue_path(folder), [sent](const std::string& text) { return without_line(text, sent); });
+    std::ifstream in(queue_path(folder), std::ios::binary);
+    const std::string rest = without_line(std::string(std::istreambuf_iterator<char>(in), {}), sent);
     write_private(queue_path(folder), rest);
-    return left;
+    return static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n'));
 }
 
 bool read_board(const std::string& body, sdl::RemoteBoard& board) {

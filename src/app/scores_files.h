@@ -6,6 +6,7 @@
 #include "platform/sdl/desktop_services.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,22 @@ std::vector<std::string> read_queue(const std::string& folder);
 bool append_to_queue(const std::string& folder, const std::string& line);
 // Drops the first line equal to `line`; the lines left.
 std::size_t drop_from_queue(const std::string& folder, const std::string& line);
+
+// A change of a file's text as a function of what the file holds, so that it can be made
+// again on a newer copy: a browser tab plays on a copy of the save folder, and every change
+// of the queue (a run added, a run sent) is made again on the file as the browser's storage
+// holds it then, as the save's changes are (see IniChange).
+using TextChange = std::function<std::string(const std::string&)>;
+struct KeptTextChange {
+    std::string path;
+    TextChange change;
+};
+// While on, every change of the queue (and a damaged identity kept aside) is kept here too.
+void keep_text_changes(bool on);
+std::vector<KeptTextChange>& kept_text_changes();
+// The queue's text with `line` added, or with the first line equal to it gone.
+std::string with_line(std::string text, const std::string& line);
+std::string without_line(const std::string& text, const std::string& line);
 
 // The server's answer to GET /v1/leaderboard into `board`; false when it is none.
 bool read_board(const std::string& body, sdl::RemoteBoard& board);
