@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <sstream>
 
 namespace kv::sdl {
@@ -227,6 +228,24 @@ void DesktopGameServices::show_leaderboards() {
 
 void DesktopGameServices::show_remote_board() { overlays_.show_from_next_frame(remote_screen(remote_(true))); }
 
+// KIVARO_VERBOSE: the leaderboard's texts on stderr whenever they change, one line each time,
+// for a test that drives a window (and for a player asking what the server said).
+void DesktopGameServices::report(const Overlays::Screen& s) {
+    static const bool on = [] {
+        const char* v = std::getenv("KIVARO_VERBOSE");
+        return v && *v && std::string(v) != "0";
+    }();
+    if (!on) return;
+    std::string line = s.title;
+    for (const std::string& l : s.lines) line += " | " + l;
+    for (const Overlays::Screen::Row& r : s.table) line += " | " + r.rank + ". " + r.value;
+    line += " | " + s.note;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    if (line == reported_) return;
+    reported_ = line;
+    std::cerr << "kivaro: shown: " << line << "\n";
+}
+
 Overlays::Screen DesktopGameServices::remote_screen(const RemoteBoard& b) {
     Overlays::Screen s;
     s.kind = Overlays::Kind::leaderboard;
@@ -254,6 +273,7 @@ Overlays::Screen DesktopGameServices::remote_screen(const RemoteBoard& b) {
         const RemoteBoard now = remote_(false);
         name_settled(now);
         shown = remote_screen(now);
+        report(shown);
     };
     return s;
 }

@@ -120,6 +120,8 @@ private:
     AskName ask_name_;
     std::string wanted_name_; // asked of the server, its answer awaited
     std::string name_said_;   // what the name entry says of the last name typed
+    std::string reported_;    // the leaderboard's texts as last said on stderr
+    void report(const Overlays::Screen& s);
     void show_remote_board();
     Overlays::Screen remote_screen(const RemoteBoard& b);
     void open_name_entry();
