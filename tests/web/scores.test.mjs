@@ -194,6 +194,33 @@ test('runs made offline survive the tab and are sent once, by one of two tabs', 
     }, 60000);
     await c.waitForTimeout(2000); // time enough for a second sending, were there one
     assert.deepEqual(proxy.seen.runs, [201, 201]);
+    await d.close();
+
+    // The leaderboard's NAME button asks with the page's own input; a name taken is said in
+    // the server's words, another is taken on and kept in the stored player file.
+    await fetch(`${scores.url}/v1/players`, { method: 'POST', headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify({ player: 'f'.repeat(32), secret: 'e'.repeat(64), name: 'Taken' }) });
+    await until('the title menu', () => c.evaluate(() => window.kivaro.state().scene === 'menu'));
+    await c.waitForTimeout(1500); // the curtains part
+    const tap = async (x, y) => {
+      const p = await c.evaluate(([x, y]) => window.kivaro.toPage(x, y), [x, y]);
+      await c.touchscreen.tap(p.x, p.y);
+    };
+    const button = await until('the leaderboard button', () => c.evaluate(() => window.kivaro.box('leaderboards')));
+    await tap((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    await c.waitForTimeout(1000); // the card's first moment takes no press
+    const rename = async typed => {
+      c.once('dialog', dialog => dialog.accept(typed));
+      await tap(174, 552); // the NAME button, left of the close button, under one row
+    };
+    await rename('  Taken ');
+    await until('the name refused', () => c.evaluate(() => window.kivaro.notice() === "The name 'Taken' is taken"), 20000);
+    await rename('Kiwi');
+    await until('the name taken on', () => c.evaluate(() => window.kivaro.notice() === 'Your name on the leaderboard: Kiwi'), 20000);
+    const top = (await fetch(`${scores.url}/v1/leaderboard`).then(r => r.json())).top;
+    assert.ok(top.some(row => row.name === 'Kiwi' && row.total > 0), JSON.stringify(top));
+    await until('the name stored', async () => /name="Kiwi"/.test(await stored(c, 'kivaro-player.ini') || ''), 10000);
+    if (shots) await c.screenshot({ path: join(shots, 'web-leaderboard-name.png') });
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();
