@@ -270,6 +270,7 @@ Overlays::Screen DesktopGameServices::remote_screen(const RemoteBoard& b) {
     s.footer = "Tap to close";
     // Kept up to date while shown: the ranking and the answers arrive as the server gives them.
     s.live = [this](Overlays::Screen& shown) {
+        if (!remote_) return; // the server's link let go (the game ending)
         const RemoteBoard now = remote_(false);
         name_settled(now);
         shown = remote_screen(now);
@@ -287,6 +288,7 @@ std::string DesktopGameServices::trimmed_name(const std::string& typed, std::str
 }
 
 void DesktopGameServices::open_name_entry() {
+    if (!remote_ || !rename_) return;
     const RemoteBoard b = remote_(false);
     if (ask_name_) {
         // The host's own input (a browser's): the leaderboard stays, and shows the answer.
@@ -316,6 +318,7 @@ void DesktopGameServices::take_name(const std::string& typed) {
         return;
     }
     name_said_.clear();
+    if (!rename_) return;
     wanted_name_ = name;
     rename_(name);
 }
@@ -334,6 +337,7 @@ bool DesktopGameServices::name_settled(const RemoteBoard& b) {
 }
 
 void DesktopGameServices::follow_name_entry(Overlays::Screen& s) {
+    if (!remote_) return;
     const RemoteBoard b = remote_(false);
     if (name_settled(b) && name_said_.empty()) {
         s = remote_screen(b); // taken: back to the leaderboard, which shows it
