@@ -7,7 +7,7 @@
 //
 // "ms/frame" is the number to read; the complexity line at the end is the fit over the sizes.
 #include "app/run.h"
-#include "frame/session.h"
+#include "game/session.h"
 
 #include <benchmark/benchmark.h>
 

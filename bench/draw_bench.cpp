@@ -6,7 +6,7 @@
 //
 // "frames/s" is frames of the game stepped and drawn per second of CPU.
 #include "app/run.h"
-#include "frame/session.h"
+#include "game/session.h"
 #include "platform/sdl/canvas.h"
 #include "platform/sdl/libraries.h"
 

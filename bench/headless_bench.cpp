@@ -6,7 +6,7 @@
 //
 // The "frames/s" column is the number to read: frames of the game per second of CPU.
 #include "app/run.h"
-#include "frame/session.h"
+#include "game/session.h"
 
 #include <benchmark/benchmark.h>
 

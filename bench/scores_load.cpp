@@ -9,7 +9,7 @@
 //   build/scores_load [--server build/kivaro-scores] [--clients 50] [--seconds 60]
 //                     [--runs-per-client 120] [--threads N] [--db FILE|postgresql://...]
 #include "frame/run_record.h"
-#include "frame/session.h"
+#include "game/session.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>

@@ -5,7 +5,7 @@
 #ifndef __EMSCRIPTEN__
 #include "app/scores_client.h"
 #endif
-#include "frame/session.h"
+#include "game/session.h"
 #include "platform/data_error.h"
 #include "platform/ini.h"
 #include "platform/sdl/audio.h"

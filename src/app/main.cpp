@@ -5,7 +5,7 @@
 // ended but could not read or write its save file (said on stderr as it happened).
 #include "app/app.h"
 #include "app/run.h"
-#include "level/level_tools.h"
+#include "game/level_tools.h"
 #include "platform/data_error.h"
 #include "platform/ini.h"
 #include "platform/sound_bank.h"
@@ -31,7 +31,10 @@ int main(int argc, char** argv) {
         }
         if (opts.validate_levels) return kv::run_validate_levels(kv::app::find_data_dir(opts));
         if (!opts.export_sounds.empty()) return kv::export_sounds(kv::app::find_data_dir(opts), opts.export_sounds);
+        // The save is written off the frame; every way out waits for what is queued.
+        kv::QueuedWrites writes;
         const int rc = opts.headless && opts.screenshot.empty() ? kv::app::run_headless(opts) : kv::app::run(opts);
+        kv::flush_queued_writes();
         return rc == 0 && !kv::file_troubles().empty() ? 3 : rc;
     } catch (const kv::UsageError& e) {
         std::cerr << "kivaro: " << e.what() << "\n";

@@ -3,11 +3,13 @@
 #ifndef __EMSCRIPTEN__
 #include "app/scores_client.h"
 #endif
-#include "frame/session.h"
+#include "game/session.h"
+#include "platform/ini.h"
 #include "platform/sdl/libraries.h"
 #include "platform/sdl/offscreen.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -59,9 +61,13 @@ public:
             if (!folder) throw UsageError("--save-dir '" + path_ + "' is not a folder");
         }
     }
-    ~RunSaveFolder() {
+    ~RunSaveFolder() { end(); }
+    // The run's saves are on the disk before the run ends (and a folder of its own goes).
+    void end() {
+        flush_queued_writes();
         std::error_code ec;
         if (temporary_) fs::remove_all(path_, ec);
+        temporary_ = false;
     }
     RunSaveFolder(const RunSaveFolder&) = delete;
     RunSaveFolder& operator=(const RunSaveFolder&) = delete;
@@ -72,11 +78,43 @@ private:
     bool temporary_ = false;
 };
 
-} // namespace
+// SIGTERM and SIGINT end a run without a window at the next frame, once its saves are on
+// the disk; it then ends by the same signal, as it did before. (A window hears them from SDL
+// as a close.)
+volatile std::sig_atomic_t stop_signal = 0;
+void note_stop_signal(int sig) { stop_signal = sig; }
 
-int run_headless(const Options& opts) {
-    Options o = opts;
-    if (o.frames < 0) o.frames = 600;
+class StopSignals {
+public:
+    StopSignals() {
+        Action on{};
+        on.sa_handler = note_stop_signal;
+        sigemptyset(&on.sa_mask);
+        ::sigaction(SIGTERM, &on, &term_);
+        ::sigaction(SIGINT, &on, &int_);
+    }
+    ~StopSignals() {
+        ::sigaction(SIGTERM, &term_, nullptr);
+        ::sigaction(SIGINT, &int_, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+    bool caught() const { return stop_signal != 0; }
+    // Ends the process by the signal caught, if one was.
+    static void end_as_signalled() {
+        if (const int sig = stop_signal) {
+            std::signal(sig, SIG_DFL);
+            std::raise(sig);
+        }
+    }
+
+private:
+    using Action = struct sigaction;
+    Action term_{}, int_{};
+};
+
+// A run without a window; false when a stop signal ended it before its end.
+bool play_headless(Options& o, const StopSignals& stop) {
     RunSaveFolder save(o);
     check_output_paths(o);
     const std::string data_dir = find_data_dir(o);
@@ -84,7 +122,7 @@ int run_headless(const Options& opts) {
     // A run with a save folder of its own posts its passed levels to a configured score
     // server, as a window does; it waits a few seconds at the end for them to be sent (what
     // is not sent stays queued beside the save).
-    const bool posts = !opts.save_dir.empty() && !scores_url(opts, Settings::load(data_dir + "/settings.ini")).empty();
+    const bool posts = !o.save_dir.empty() && !scores_url(o, Settings::load(data_dir + "/settings.ini")).empty();
     o.autoplay_own_picks = o.autoplay_own_picks || posts;
 #endif
     Session s(o, data_dir, save.path());
@@ -93,13 +131,24 @@ int run_headless(const Options& opts) {
     std::unique_ptr<ScoresLink> scores = posts ? ScoresLink::connect(s, save.path(), nullptr) : nullptr;
 #endif
     s.start();
-    while (!s.finished()) s.step();
+    while (!s.finished() && !stop.caught()) s.step();
+    if (stop.caught()) return false;
 #ifndef __EMSCRIPTEN__
     if (scores && !scores->client().flush(std::chrono::seconds(5)))
         std::cerr << "kivaro: " << scores->client().queued() << " runs wait for the score server in "
                   << scores->client().queue_path() << "\n";
 #endif
     if (!o.dump.empty()) s.write_dump(o.dump);
+    return true;
+}
+
+} // namespace
+
+int run_headless(const Options& opts) {
+    Options o = opts;
+    if (o.frames < 0) o.frames = 600;
+    StopSignals stop;
+    if (!play_headless(o, stop)) StopSignals::end_as_signalled();
     return 0;
 }
 
@@ -109,6 +158,7 @@ int run_screenshot(const Options& opts) {
     if (o.at > o.frames)
         throw UsageError("--at " + std::to_string(o.at) + " lies after the last frame (--frames " +
                          std::to_string(o.frames) + ")");
+    StopSignals stop;
     RunSaveFolder save(o);
     check_output_paths(o);
     const std::string data_dir = find_data_dir(o);
@@ -127,6 +177,10 @@ int run_screenshot(const Options& opts) {
         bool shot = false;
         if (o.at == 0) shoot(), shot = true;
         while (!session.finished()) {
+            if (stop.caught()) {
+                save.end();
+                StopSignals::end_as_signalled();
+            }
             session.step();
             if (!shot && session.rt.frame() == o.at) shoot(), shot = true;
         }

@@ -4,7 +4,7 @@
 // waits on the network; a run leaves the queue only once the server has answered for it.
 #include "app/scores_files.h"
 #include "frame/run_record.h"
-#include "frame/session.h"
+#include "game/session.h"
 #include "platform/sdl/desktop_services.h"
 
 #include <atomic>

@@ -10,8 +10,8 @@
 // random chain) or a beginner (a random chain let go early). A player draws its choices
 // from a generator of its own, seeded from the run's seed, so that the game's own random
 // numbers go as they would under a person's hand: its run replays as a script.
+#include "board/autoplay.h"
 #include "board/board.h"
-#include "frame/session.h"
 #include "level/level.h"
 #include "powerups/powerups.h"
 #include "screens/screens.h"

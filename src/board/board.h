@@ -82,4 +82,8 @@ void draw_outlined_text(Game& game, double x, double y, double w, const std::str
 // Tiles off the cell lattice: the board is not still.
 bool board_moving(Game& game);
 
+// The board's kinds by name, then their handlers (boot's list, game/subsystems.cpp).
+void define_board_kinds(Runtime& rt);
+void register_board(Game& game);
+
 } // namespace kv

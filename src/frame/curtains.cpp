@@ -1,7 +1,5 @@
 #include "frame/curtains.h"
 
-#include "level/objetivos.h"
-
 #include <cmath>
 
 namespace kv {
@@ -11,6 +9,16 @@ namespace {
 constexpr int kCurtainDepth = -50; // over the board and the display, under the result signs
 
 const CurtainKinds& curtain_kinds(const Game& game) { return game.kept<CurtainKinds>(); }
+
+struct LevelEntry {
+    void (*enter)(Game& game) = nullptr;
+};
+
+void enter_level(Game& game) {
+    const LevelEntry& entry = game.kept<LevelEntry>();
+    if (!entry.enter) throw NameError("the curtains met to enter a level, but nothing enters one");
+    entry.enter(game);
+}
 
 template <class F> void each_curtain(Game& game, F&& f) {
     game.rt.each(curtain_kinds(game).left, f);
@@ -78,6 +86,8 @@ void cerrar_cortinas(Game& game) {
     game.rt.each(curtain_kinds(game).left, [&](Entity& e) { game.rt.set_timer(e, CurtainTimer::dispatch, kCurtainFrames); });
 }
 
+void set_level_entry(Game& game, void (*enter)(Game& game)) { game.keep(LevelEntry{enter}); }
+
 bool curtains_closing(Game& game) {
     bool closing = false;
     each_curtain(game, [&](const Entity& e) {
@@ -103,12 +113,13 @@ CurtainKinds CurtainKinds::of(const Runtime& rt) { return {rt.kind_id("cortina1"
 
 void register_curtains(Game& game) {
     game.keep(CurtainKinds::of(game.rt));
+    game.keep(LevelEntry{});
     for (const char* name : {"cortina1", "cortina2"}) {
         Kind& k = game.rt.kind(name);
         k.image = game.rt.images().id(name);
         k.depth = kCurtainDepth;
     }
-    game.rt.kind("cortina1").on_timer(CurtainTimer::dispatch, [&game](Entity&) { ir_a_room(game); });
+    game.rt.kind("cortina1").on_timer(CurtainTimer::dispatch, [&game](Entity&) { enter_level(game); });
 }
 
 } // namespace kv

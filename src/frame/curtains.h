@@ -20,7 +20,7 @@ struct CurtainKinds {
 };
 
 // Timers of `cortina1`.
-enum class CurtainTimer { dispatch = 0 }; // enters the level of `nivel` (ir_a_room)
+enum class CurtainTimer { dispatch = 0 }; // enters the level of `nivel` (the level entry below)
 
 // A fresh pair at the camera's top-left corner, eased apart.
 void open_curtains(Game& game);
@@ -39,6 +39,10 @@ void close_curtains(Game& game);
 void close_curtains_from_sides(Game& game);
 // Closes in place and sets every `cortina1` to enter the level of `nivel` as they meet.
 void cerrar_cortinas(Game& game);
+// How the curtains of cerrar_cortinas enter the level of `nivel` as they meet: the level
+// flow's business, given by the layer above (game/subsystems.cpp). Until then their meeting
+// is a NameError.
+void set_level_entry(Game& game, void (*enter)(Game& game));
 // Whether a curtain stands, or is going, in front of the view: the scene is being left.
 bool curtains_closing(Game& game);
 

@@ -1,6 +1,7 @@
-#include "frame/curtains.h"
 #include "frame/frame.h"
-#include "frame/goals.h"
+
+#include "frame/back_key.h"
+#include "frame/curtains.h"
 
 namespace kv {
 
@@ -11,11 +12,12 @@ void define_frame_kinds(Runtime& rt) {
 }
 
 void register_frame(Game& game) {
-    keep_goal_kinds(game);
     register_vars(game);
     register_curtains(game);
     register_back_key(game);
     register_exit_sign(game);
 }
+
+void check_frame_scenes(const Game& game) { check_back_key_scenes(game); }
 
 } // namespace kv

@@ -1,8 +1,15 @@
 #pragma once
-// The game frame's own entry points: boot, the back key and the exit sign.
+// The game frame's own entry points: boot, the curtains, the back key and the exit sign.
 #include "frame/game.h"
 
 namespace kv {
+
+// The frame's kinds by name, then their handlers: before any part of the game's (Game's
+// constructor).
+void define_frame_kinds(Runtime& rt);
+void register_frame(Game& game);
+// What the frame asks of the scenes once they are read: the back key's scenes exist.
+void check_frame_scenes(const Game& game);
 
 void define_vars_kinds(Runtime& rt);
 // The back key and the exit sign of the title menu.

@@ -1,10 +1,11 @@
 #include "frame/game.h"
 
+#include "frame/frame.h"
 #include "platform/sound_bank.h"
 
 namespace kv {
 
-Game::Game(Runtime& runtime, std::string data, std::string save, bool with_scenes)
+Game::Game(Runtime& runtime, std::string data, std::string save, std::span<const Subsystem> subsystems, bool with_scenes)
     : rt(runtime), data_dir(std::move(data)), save_dir(std::move(save)) {
     settings = Settings::load(data_dir + "/settings.ini");
     rt.images().load(data_dir + "/images/images.txt");
@@ -15,19 +16,17 @@ Game::Game(Runtime& runtime, std::string data, std::string save, bool with_scene
     SoundBank::checked_recipes(rt.sound(), data_dir + "/sounds");
     sounds = GameSounds::of(rt.sound());
     define_frame_kinds(rt);
-    define_board_kinds(rt);
-    define_powerup_kinds(rt);
-    define_level_kinds(rt);
-    define_screen_kinds(rt);
+    for (const Subsystem& s : subsystems)
+        if (s.define_kinds) s.define_kinds(rt);
     register_frame(*this);
-    register_board(*this);
-    register_powerups(*this);
-    register_level(*this);
-    register_screens(*this);
+    for (const Subsystem& s : subsystems)
+        if (s.register_kinds) s.register_kinds(*this);
     if (!with_scenes) return;
     rt.load_scenes(data_dir + "/scenes");
     rt.validate_scenes();
-    check_level_scenes(rt);
+    check_frame_scenes(*this);
+    for (const Subsystem& s : subsystems)
+        if (s.check_scenes) s.check_scenes(*this);
 }
 
 void Game::burst(int k, int n, double x, double y) {
@@ -47,8 +46,9 @@ std::string Game::save_path() const {
 }
 
 IniFile Game::open_save() const {
+    // As the save writer will have it: the frame never waits for the disk or another copy.
     IniFile f;
-    f.open(save_path());
+    f.open_queued(save_path());
     return f;
 }
 

@@ -11,17 +11,31 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
 
 namespace kv {
 
+struct Game;
+
+// A part of the game that boot wires onto the frame. The list of them is made by the layer
+// that knows them all (game/subsystems.h). The frame and then each part define their kinds
+// by name, all before any registers its handlers, so that every part can resolve the ids of
+// any kind when it registers; once the scenes are read, a part may refuse one that cannot be
+// played (throwing DataError with file and line).
+struct Subsystem {
+    void (*define_kinds)(Runtime& rt) = nullptr;
+    void (*register_kinds)(Game& game) = nullptr;
+    void (*check_scenes)(const Game& game) = nullptr;
+};
+
 // The game on top of the runtime: its shared variables, settings and kinds.
 struct Game {
     // Without `with_scenes` the scene files are left unread (the level validator reads them
     // itself, one by one, so that a faulty file is reported and not fatal).
-    Game(Runtime& rt, std::string data_dir, std::string save_dir, bool with_scenes = true);
+    Game(Runtime& rt, std::string data_dir, std::string save_dir, std::span<const Subsystem> subsystems, bool with_scenes = true);
 
     Runtime& rt;
     Shared g;
@@ -82,26 +96,5 @@ template <class Ids, std::size_t N> Ids resolve_kinds(const Runtime& rt, const K
         if (k.id) ids.*k.id = rt.kind_id(k.name);
     return ids;
 }
-
-// Each subsystem first defines its kinds by name, all of them before any registers its
-// handlers, so that every subsystem can resolve the ids of any kind when it registers.
-void define_frame_kinds(Runtime& rt);
-void define_board_kinds(Runtime& rt);
-void define_powerup_kinds(Runtime& rt);
-void define_level_kinds(Runtime& rt);
-void define_screen_kinds(Runtime& rt);
-
-// Then each registers its kinds' object data and handlers.
-void register_frame(Game& game);
-void register_board(Game& game);
-void register_powerups(Game& game);
-void register_level(Game& game);
-// Throw DataError, with file and line, for a level scene that cannot be played: its walls
-// do not close it, or the level validator finds a fault that stops it from starting or
-// from ending (level/level_walls.cpp). The first checks every scene; the second one scene,
-// played as level `level`.
-void check_level_scenes(const Runtime& rt);
-void check_level_scene(const Runtime& rt, const std::string& scene, int level);
-void register_screens(Game& game);
 
 } // namespace kv

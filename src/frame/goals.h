@@ -9,7 +9,8 @@ struct Game;
 // Fills the goals of levels 1 to 100: points, jelly and gold.
 void fill_goals(Shared& g);
 
-// The pieces the goals look at, resolved once when the frame registers.
+// The pieces the goals look at: the board's, resolved once when the parts of the game are
+// wired onto the frame (game/subsystems.cpp).
 struct GoalKinds {
     int jelly = -1, gold = -1; // gelatina, oro
 };

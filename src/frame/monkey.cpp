@@ -1,7 +1,7 @@
 // The monkey: random presses, drags, releases and back keys at random frames, anywhere on
 // the screen and a little beyond it, in whatever scene is on. It looks for faults that no
 // player would take the trouble to find: a soak under the sanitizers runs it in every scene.
-#include "frame/session.h"
+#include "frame/autopilot.h"
 
 #include <random>
 

@@ -73,7 +73,7 @@ std::string submission_text(const Submission& s);
 // digests as hex of their length, the limits above. Throws SubmissionError.
 Submission parse_submission(std::string_view body);
 
-// What replaying a run gave.
+// What replaying a run gave (replay_run, game/replay.h).
 struct ReplayOutcome {
     bool passed = false; // the level's result was saved
     double score = 0;
@@ -82,9 +82,6 @@ struct ReplayOutcome {
     long long frames = 0; // the level scene's frame of the save
 };
 
-// Plays the run headless from a fresh save, straight into its level scene, up to the run's
-// claimed frames (never beyond kMaxRunFrames). Throws DataError when the data is faulty.
-ReplayOutcome replay_run(const std::string& data_dir, const RunRecord& run);
 // "" when the outcome is the run's claim, else what differs.
 std::string replay_mismatch(const RunRecord& run, const ReplayOutcome& got);
 

@@ -1,6 +1,8 @@
 #pragma once
 // The save file: one INI file named by `kuki`, section "data1", opened, used and closed within
-// the one handler that needs it. Every access the game makes is a function here.
+// the one handler that needs it. Every access the game makes is a function here. Each reads
+// the file as the save writer will have it and leaves its writes to the writer's thread
+// (IniFile::open_queued), so that no frame waits for the disk.
 //
 // Keys, with their default on read: "eula" (0), "nivel" (1, the highest unlocked level),
 // "hay_musica" (1), "md5" ("nah": the digest of the total points), and for every level N from

@@ -2,7 +2,7 @@
 // scene it presses the goal card; on a passed level, once the sign and its stars rest, the
 // next-level button (or replay); on a lost one, once the sign has slid in, the sign. Each a
 // short while after it could, and once a scene, through the same pointer events a player makes.
-#include "frame/session.h"
+#include "level/autoplay_flow.h"
 #include "level/level.h"
 #include "level/objetivos.h"
 

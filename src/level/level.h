@@ -4,6 +4,7 @@
 #include "frame/game.h"
 
 #include <array>
+#include <string>
 
 namespace kv {
 
@@ -106,5 +107,15 @@ void register_decorations(Game& game);
 void register_cartel_superado(Game& game);
 void register_result_buttons(Game& game);
 void register_cartel_no_superado(Game& game);
+
+// The level flow's kinds by name, then their handlers (boot's list, game/subsystems.cpp).
+void define_level_kinds(Runtime& rt);
+void register_level(Game& game);
+// Throw DataError, with file and line, for a level scene that cannot be played: its walls
+// do not close it, or the level validator finds a fault that stops it from starting or
+// from ending (level/level_walls.cpp). The first checks every scene; the second one scene,
+// played as level `level`.
+void check_level_scenes(const Runtime& rt);
+void check_level_scene(const Runtime& rt, const std::string& scene, int level);
 
 } // namespace kv

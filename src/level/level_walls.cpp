@@ -5,6 +5,7 @@
 #include "board/board.h"
 #include "frame/game.h"
 #include "frame/goals.h"
+#include "level/level.h"
 #include "level/level_validator.h"
 #include "platform/data_error.h"
 

@@ -1,6 +1,7 @@
 #include "platform/ini.h"
 
 #include "platform/small_file.h"
+#include "platform/threads.h"
 
 #define SI_NO_CONVERSION
 #define SI_IMPLEMENTATION // Debian keeps the template bodies behind this; one file builds them
@@ -10,18 +11,21 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <iostream>
 #include <map>
 #include <mutex>
-#include <unordered_set>
+#include <stdexcept>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace kv {
 
@@ -146,6 +150,11 @@ std::mutex& held_locks_mutex() {
 constexpr int kNoFolder = -1;  // the folder cannot be opened: the write will say why
 constexpr int kTimedOut = -2;  // another copy held the folder all the while
 
+std::string locked_out(const std::string& path) {
+    return "cannot save '" + path + "' (another copy of the game kept its folder locked for " +
+           std::to_string(kFolderLockWaitMs / 1000) + " s)";
+}
+
 int lock_folder(const std::string& dir) {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return kNoFolder;
@@ -243,16 +252,262 @@ std::string write_in_locked_folder(int dfd, const Place& place, std::string_view
 
 } // namespace
 
+namespace {
+// The writer's thread says its faults at once on stderr, and hands them to the frame's
+// thread, which alone looks at file_troubles(), through this list.
+thread_local bool on_writer_thread = false;
+std::mutex& troubles_mutex() {
+    static std::mutex m;
+    return m;
+}
+std::vector<std::string>& handed_troubles() {
+    static std::vector<std::string> handed;
+    return handed;
+}
+std::vector<std::string>& writer_said() {
+    static std::vector<std::string> said;
+    return said;
+}
+} // namespace
+
 std::vector<std::string>& file_troubles() {
     static std::vector<std::string> said;
+    std::lock_guard guard(troubles_mutex());
+    for (std::string& t : handed_troubles())
+        if (std::find(said.begin(), said.end(), t) == said.end()) said.push_back(std::move(t));
+    handed_troubles().clear();
     return said;
 }
 
 void say_file_trouble(const std::string& text) {
+    if (on_writer_thread) {
+        std::lock_guard guard(troubles_mutex());
+        auto& said = writer_said();
+        if (std::find(said.begin(), said.end(), text) != said.end()) return;
+        said.push_back(text);
+        handed_troubles().push_back(text);
+        std::cerr << "kivaro: " << text << "\n";
+        return;
+    }
     auto& said = file_troubles();
     if (std::find(said.begin(), said.end(), text) != said.end()) return;
     said.push_back(text);
     std::cerr << "kivaro: " << text << "\n";
+}
+
+namespace {
+
+// What a file on the disk was when it was read: a copy of another game renames a new file
+// over it, which changes this. It only decides when the game's view is read again; what
+// the writer writes is always made on the file read under the folder's lock.
+struct FileStamp {
+    bool exists = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    long long mtime_ns = 0, ctime_ns = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stamp_of(const std::string& path) {
+    FileStamp s;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return s;
+    s.exists = true;
+    s.dev = st.st_dev;
+    s.ino = st.st_ino;
+    s.size = st.st_size;
+    s.mtime_ns = static_cast<long long>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    s.ctime_ns = static_cast<long long>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
+    return s;
+}
+
+// A file the writer keeps: what the disk held at the last read, and the changes of this
+// process not yet on the disk, in order.
+struct QueuedFile {
+    IniFile base;
+    FileStamp stamp;
+    bool known = false; // base is what the disk held at `stamp`
+    bool read = false;  // and the disk held a file
+    std::vector<IniChange> pending;
+    bool due = false; // its path waits in SaveWriter::due
+};
+
+struct SaveWriter {
+    std::mutex m;
+    std::condition_variable wake, settled;
+    std::map<std::string, QueuedFile> files;
+    std::deque<std::string> due; // files with changes to write, in the order of their first
+    bool writing = false;
+    bool stop = false;
+    std::thread thread;
+
+    void run();
+};
+
+// Set and cleared by QueuedWrites on the frame's thread, which alone opens queued files.
+SaveWriter* save_writer = nullptr;
+
+void SaveWriter::run() {
+    on_writer_thread = true;
+    std::unique_lock lk(m);
+    for (;;) {
+        wake.wait(lk, [this] { return stop || !due.empty(); });
+        if (due.empty()) return;
+        const std::string path = std::move(due.front());
+        due.pop_front();
+        QueuedFile& q = files[path];
+        q.due = false;
+        const std::vector<IniChange> changes = q.pending;
+        writing = true;
+        lk.unlock();
+        // The folder stays locked from the read to the stat of what was written, so that the
+        // file the game reads next is known to be this one, and need not be read again.
+        Place place;
+        std::string why;
+        const int held = place_of(path, place, why) ? lock_folder(place.dir) : kNoFolder;
+        IniFile written;
+        FileStamp stamp;
+        bool ok = false;
+        try {
+            if (held == kTimedOut) {
+                say_file_trouble(locked_out(path));
+            } else {
+                IniFile f;
+                f.open(path);
+                for (const IniChange& c : changes) f.change(c);
+                const std::string text = f.text();
+                ok = f.close();
+                if (ok && held >= 0) {
+                    stamp = stamp_of(path);
+                    written.parse(text);
+                }
+            }
+        } catch (const std::exception& e) {
+            say_file_trouble("cannot save '" + path + "' (" + e.what() + ")");
+            ok = false;
+        }
+        unlock_folder(held);
+        lk.lock();
+        writing = false;
+        // A failed write is said, as a close in the frame said it, and its changes go: the
+        // game reads the file as the disk holds it again.
+        q.pending.erase(q.pending.begin(), q.pending.begin() + static_cast<std::ptrdiff_t>(changes.size()));
+        q.known = ok && held >= 0;
+        if (q.known) {
+            q.base = std::move(written);
+            q.stamp = stamp;
+            q.read = stamp.exists;
+        }
+        settled.notify_all();
+    }
+}
+
+void queue_changes(const std::string& path, std::vector<IniChange> changes) {
+    SaveWriter* w = save_writer;
+    if (!w) {
+        // The writer ended while the file was open: written here, as a close writes.
+        IniFile f;
+        f.open(path);
+        for (const IniChange& c : changes) f.change(c);
+        f.close();
+        return;
+    }
+    std::lock_guard lk(w->m);
+    QueuedFile& q = w->files[path];
+    q.pending.insert(q.pending.end(), std::make_move_iterator(changes.begin()), std::make_move_iterator(changes.end()));
+    if (!q.due) {
+        q.due = true;
+        w->due.push_back(path);
+    }
+    w->wake.notify_one();
+}
+
+} // namespace
+
+QueuedWrites::QueuedWrites() {
+    if (!kThreads || save_writer) return;
+    {
+        std::lock_guard guard(troubles_mutex());
+        writer_said().clear(); // a new writer says what it meets, whatever an earlier one said
+    }
+    save_writer = new SaveWriter;
+    save_writer->thread = std::thread([w = save_writer] { w->run(); });
+    owner_ = true;
+}
+
+QueuedWrites::~QueuedWrites() {
+    if (!owner_) return;
+    SaveWriter* w = save_writer;
+    {
+        std::lock_guard lk(w->m);
+        w->stop = true; // after what is due
+    }
+    w->wake.notify_one();
+    w->thread.join();
+    save_writer = nullptr;
+    delete w;
+}
+
+void flush_queued_writes() {
+    SaveWriter* w = save_writer;
+    if (!w) return;
+    std::unique_lock lk(w->m);
+    w->settled.wait(lk, [w] { return w->due.empty() && !w->writing; });
+}
+
+void IniFile::copy_model(const IniFile& from) {
+    sections_ = from.sections_;
+    section_index_ = from.section_index_;
+    lines_ = from.lines_;
+}
+
+bool IniFile::open_queued(std::string path) {
+    SaveWriter* w = save_writer;
+    if (!w) return open(std::move(path));
+    open_ = false;
+    close(); // forgets what was open, and lets go of a lock
+    path_ = std::move(path);
+    error_.clear();
+    open_ = true;
+    refused_ = false;
+    unlocked_ = false;
+    std::vector<IniChange> pending;
+    bool read = false;
+    {
+        std::lock_guard lk(w->m);
+        QueuedFile& q = w->files[path_];
+        // Read again only when the file changed: a stat, no lock, no wait for another copy.
+        const FileStamp now = stamp_of(path_);
+        if (!q.known || !(now == q.stamp)) {
+            std::string content;
+            const std::string why = read_small_file(path_, kMaxBytes, content);
+            q.known = why.empty() || why == "no such file";
+            q.read = why.empty();
+            q.stamp = now;
+            q.base.parse(q.read ? std::string_view(content) : std::string_view());
+            if (!q.known) {
+                refused_ = true;
+                error_ = "cannot read '" + path_ + "' (" + why + "): it is left as it is, and nothing is saved to it";
+            }
+        }
+        if (!refused_) {
+            copy_model(q.base);
+            read = q.read;
+            pending = q.pending;
+        }
+    }
+    if (refused_) {
+        say_file_trouble(error_);
+        return false;
+    }
+    queued_ = true;
+    for (const IniChange& c : pending) make(c);
+    // What this process changed is there to read; only what is changed from here on is queued.
+    written_.clear();
+    written_index_.clear();
+    dirty_ = false;
+    return read || !pending.empty();
 }
 
 IniFile::IniFile(IniFile&& o) noexcept { *this = std::move(o); }
@@ -273,6 +528,9 @@ IniFile& IniFile::operator=(IniFile&& o) noexcept {
     open_ = std::exchange(o.open_, false);
     dirty_ = std::exchange(o.dirty_, false);
     refused_ = o.refused_;
+    queued_ = std::exchange(o.queued_, false);
+    in_change_ = false;
+    queued_changes_ = std::move(o.queued_changes_);
     return *this;
 }
 
@@ -285,6 +543,8 @@ void IniFile::release_lock() {
 
 bool IniFile::open(std::string path) {
     release_lock();
+    queued_ = false;
+    queued_changes_.clear();
     path_ = std::move(path);
     sections_.clear();
     section_index_.clear();
@@ -433,6 +693,9 @@ void IniFile::write_string(std::string_view section, std::string_view key,
 }
 
 void IniFile::write_raw(std::string section, std::string key, std::string raw) {
+    // A write outside a change could not be made again by the writer: it would be lost.
+    if (queued_ && !in_change_)
+        throw std::logic_error("'" + path_ + "' is opened for the save writer: write it through change()");
     // A value written as it stands changes nothing: the file is not written again for it
     // (a press on play writes "eula" = 1 every time, and a save costs a flush to the disk).
     if (const std::string* now = find(section, key); now && *now == raw) return;
@@ -452,10 +715,24 @@ std::vector<KeptIniChange>& kept_ini_changes() {
     return kept;
 }
 
+void IniFile::make(const IniChange& c) {
+    in_change_ = true;
+    try {
+        c(*this);
+    } catch (...) {
+        in_change_ = false;
+        throw;
+    }
+    in_change_ = false;
+}
+
 void IniFile::change(const IniChange& c) {
     const std::size_t before = writes_;
-    c(*this);
-    if (keeping_changes && writes_ != before) kept_ini_changes().push_back({path_, c});
+    make(c);
+    if (writes_ == before) return;
+    if (queued_) queued_changes_.push_back(c);
+    // The writer's thread makes changes too; it never keeps them (no browser build has one).
+    if (keeping_changes && !on_writer_thread) kept_ini_changes().push_back({path_, c});
 }
 
 std::string IniFile::plain_text() const {
@@ -617,13 +894,19 @@ std::string IniFile::text() const {
 
 bool IniFile::close() {
     bool ok = true;
+    if (queued_) {
+        // The writer makes the changes again on the file as it is then, and says a failure.
+        if (open_ && !refused_ && !queued_changes_.empty()) queue_changes(path_, std::move(queued_changes_));
+        queued_ = false;
+        queued_changes_.clear();
+        dirty_ = false; // nothing is written here
+    }
     if (open_ && dirty_) {
         const std::string out = text();
         if (refused_) {
             ok = false; // said at the open
         } else if (unlocked_) {
-            error_ = "cannot save '" + path_ + "' (another copy of the game kept its folder locked for " +
-                     std::to_string(kFolderLockWaitMs / 1000) + " s)";
+            error_ = locked_out(path_);
             say_file_trouble(error_);
             ok = false;
         } else if (out.size() > kMaxBytes) {

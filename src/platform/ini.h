@@ -35,7 +35,9 @@ class IniFile;
 
 // One access's writes, as a function of what the file holds: it can be made again on a
 // newer copy of the file. A browser's tabs each hold a copy of the save; every change one tab
-// makes is kept and made again on the copy stored by then, so tabs never undo each other.
+// makes is kept and made again on the copy stored by then, so tabs never undo each other; a
+// save written off the frame (open_queued) is made again on the file as it is when written.
+// Made twice on the same file, a change gives what it gave once.
 using IniChange = std::function<void(IniFile&)>;
 
 class IniFile {
@@ -55,6 +57,13 @@ public:
     bool open(std::string path);
     // The file exists but could not be read: it is never written.
     bool refused() const { return refused_; }
+
+    // Opens the file as the save writer (QueuedWrites) will have it: the file as last read
+    // from the disk, with every change of this process not yet written made on it, so that
+    // the game reads its own writes at once. Takes no lock and never waits for another copy.
+    // Such a file is written only through change(), and its close() queues those changes for
+    // the writer's thread instead of writing them. Without a writer it is open().
+    bool open_queued(std::string path);
 
     // Reads `text` as the content of a file (for tests and fuzzing); nothing is written.
     void parse(std::string_view text);
@@ -99,6 +108,8 @@ private:
     std::string plain_text() const;   // every key, none of the lines around them
     std::string kept_text() const;    // the lines read, the keys written put in
     void release_lock();
+    void copy_model(const IniFile& from); // the keys and lines, not the path or the lock
+    void make(const IniChange& c);        // a change made on a queued file
 
     std::string path_;
     std::vector<Section> sections_;
@@ -113,7 +124,32 @@ private:
     bool open_ = false;
     bool dirty_ = false;
     bool refused_ = false;
+    bool queued_ = false;                   // opened with open_queued while a writer runs
+    bool in_change_ = false;                // a queued file's writes are made inside a change
+    std::vector<IniChange> queued_changes_; // made since the open, queued at the close
 };
+
+// The writer of the files opened with open_queued: one thread of the process, which makes
+// their changes in the order they were made, again on the file as it is then (read under its
+// folder's lock, so another copy's saves stay), and writes it as close() does. A failure is
+// said as a failed close() says it (file_troubles), and the changes stay queued, to be made
+// again with the next save of that file. While none runs (a build without threads, a test
+// that starts none), open_queued is open() and a close writes at once.
+class QueuedWrites {
+public:
+    QueuedWrites();  // starts the thread, unless one runs already or the build has no threads
+    ~QueuedWrites(); // flush(), then ends the thread
+    QueuedWrites(const QueuedWrites&) = delete;
+    QueuedWrites& operator=(const QueuedWrites&) = delete;
+    bool running() const { return owner_; } // this one started the thread
+
+private:
+    bool owner_ = false;
+};
+
+// Waits until every change queued so far is written, or failed and said; at once without a
+// writer. Called before the program ends, on every way out.
+void flush_queued_writes();
 
 // Writes `text` to `path` so that the file is either fully old or fully new at any moment.
 // A link at `path` is followed and its target replaced. The folder is locked meanwhile,
@@ -146,7 +182,8 @@ private:
 // How long a copy of the game waits for another to finish with a folder.
 inline constexpr int kFolderLockWaitMs = 5000;
 
-// The faults met with the files kept by IniFile in this run, each said once on stderr.
+// The faults met with the files kept by IniFile in this run, each said once on stderr. For
+// the frame's thread only: what the writer's thread met joins them at the next call.
 std::vector<std::string>& file_troubles();
 void say_file_trouble(const std::string& text);
 

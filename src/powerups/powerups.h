@@ -75,4 +75,8 @@ void register_lineas(Game& game, const MotionKinds& kinds, const PowerupDepths& 
 void register_bomba(Game& game, const MotionKinds& kinds, const PowerupDepths& depths);
 void register_rayo(Game& game, const MotionKinds& kinds, const PowerupDepths& depths);
 
+// The power-ups' kinds by name, then their handlers (boot's list, game/subsystems.cpp).
+void define_powerup_kinds(Runtime& rt);
+void register_powerups(Game& game);
+
 } // namespace kv

@@ -56,4 +56,8 @@ void register_help(Game& game);
 void register_final_scene(Game& game);
 void register_balloon(Game& game);
 
+// The screens' kinds by name, then their handlers (boot's list, game/subsystems.cpp).
+void define_screen_kinds(Runtime& rt);
+void register_screens(Game& game);
+
 } // namespace kv

@@ -2,6 +2,7 @@
 
 #include "frame/run_record.h"
 #include "frame/shared.h"
+#include "game/replay.h"
 #include "platform/data_error.h"
 
 #include <httplib.h>

@@ -1,14 +1,13 @@
 // kivaro in a browser: the page's query as the command line, the save folder kept in the
 // browser's storage (IndexedDB), and the main loop, which the browser owns: one turn of
 // the window a display frame, with the game's own fixed 60 steps a second inside it.
-#include "frame/session.h"
+#include "app/app.h"
+#include "game/session.h"
 #include "platform/cli.h"
 #include "platform/data_error.h"
 #include "platform/ini.h"
-#include "platform/small_file.h"
-#include "app/app.h"
-#include "platform/ini.h"
 #include "platform/services.h"
+#include "platform/small_file.h"
 #include "web/scores_web.h"
 
 #include <SDL.h>

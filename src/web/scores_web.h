@@ -5,7 +5,7 @@
 // answer comes back through kivaro_scores_answer, so no turn ever waits on the network.
 #include "app/scores_files.h"
 #include "frame/run_record.h"
-#include "frame/session.h"
+#include "game/session.h"
 #include "platform/sdl/desktop_services.h"
 
 #include <memory>

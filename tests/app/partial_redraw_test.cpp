@@ -1,7 +1,7 @@
 // A window drawn by the software renderer keeps its pixels, and each frame redraws only
 // what changed: the screen must always be the one a whole redraw gives.
 #include "app/run.h"
-#include "frame/session.h"
+#include "game/session.h"
 #include "platform/sdl/canvas.h"
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/letterbox.h"

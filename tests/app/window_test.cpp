@@ -1,6 +1,6 @@
 // The game in a window (SDL's dummy video driver), driven by a script as a player would be.
 #include "app/app.h"
-#include "frame/session.h"
+#include "game/session.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

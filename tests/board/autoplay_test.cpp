@@ -1,6 +1,7 @@
 // The autoplay: which chain it plays, how, and when it keeps its hands off.
+#include "board/autoplay.h"
 #include "board/board.h"
-#include "frame/session.h"
+#include "game/session.h"
 #include "powerups/powerups.h"
 #include "support/game_fixture.h"
 

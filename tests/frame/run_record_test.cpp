@@ -1,6 +1,7 @@
 // A passed level recorded as the game plays it, read back from its text and replayed.
 #include "frame/run_record.h"
-#include "frame/session.h"
+#include "game/replay.h"
+#include "game/session.h"
 #include "support/game_fixture.h"
 #include "support/recorded_runs.h"
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,7 +23,9 @@ TEST_F(SaveCopies, ResultSavesOfTenCopiesAtOnceAreAllKept) {
     boot();
     const std::string path = game->save_path();
     constexpr int kCopies = 10, kRounds = 30;
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    // Each copy saving in its frame, then each with its own save writer, as the program runs.
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        const bool writer = attempt >= 3;
         fs::remove(path);
         int go[2];
         ASSERT_EQ(::pipe(go), 0);
@@ -34,6 +37,8 @@ TEST_F(SaveCopies, ResultSavesOfTenCopiesAtOnceAreAllKept) {
                 char byte;
                 if (::read(go[0], &byte, 1) != 0) ::_exit(5); // all start at the pipe's close
                 file_troubles().clear(); // what earlier tests in this process met
+                std::optional<QueuedWrites> writes;
+                if (writer) writes.emplace();
                 // Each copy read "nivel" = 1 at its boot and passes ten levels of its own, over
                 // and over: its last pass of each is the one that must stand.
                 for (int round = 1; round <= kRounds; ++round) {
@@ -44,7 +49,8 @@ TEST_F(SaveCopies, ResultSavesOfTenCopiesAtOnceAreAllKept) {
                     save_result(*game, level);
                     if (!file_troubles().empty()) ::_exit(3);
                 }
-                ::_exit(0);
+                flush_queued_writes();
+                ::_exit(file_troubles().empty() ? 0 : 3);
             }
             copies.push_back(pid);
         }
@@ -53,7 +59,8 @@ TEST_F(SaveCopies, ResultSavesOfTenCopiesAtOnceAreAllKept) {
         for (pid_t pid : copies) {
             int status = 0;
             ::waitpid(pid, &status, 0);
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a copy failed to save: " << status;
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << "a copy failed to save: " << status << (writer ? " (with its writer)" : "");
         }
         IniFile f;
         ASSERT_TRUE(f.open(path));
@@ -64,7 +71,7 @@ TEST_F(SaveCopies, ResultSavesOfTenCopiesAtOnceAreAllKept) {
                 // The last round of this copy that passed `level`.
                 int last = kRounds;
                 while (last % 10 != k) --last;
-                EXPECT_EQ(read_score(f, level), 1000.0 * c + last) << "level " << level;
+                EXPECT_EQ(read_score(f, level), 1000.0 * c + last) << "level " << level << (writer ? " (with writers)" : "");
                 EXPECT_EQ(read_stars(f, level), 1 + last % 3) << "level " << level;
                 total += static_cast<long long>(1000.0 * c + last);
             }

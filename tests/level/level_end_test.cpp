@@ -4,9 +4,11 @@
 #include "level/level.h"
 #include "support/game_fixture.h"
 
+#include <chrono>
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 
 using namespace kv;
 using kv::testing::GameFixture;
@@ -217,6 +219,28 @@ TEST_F(LevelEnd, AWinIsSavedAsTheSignArrivesSoNeitherTheBackKeyNorAStopLosesIt) 
     EXPECT_EQ(g->nivel, 4) << "the map reads the highest level the save holds";
     EXPECT_EQ(saved(stars_key(3)), 3);
     EXPECT_EQ(saved("nivel"), 4);
+}
+
+TEST_F(LevelEnd, WithTheSaveWrittenOffTheFrameTheWinIsOnTheDiskWhileTheSignShows) {
+    // What a kill leaves. The sign comes seconds after the banner; the writer is given half
+    // a second of frames at a display's pace, and the rest of the way runs at once.
+    QueuedWrites writes;
+    std::filesystem::remove(save_path());
+    g->nivel = 3;
+    g->nivcookie = 3;
+    win();
+    run_until([&] { return g->fiesta == 2; });
+    auto next = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < 30; ++frame) {
+        next += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(next);
+        step();
+    }
+    EXPECT_NE(sign().y, kSignRestY);
+    run_until([&] { return sign().y == kSignRestY; });
+    EXPECT_EQ(saved("nivel"), 4);
+    EXPECT_EQ(saved(stars_key(3)), g->estrellas);
+    EXPECT_GE(saved(score_key(3)), g->goal_points(1));
 }
 
 TEST_F(LevelEnd, AWinIsSavedOnceItsBannerFliesSoTheBackKeyInTheCelebrationKeepsIt) {

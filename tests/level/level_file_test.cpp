@@ -1,5 +1,5 @@
 // The designer's loop: a level file played from anywhere is read again when it changes.
-#include "frame/session.h"
+#include "game/session.h"
 #include "support/game_fixture.h"
 
 #include <chrono>

@@ -1,6 +1,8 @@
 // A level that cannot be played is refused when it is read: one line with its file and the
 // line that shows the fault, never a level that hangs or a black screen.
 #include "frame/game.h"
+#include "game/subsystems.h"
+#include "level/level.h"
 #include "platform/data_error.h"
 #include "platform/scene_data.h"
 
@@ -22,7 +24,7 @@ std::string replace_all(std::string text, const std::string& from, const std::st
 // The game's kinds, without its scenes.
 struct Kinds {
     Runtime rt;
-    Game game{rt, KIVARO_SOURCE_DATA_DIR, "", false};
+    Game game{rt, KIVARO_SOURCE_DATA_DIR, "", game_subsystems(), false};
 };
 
 } // namespace

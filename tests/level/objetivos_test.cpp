@@ -131,7 +131,7 @@ TEST(LevelDispatch, EveryLevelHasItsOwnScene) {
     NullPower power;
     rt.services = Services{&ads, &games, &share, &power};
     std::string dir = kv::testing::make_temp_dir();
-    Game game(rt, KIVARO_SOURCE_DATA_DIR, dir);
+    Game game(rt, KIVARO_SOURCE_DATA_DIR, dir, game_subsystems());
     for (int n = 1; n <= kLevels; ++n) game.g.vect_nivel[static_cast<std::size_t>(n)] = n;
     const std::pair<double, const char*> cases[] = {{1, "room1"}, {100, "room100"}, {0, ""}, {101, ""}, {1.5, ""}};
     for (const auto& [level, scene] : cases) {

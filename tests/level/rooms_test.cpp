@@ -1,7 +1,8 @@
 // The shipped test levels: each loads, settles with every slide finished, and is either
 // playable or judged; nothing leaves the board.
+#include "board/autoplay.h"
 #include "board/board.h"
-#include "frame/session.h"
+#include "game/session.h"
 #include "support/game_fixture.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 // The whole way round from a fresh save, played by the autoplay: boot, menu, help, the first
 // map, objectives, level 1 and its result, back on a map with level 2 open.
-#include "frame/session.h"
+#include "game/session.h"
 #include "platform/ini.h"
 #include "support/game_fixture.h"
 

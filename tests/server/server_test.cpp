@@ -1,7 +1,7 @@
 // The score server over HTTP on loopback, on SQLite and on a PostgreSQL cluster of the
 // test's own: players, real runs recorded by the game, the ranking, and hostile clients.
 #include "frame/run_record.h"
-#include "frame/session.h"
+#include "game/session.h"
 #include "server/scores_server.h"
 #include "server/store.h"
 #include "support/game_fixture.h"

@@ -3,6 +3,7 @@
 // an empty scene "test" to build boards in cell by cell.
 #include "frame/game.h"
 #include "frame/shared.h"
+#include "game/subsystems.h"
 #include "platform/runtime.h"
 #include "platform/services.h"
 
@@ -33,7 +34,7 @@ struct GameFixture : ::testing::Test {
     GameFixture() {
         rt.random().fix_seed(12345);
         rt.services = Services{&ads, &games, &share, &power};
-        game = std::make_unique<Game>(rt, KIVARO_SOURCE_DATA_DIR, save_dir);
+        game = std::make_unique<Game>(rt, KIVARO_SOURCE_DATA_DIR, save_dir, game_subsystems());
         g = &game->g;
         rt.add_scene("test");
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Levels passed by the autoplay and recorded as the game records them.
 #include "frame/run_record.h"
-#include "frame/session.h"
+#include "game/session.h"
 #include "support/game_fixture.h"
 
 #include <filesystem>

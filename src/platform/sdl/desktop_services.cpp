@@ -69,7 +69,7 @@ void DesktopGameServices::read() {
     achievements_.clear();
     best_.clear();
     IniFile f;
-    f.open(path_);
+    f.open_queued(path_); // written, like the save, by the save writer's thread
     // Achievements by the ids of the settings; leaderboards by the list the file keeps.
     for (const std::string& id : ids_)
         if (!id.empty() && f.has("achievements", id)) achievements_[id] = f.read_real("achievements", id, 0);
@@ -121,7 +121,7 @@ void DesktopGameServices::write() const {
     }
     writes.push_back({"leaderboards", "ids", true, 0, boards});
     IniFile f;
-    f.open(path_);
+    f.open_queued(path_);
     f.change([writes = std::move(writes)](IniFile& file) {
         for (const Write& w : writes) {
             if (w.text) file.write_string(w.section, w.key, w.words);

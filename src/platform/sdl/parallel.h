@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/threads.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
@@ -8,12 +10,7 @@
 
 namespace kv::sdl {
 
-// Whether this build may start threads: a browser build without shared memory may not.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-inline constexpr bool kThreads = false;
-#else
-inline constexpr bool kThreads = true;
-#endif
+using kv::kThreads;
 
 // Runs f(0) .. f(n - 1) on the machine's cores and returns when all are done. For work
 // that touches nothing shared (rasterising art into surfaces, making sounds); the first

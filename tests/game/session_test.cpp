@@ -1,5 +1,5 @@
 // One run of the game as the program drives it, without a window.
-#include "frame/session.h"
+#include "game/session.h"
 #include "support/game_fixture.h"
 
 #include <nlohmann/json.hpp>

@@ -1,6 +1,9 @@
-#include "frame/session.h"
+#include "game/session.h"
 
+#include "board/autoplay.h"
 #include "frame/goals.h"
+#include "game/subsystems.h"
+#include "level/autoplay_flow.h"
 #include "level/level.h"
 #include "level/level_validator.h"
 #include "platform/data_error.h"
@@ -16,7 +19,7 @@ Session::Session(const Options& o, std::string data_dir, std::string save_dir) :
     if (!opts.script.empty()) script_ = load_script(opts.script);
     if (opts.seed) rt.random().fix_seed(*opts.seed);
     rt.services = Services{&null_ads, &null_games, &null_share, &null_power};
-    game = std::make_unique<Game>(rt, std::move(data_dir), std::move(save_dir));
+    game = std::make_unique<Game>(rt, std::move(data_dir), std::move(save_dir), game_subsystems());
     game->boot_target = opts.scene;
     if (opts.level > 0 || !opts.level_file.empty()) {
         level_ = opts.level > 0 ? opts.level : 1;
@@ -149,8 +152,12 @@ nlohmann::json Session::dump() const {
     j["mapa"] = game->g.mapa;
     json ents = json::array();
     for (const Entity* e : rt.live())
-        ents.push_back({{"kind", rt.kind_name(e->kind)}, {"x", e->x}, {"y", e->y},
-                        {"frame", e->display_frame()}, {"depth", e->depth}, {"visible", e->visible}});
+        ents.push_back({{"kind", rt.kind_name(e->kind)},
+                        {"x", e->x},
+                        {"y", e->y},
+                        {"frame", e->display_frame()},
+                        {"depth", e->depth},
+                        {"visible", e->visible}});
     j["entities"] = ents;
     json snd = json::array();
     for (const SoundEvent& s : const_cast<Runtime&>(rt).sound().log()) {

@@ -16,7 +16,7 @@ TEST_F(BackKey, ALevelLeavesForTheMapOfTheLevelReadWhenTheCurtainsMeet) {
     struct Case {
         double nivel;
         const char* map;
-    } cases[] = {{24, "room_mapa1"}, {25, "room_mapa2"}, {45, "room_mapa2"}, {46, "room_mapa3"},
+    } cases[] = {{24, "room_mapa1"}, {25, "room_mapa2"}, {45, "room_mapa2"},  {46, "room_mapa3"},
                  {70, "room_mapa3"}, {71, "room_mapa4"}, {100, "room_mapa4"}, {101, "room_mapa4"}};
     for (const auto& c : cases) {
         start("room1");
