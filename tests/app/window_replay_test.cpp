@@ -4,7 +4,8 @@
 // card during the level), and nothing the server checks depends on it.
 #include "app/app.h"
 #include "frame/run_record.h"
-#include "frame/session.h"
+#include "game/replay.h"
+#include "game/session.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
