@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev
   libvorbis-dev fluidsynth timgm6mb-soundfont sox libsox-fmt-base python3
   clang libclang-rt-14-dev clang-format clang-tidy
-  libbenchmark-dev xvfb
+  libbenchmark-dev xvfb xdotool curl
   libcpp-httplib-dev libsqlite3-dev libsodium-dev libpqxx-dev postgresql libcurl4-openssl-dev
 )
 if [ "${1:-}" = "--bench" ]; then

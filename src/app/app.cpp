@@ -39,7 +39,7 @@ class GameInput : public InputSink {
 public:
     GameInput(Runtime& rt, Overlays& o) : rt_(rt), o_(o) {}
     void press(double x, double y) override {
-        if (!o_.press()) rt_.press(x, y);
+        if (!o_.press(x, y)) rt_.press(x, y);
     }
     void move(double x, double y) override { rt_.move(x, y); }
     void release(double x, double y) override { rt_.release(x, y); }
@@ -164,7 +164,7 @@ App::Impl::Impl(const Options& o) : opts(o) {
 #ifndef __EMSCRIPTEN__
     // With a score server the autoplay's choices stay out of the game's numbers, so that
     // the runs it plays replay from their input.
-    played.autoplay_own_picks = !scores_url(opts, Settings::load(data_dir + "/settings.ini")).empty();
+    played.autoplay_own_picks = opts.autoplay_own_picks || !scores_url(opts, Settings::load(data_dir + "/settings.ini")).empty();
 #endif
     session = std::make_unique<Session>(played, data_dir, save_dir);
     const Settings& st = session->game->settings;
@@ -269,6 +269,7 @@ InputGeometry App::Impl::input_geometry() const {
 }
 
 void App::Impl::event(const SDL_Event& e) {
+    if (type_into(overlays, e)) return; // a card's text field takes the keys
     if (pointer.handle(e, input_geometry(), *sink)) return;
     switch (e.type) {
     case SDL_QUIT:

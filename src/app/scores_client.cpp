@@ -1,4 +1,5 @@
 #include "app/scores_client.h"
+#include "platform/cli.h"
 
 // The desktop's client: libcurl on a thread of its own. The web build posts with fetch
 // instead (src/web/).
@@ -7,6 +8,7 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -83,6 +85,7 @@ ScoresClient::ScoresClient(std::string folder, std::string url, Transport transp
       transport_(transport ? std::move(transport) : curl_transport(&cancel_)) {
     load_identity();
     board_.waiting = read_queue().size();
+    board_.name = name_;
     worker_ = std::thread([this] { work(); });
 }
 
@@ -101,15 +104,16 @@ void ScoresClient::load_identity() {
     id_ = who.id, secret_ = who.secret, name_ = who.name, next_run_ = who.next_run;
 }
 
-void ScoresClient::write_identity() const {
-    if (!app::write_identity(folder_, {id_, secret_, name_, next_run_}))
+void ScoresClient::write_name() const {
+    if (!app::write_identity(folder_, {id_, secret_, name_, next_run_}, kIdentityName))
         std::cerr << "kivaro: cannot write " << identity_path() << "\n";
 }
 
 std::uint64_t ScoresClient::next_counter() {
     std::lock_guard lock(mutex_);
-    const std::uint64_t n = next_run_++;
-    write_identity();
+    PlayerIdentity who{id_, secret_, name_, next_run_};
+    const std::uint64_t n = take_run_number(folder_, who);
+    next_run_ = who.next_run;
     return n;
 }
 
@@ -131,6 +135,38 @@ void ScoresClient::refresh() {
         want_board_ = poke_ = true;
     }
     wake_.notify_all();
+}
+
+void ScoresClient::rename(const std::string& name) {
+    {
+        std::lock_guard lock(mutex_);
+        wanted_name_ = board_.name_asked = name;
+        board_.name_refused.clear();
+        poke_ = true;
+    }
+    wake_.notify_all();
+}
+
+// The server's answer for a new name: taken on, or its reason to refuse said on the board.
+void ScoresClient::ask_name(const std::string& name) {
+    const HttpReply r =
+        transport_("POST", url_ + "/v1/players", json{{"player", id_}, {"secret", secret_}, {"name", name}}.dump());
+    const json j = json::parse(r.body, nullptr, false);
+    const std::string why = j.is_object() && j.contains("error") && j["error"].is_string() ? j["error"].get<std::string>() : "";
+    std::lock_guard lock(mutex_);
+    if (r.status == 200 || r.status == 201) {
+        name_ = j.is_object() && j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : name;
+        write_name();
+        board_.name = name_;
+        want_board_ = true;
+    } else if (r.status == 0) {
+        board_.name_refused = "Cannot reach the score server: the name stays " + name_;
+    } else {
+        board_.name_refused = why.empty() ? "The score server refused the name (" + std::to_string(r.status) + ")" : why;
+        if (!board_.name_refused.empty())
+            board_.name_refused[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(board_.name_refused[0])));
+    }
+    if (wanted_name_ == name) wanted_name_.clear(), board_.name_asked.clear();
 }
 
 sdl::RemoteBoard ScoresClient::board() const {
@@ -167,7 +203,8 @@ bool ScoresClient::join_server() {
         }
         std::lock_guard lock(mutex_);
         name_ = attempt == 0 ? "Player " + id_.substr(0, 9) : "Player " + random_hex(4).substr(0, 9);
-        write_identity();
+        write_name();
+        board_.name = name_;
     }
     return false;
 }
@@ -192,6 +229,17 @@ void ScoresClient::work() {
         lock.unlock();
         failed = false;
         if (!joined_) joined_ = join_server();
+        lock.lock();
+        const std::string name = wanted_name_;
+        lock.unlock();
+        if (!name.empty()) {
+            if (joined_) ask_name(name);
+            else { // said now: a player waits on the card for its answer
+                std::lock_guard hold(mutex_);
+                board_.name_refused = "Cannot reach the score server: the name stays " + name_;
+                if (wanted_name_ == name) wanted_name_.clear(), board_.name_asked.clear();
+            }
+        }
         bool sent_one = false;
         if (joined_) {
             lock.lock();
@@ -237,7 +285,13 @@ std::unique_ptr<ScoresLink> ScoresLink::connect(Session& session, const std::str
     const std::string url = scores_url(session.opts, session.game->settings);
     // A designer's level file is no level the server knows.
     if (url.empty() || !session.opts.level_file.empty()) return nullptr;
-    return std::make_unique<ScoresLink>(session, std::make_unique<ScoresClient>(folder, url), games);
+    try {
+        return std::make_unique<ScoresLink>(session, std::make_unique<ScoresClient>(folder, url), games);
+    } catch (const SystemError& e) {
+        // No identity to post under: the game plays on as with no server, and says why.
+        std::cerr << "kivaro: no runs are sent to the score server: " << e.what() << "\n";
+        return nullptr;
+    }
 }
 
 ScoresLink::ScoresLink(Session& session, std::unique_ptr<ScoresClient> client, sdl::DesktopGameServices* games)
@@ -245,15 +299,17 @@ ScoresLink::ScoresLink(Session& session, std::unique_ptr<ScoresClient> client, s
       recorder_(*session.game, client_->player(), [this] { return client_->next_counter(); },
                 [this](RunRecord run) { client_->enqueue(run); }),
       games_(games) {
-    if (games_)
-        games_->set_remote_board([this] {
-            client_->refresh();
+    if (games_) {
+        games_->set_remote_board([this](bool fetch) {
+            if (fetch) client_->refresh();
             return client_->board();
         });
+        games_->set_rename([this](const std::string& name) { client_->rename(name); });
+    }
 }
 
 ScoresLink::~ScoresLink() {
-    if (games_) games_->set_remote_board(nullptr);
+    if (games_) games_->set_remote_board(nullptr), games_->set_rename(nullptr);
 }
 
 } // namespace kv::app

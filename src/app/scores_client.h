@@ -45,6 +45,9 @@ public:
     // Appends the run to the queue file at once and wakes the worker.
     void enqueue(const RunRecord& run);
     void refresh(); // asks the worker for the leaderboard
+    // Asks the server for a new display name (trimmed already); the board says its answer
+    // (name_asked while on its way, then name or name_refused).
+    void rename(const std::string& name);
     sdl::RemoteBoard board() const;
     std::size_t queued() const;
     // Waits until the queue is sent (true) or `wait` has passed (false).
@@ -55,11 +58,12 @@ public:
 
 private:
     void load_identity();
-    void write_identity() const;
+    void write_name() const;
     std::vector<std::string> read_queue() const;
     void drop_from_queue(const std::string& line);
     void work();
     bool join_server();
+    void ask_name(const std::string& name);
     void fetch_board();
 
     std::string folder_, url_;
@@ -72,6 +76,7 @@ private:
     mutable std::mutex mutex_; // the queue file, the identity file, the board and the flags
     std::condition_variable wake_, sent_;
     bool stop_ = false, poke_ = false, want_board_ = true, idle_ = false;
+    std::string wanted_name_; // a rename to ask for
     sdl::RemoteBoard board_;
     std::thread worker_;
 };

@@ -77,6 +77,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kivaro_changed_files() {
     paths.clear();
     for (const kv::KeptIniChange& c : kv::kept_ini_changes())
         if (paths.find(c.path + "\n") == std::string::npos) paths += c.path + "\n";
+    kv::web::WebScores::add_changed_files(paths);
     return paths.c_str();
 }
 
@@ -93,7 +94,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* kivaro_buffer(int size) {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kivaro_merge(const char* path, const char* stored, int size, int has_stored) {
     std::string base;
     if (has_stored) base.assign(stored, static_cast<std::size_t>(size));
-    else kv::read_small_file(path, kv::IniFile::kMaxBytes, base);
+    // The score server's queue is no INI file: its changes are made on its text as stored
+    // (none stored: every change is kept, so they are made on nothing).
+    if (kv::web::WebScores::merge_changes(path, base, merged)) {
+        if (std::string why = kv::write_file_atomically(path, merged); !why.empty())
+            kv::say_file_trouble("cannot save '" + std::string(path) + "' (" + why + ")");
+        return merged.data();
+    }
+    if (!has_stored) kv::read_small_file(path, kv::IniFile::kMaxBytes, base);
     kv::IniFile file;
     file.parse(base);
     auto& kept = kv::kept_ini_changes();
@@ -120,6 +128,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kivaro_merged_size() { return static_cast<in
 
 // The page's word on the transaction: stored, or failed (the changes are made again later).
 extern "C" EMSCRIPTEN_KEEPALIVE void kivaro_changes_stored(int ok, const char* why) {
+    kv::web::WebScores::changes_stored(ok != 0);
     if (!ok) {
         auto& kept = kv::kept_ini_changes();
         kept.insert(kept.begin(), std::make_move_iterator(under_way.begin()), std::make_move_iterator(under_way.end()));
@@ -159,7 +168,7 @@ void turn() {
     publish();
     if (scores) scores->turn();
     // Every change of the save reaches IndexedDB within the turn that made it.
-    if (!kv::kept_ini_changes().empty()) EM_ASM({ Module.kivaroSync(); });
+    if (!kv::kept_ini_changes().empty() || kv::web::WebScores::changes_waiting()) EM_ASM({ Module.kivaroSync(); });
     if (!going) {
         emscripten_cancel_main_loop();
         scores.reset();
@@ -187,6 +196,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kivaro_start(const char* refused) {
         // The player's save is written by the page, on the file IndexedDB holds; an
         // automated run's stays in memory, written as a desktop writes its file.
         kv::keep_ini_changes(own_save);
+        kv::app::keep_text_changes(own_save);
         app = std::make_unique<kv::app::App>(options);
         // What the game shares is this page's own address.
         app->session().game->settings.store_link = emscripten_run_script_string("location.origin + location.pathname");
@@ -195,7 +205,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kivaro_start(const char* refused) {
         // made a few milliseconds a turn, never in one long stall.
         app->slice_art(kArtSliceMs);
         if (landscape) app->hold(true);
-        scores = kv::web::WebScores::connect(app->session(), kSaveDir, &app->games());
+        scores = kv::web::WebScores::connect(app->session(), kSaveDir, &app->games(), own_save);
     } catch (const kv::DataError& e) {
         fault(std::string("data: ") + e.what());
         return;

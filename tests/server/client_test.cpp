@@ -17,11 +17,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 using namespace kv;
 using namespace kv::server;
 using kv::testing::recorded;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -53,6 +55,11 @@ struct LoopbackServer {
     }
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port) + "/"; }
 };
+
+std::string text_of(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 mode_t mode_of(const std::string& path) {
     struct stat st{};
@@ -163,4 +170,97 @@ TEST(ScoresQueue, TwoCopiesAppendingAndSendingAtOnceLoseNoRun) {
     for (int n = 0; n < kAppended; ++n)
         EXPECT_NE(std::find(lines.begin(), lines.end(), "new " + std::to_string(n)), lines.end()) << n;
     std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+const std::string kId = "0123456789abcdef0123456789abcdef";
+const std::string kSecret = std::string(64, 'a');
+
+} // namespace
+
+TEST(ScoresIdentity, LinesWrittenByHandStayAndOnlyTheCountChanges) {
+    const std::string dir = kv::testing::make_temp_dir();
+    const std::string hand = "; mine, do not share\n[player]\nid=" + kId + "\nsecret=" + kSecret +
+                             "\n; the name I chose\n  name = Ana  \nnext_run=7\nnote=kept\n\n[other]\nx=1\n";
+    std::ofstream(app::identity_path(dir)) << hand;
+    app::PlayerIdentity who = app::load_identity(dir);
+    EXPECT_EQ(who.id, kId);
+    EXPECT_EQ(who.name, "Ana");
+    EXPECT_EQ(text_of(app::identity_path(dir)), hand); // a start alone writes nothing
+    EXPECT_EQ(app::take_run_number(dir, who), 7u);
+    std::string expected = hand;
+    expected.replace(expected.find("next_run=7"), 10, "next_run=8");
+    EXPECT_EQ(text_of(app::identity_path(dir)), expected);
+
+    // A second copy of the game on the same folder, started before: never the same number.
+    app::PlayerIdentity other = who;
+    other.next_run = 1;
+    EXPECT_EQ(app::take_run_number(dir, other), 8u);
+    EXPECT_EQ(app::take_run_number(dir, who), 9u);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ScoresIdentity, ADamagedFileIsKeptAsideAndANewPlayerBegins) {
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"no secret", "[player]\nid=" + kId + "\nname=Ana\n"},
+        {"a short id", "[player]\nid=0123\nsecret=" + kSecret + "\n"},
+        {"upper-case digits", "[player]\nid=" + std::string(32, 'A') + "\nsecret=" + kSecret + "\n"},
+        {"not an INI file", std::string("\x7f\x45LF\0\1\2", 7)},
+        {"empty", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string dir = kv::testing::make_temp_dir();
+        std::ofstream(app::identity_path(dir), std::ios::binary) << c.text;
+        const app::PlayerIdentity who = app::load_identity(dir);
+        EXPECT_TRUE(is_hex(who.id, 32)) << c.what;
+        EXPECT_NE(who.id, kId) << c.what;
+        EXPECT_TRUE(std::filesystem::exists(app::identity_path(dir) + ".damaged")) << c.what;
+        EXPECT_EQ(text_of(app::identity_path(dir) + ".damaged"), c.text) << c.what;
+        EXPECT_EQ(mode_of(app::identity_path(dir)), 0600u) << c.what;
+        // The new player is read back as it is: nothing more is set aside.
+        EXPECT_EQ(app::load_identity(dir).secret, who.secret) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(app::identity_path(dir) + ".damaged-2")) << c.what;
+        std::filesystem::remove_all(dir);
+    }
+    // A second damage never goes over the first one kept.
+    const std::string dir = kv::testing::make_temp_dir();
+    std::ofstream(app::identity_path(dir)) << "first";
+    app::load_identity(dir);
+    std::ofstream(app::identity_path(dir)) << "second";
+    app::load_identity(dir);
+    EXPECT_EQ(text_of(app::identity_path(dir) + ".damaged"), "first");
+    EXPECT_EQ(text_of(app::identity_path(dir) + ".damaged-2"), "second");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ScoresClient, ANewNameIsTakenOnOrRefusedInTheServersWords) {
+    const std::string dir = kv::testing::make_temp_dir();
+    LoopbackServer server(dir + "/scores.db");
+    server.start();
+    fs::create_directories(dir + "/ana");
+    fs::create_directories(dir + "/bea");
+    app::ScoresClient ana(dir + "/ana", server.url());
+    app::ScoresClient bea(dir + "/bea", server.url());
+    const auto answered = [](app::ScoresClient& c) {
+        for (int i = 0; i < 2000 && !c.board().name_asked.empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return c.board();
+    };
+    ana.rename("Ana");
+    sdl::RemoteBoard b = answered(ana);
+    EXPECT_EQ(b.name, "Ana");
+    EXPECT_EQ(b.name_refused, "");
+    EXPECT_EQ(ana.name(), "Ana");
+    EXPECT_EQ(app::load_identity(dir + "/ana").name, "Ana") << "kept for the next start";
+
+    bea.rename("ANA"); // names are unique whatever their case
+    b = answered(bea);
+    EXPECT_EQ(b.name_refused, "The name 'ANA' is taken");
+    EXPECT_EQ(b.name, bea.name());
+    EXPECT_NE(bea.name(), "ANA");
+    server.stop();
+    fs::remove_all(dir);
 }

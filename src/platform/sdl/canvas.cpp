@@ -182,6 +182,8 @@ void overlay_look(const Overlays& o, std::vector<double>& out) {
     for (const Overlays::Screen::Row& r : s.table) mix(r.rank), mix(r.value), mix(r.latest ? "1" : "0");
     mix(s.note);
     mix(s.footer);
+    mix(s.action);
+    mix(s.entry ? s.text + "|" : ""); // a text field as it is typed
     mix(o.notice()); // (not its opacity: the notice's layer is faded as it is laid)
     out.push_back(static_cast<double>(s.kind));
     out.push_back(static_cast<double>(h >> 32));

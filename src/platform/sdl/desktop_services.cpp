@@ -2,10 +2,13 @@
 
 #include "platform/ini.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <sstream>
 
 namespace kv::sdl {
@@ -223,8 +226,27 @@ void DesktopGameServices::show_leaderboards() {
     overlays_.show_from_next_frame(std::move(s));
 }
 
-void DesktopGameServices::show_remote_board() {
-    const RemoteBoard b = remote_();
+void DesktopGameServices::show_remote_board() { overlays_.show_from_next_frame(remote_screen(remote_(true))); }
+
+// KIVARO_VERBOSE: the leaderboard's texts on stderr whenever they change, one line each time,
+// for a test that drives a window (and for a player asking what the server said).
+void DesktopGameServices::report(const Overlays::Screen& s) {
+    static const bool on = [] {
+        const char* v = std::getenv("KIVARO_VERBOSE");
+        return v && *v && std::string(v) != "0";
+    }();
+    if (!on) return;
+    std::string line = s.title;
+    for (const std::string& l : s.lines) line += " | " + l;
+    for (const Overlays::Screen::Row& r : s.table) line += " | " + r.rank + ". " + r.value;
+    line += " | " + s.note;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    if (line == reported_) return;
+    reported_ = line;
+    std::cerr << "kivaro: shown: " << line << "\n";
+}
+
+Overlays::Screen DesktopGameServices::remote_screen(const RemoteBoard& b) {
     Overlays::Screen s;
     s.kind = Overlays::Kind::leaderboard;
     s.title = "Leaderboard";
@@ -238,8 +260,90 @@ void DesktopGameServices::show_remote_board() {
         s.table.push_back({std::to_string(b.you.rank), b.you.name + "  " + grouped(b.you.total), true});
     s.note = "verified: every run replayed by the server";
     if (b.waiting > 0) s.note += "; " + std::to_string(b.waiting) + (b.waiting == 1 ? " run" : " runs") + " to send";
+    if (rename_) {
+        if (!b.name_asked.empty()) s.note += "\nAsking for the name " + b.name_asked + "...";
+        else if (!b.name_refused.empty()) s.note += "\n" + b.name_refused;
+        else if (!b.name.empty()) s.note += "\nYou play as " + b.name;
+        s.action = "NAME";
+        s.on_action = [this] { open_name_entry(); };
+    }
     s.footer = "Tap to close";
-    overlays_.show_from_next_frame(std::move(s));
+    // Kept up to date while shown: the ranking and the answers arrive as the server gives them.
+    s.live = [this](Overlays::Screen& shown) {
+        if (!remote_) return; // the server's link let go (the game ending)
+        const RemoteBoard now = remote_(false);
+        name_settled(now);
+        shown = remote_screen(now);
+        report(shown);
+    };
+    return s;
+}
+
+std::string DesktopGameServices::trimmed_name(const std::string& typed, std::string& why) {
+    std::size_t first = 0, last = typed.size();
+    while (first < last && (typed[first] == ' ' || typed[first] == '\t')) ++first;
+    while (last > first && (typed[last - 1] == ' ' || typed[last - 1] == '\t')) --last;
+    why = first == last ? "Type a name of 1 to 16 characters" : "";
+    return typed.substr(first, last - first);
+}
+
+void DesktopGameServices::open_name_entry() {
+    if (!remote_ || !rename_) return;
+    const RemoteBoard b = remote_(false);
+    if (ask_name_) {
+        // The host's own input (a browser's): the leaderboard stays, and shows the answer.
+        std::string typed;
+        if (ask_name_(b.name, typed)) take_name(typed);
+        return;
+    }
+    Overlays::Screen s;
+    s.kind = Overlays::Kind::name_entry;
+    s.title = "Your name";
+    name_said_.clear();
+    s.lines = {"1 to 16 characters, for everyone to see", ""};
+    s.entry = true;
+    s.text = b.name;
+    s.footer = "OK";
+    s.note = "Enter to keep it, Escape to leave it as it was";
+    s.on_enter = [this](const std::string& typed) { take_name(typed); };
+    s.live = [this](Overlays::Screen& shown) { follow_name_entry(shown); };
+    overlays_.show(std::move(s));
+}
+
+void DesktopGameServices::take_name(const std::string& typed) {
+    std::string why;
+    const std::string name = trimmed_name(typed, why);
+    if (name.empty()) {
+        name_said_ = why;
+        return;
+    }
+    name_said_.clear();
+    if (!rename_) return;
+    wanted_name_ = name;
+    rename_(name);
+}
+
+bool DesktopGameServices::name_settled(const RemoteBoard& b) {
+    if (wanted_name_.empty() || !b.name_asked.empty()) return false;
+    if (b.name == wanted_name_ && b.name_refused.empty()) {
+        overlays_.notify("Your name on the leaderboard: " + b.name);
+        name_said_.clear();
+    } else {
+        name_said_ = b.name_refused.empty() ? "The score server kept the name as it was" : b.name_refused;
+        overlays_.notify(name_said_);
+    }
+    wanted_name_.clear();
+    return true;
+}
+
+void DesktopGameServices::follow_name_entry(Overlays::Screen& s) {
+    if (!remote_) return;
+    const RemoteBoard b = remote_(false);
+    if (name_settled(b) && name_said_.empty()) {
+        s = remote_screen(b); // taken: back to the leaderboard, which shows it
+        return;
+    }
+    s.lines[1] = !wanted_name_.empty() ? "Asking the score server..." : name_said_;
 }
 
 // ---- Sharing ------------------------------------------------------------------------
@@ -247,6 +351,26 @@ void DesktopGameServices::show_remote_board() {
 void DesktopShare::share(const std::string& text) {
     const bool ok = copy_ && copy_(text);
     overlays_.notify(ok ? "Copied to the clipboard: " + text : "Could not reach the clipboard");
+}
+
+bool type_into(Overlays& o, const SDL_Event& e) {
+    if (!o.typing()) return false;
+    if (e.type == SDL_TEXTINPUT) {
+        o.type(e.text.text);
+        return true;
+    }
+    if (e.type != SDL_KEYDOWN || (e.key.keysym.mod & (KMOD_ALT | KMOD_CTRL | KMOD_GUI))) return false;
+    switch (e.key.keysym.sym) {
+    case SDLK_BACKSPACE:
+        o.erase();
+        return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        o.enter();
+        return true;
+    default:
+        return false;
+    }
 }
 
 std::string grouped(long long n) {

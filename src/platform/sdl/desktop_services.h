@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+union SDL_Event;
+
 namespace kv::sdl {
 
 // The phone's services on a desktop. No network and no third party: the advertisement is
@@ -56,6 +58,9 @@ struct RemoteBoard {
     Row you;
     std::string status;      // why the last fetch failed; "" when it did not
     std::size_t waiting = 0; // runs not yet sent
+    std::string name;        // the player's name on the server
+    std::string name_asked;  // a new name on its way to the server; "" when none
+    std::string name_refused; // the server's word on the last new name it refused
 };
 
 // Signed in as soon as it is asked; available offline. Achievements (progress in per cent,
@@ -74,8 +79,19 @@ public:
     void show_achievements() override;
     void show_leaderboards() override;
     // With a score server the leaderboard screen shows its ranking: `board` is asked for it
-    // (and to fetch it anew) whenever the screen opens.
-    void set_remote_board(std::function<RemoteBoard()> board) { remote_ = std::move(board); }
+    // once a frame while the screen is shown, and with `fetch` to fetch it anew when it opens.
+    void set_remote_board(std::function<RemoteBoard(bool fetch)> board) { remote_ = std::move(board); }
+    // With `rename`, the leaderboard screen has a "NAME" button: the player types a new name
+    // (on a card with a text field, or with `ask` where the host has an input of its own and
+    // gives the typed text, false when the player cancelled) and `rename` takes it to the
+    // server; the screen then shows the server's answer.
+    using AskName = std::function<bool(const std::string& current, std::string& typed)>;
+    void set_rename(std::function<void(const std::string&)> rename, AskName ask = nullptr) {
+        rename_ = std::move(rename);
+        ask_name_ = std::move(ask);
+    }
+    // The typed text as a name: trimmed; "" with `why` said when there is none.
+    static std::string trimmed_name(const std::string& typed, std::string& why);
 
     double achievement(const std::string& id) const; // 0 when never posted
     static constexpr std::size_t kTotalsKept = 8;
@@ -99,8 +115,19 @@ private:
     std::map<std::string, double> best_;
     std::map<std::string, std::vector<double>> totals_;
     std::map<std::string, double> latest_;
-    std::function<RemoteBoard()> remote_;
+    std::function<RemoteBoard(bool)> remote_;
+    std::function<void(const std::string&)> rename_;
+    AskName ask_name_;
+    std::string wanted_name_; // asked of the server, its answer awaited
+    std::string name_said_;   // what the name entry says of the last name typed
+    std::string reported_;    // the leaderboard's texts as last said on stderr
+    void report(const Overlays::Screen& s);
     void show_remote_board();
+    Overlays::Screen remote_screen(const RemoteBoard& b);
+    void open_name_entry();
+    void take_name(const std::string& typed);
+    bool name_settled(const RemoteBoard& b); // the server answered for the name asked: said
+    void follow_name_entry(Overlays::Screen& s);
 };
 
 // Hands the text to `copy` (the clipboard) and says so in a notice.
@@ -126,6 +153,10 @@ public:
 private:
     std::function<void()> keep_;
 };
+
+// Text typed and the keys that edit it (Backspace, Enter) into a card's text field while
+// one is shown; whether it took the event.
+bool type_into(Overlays& overlays, const SDL_Event& e);
 
 // "12345678" -> "12,345,678"
 std::string grouped(long long n);

@@ -71,7 +71,10 @@ void OverlayView::put(const Text& t, const Viewport& vp, double x, double y, dou
 
 void OverlayView::draw(const Overlays& o, const Viewport& vp) {
     ++draws_;
-    if (o.showing()) screen(o.screen(), vp);
+    if (o.showing()) {
+        screen(o.screen(), vp);
+        o.place_buttons(action_box_, footer_box_);
+    }
     if (!o.notice().empty()) notice(o, vp);
     // Trimmed between draws, never during one, and never of what this draw used: a card
     // with more texts than the limit is not made again at every frame.
@@ -125,6 +128,8 @@ void OverlayView::screen(const Overlays::Screen& s, const Viewport& vp) {
     const int grid_rows = (static_cast<int>(s.grid.size()) + per_row - 1) / per_row;
     double h = 40 + title.h / 2;
     for (const Text& l : lines) h += l.h + 6;
+    const double field_h = 46;
+    if (s.entry) h += field_h + 12;
     if (grid_rows > 0) h += grid_rows * (cell + spacing) + 12;
     if (!s.table.empty()) h += static_cast<double>(s.table.size()) * row_h + 12;
     if (note) h += note->h + 10;
@@ -148,6 +153,16 @@ void OverlayView::screen(const Overlays::Screen& s, const Viewport& vp) {
     for (const Text& l : lines) {
         put(l, vp, 256, y);
         y += l.h + 6;
+    }
+    if (s.entry) {
+        // The text field: white in an ink frame, the caret after the text.
+        rounded(x0 + pad - 3, y + 3, inner + 6, field_h, 14, kInk);
+        rounded(x0 + pad, y + 6, inner, field_h - 6, 11, kWhite);
+        const Text typed = text(s.text.empty() ? " " : s.text, 24, true, 0, kInk);
+        const double ty = y + 3 + (field_h - typed.h) / 2;
+        put(typed, vp, 256 - 2, ty);
+        rounded(256 - 2 + typed.w / 2 + 2, ty + typed.h * 0.18, 3, typed.h * 0.64, 1.5, kRibbon); // the caret
+        y += field_h + 12;
     }
     if (grid_rows > 0) {
         y += 6;
@@ -189,12 +204,26 @@ void OverlayView::screen(const Overlays::Screen& s, const Viewport& vp) {
         put(*note, vp, 256, y + 4);
         y += note->h + 10;
     }
-    // The close button: a green pill, as the game's own buttons are.
+    // The close button: a green pill, as the game's own buttons are; a second button, pink
+    // as the ribbon, beside it.
     const double pill_w = footer.w + 48, pill_h = footer.h + 16, py = y + 18;
-    rounded(256 - pill_w / 2 - 3, py - 3, pill_w + 6, pill_h + 6, pill_h / 2 + 3, kInk);
-    rounded(256 - pill_w / 2, py, pill_w, pill_h, pill_h / 2, kGreen);
-    rounded(256 - pill_w / 2 + 12, py + 4, pill_w - 24, pill_h * 0.3, pill_h * 0.15, SDL_Color{255, 255, 255, 80});
-    put_outlined(footer, footer_ink, vp, 256, py + 8, 2);
+    const auto pill = [&](double cx, double w, SDL_Color face, const Text& fill, const Text& ink) {
+        rounded(cx - w / 2 - 3, py - 3, w + 6, pill_h + 6, pill_h / 2 + 3, kInk);
+        rounded(cx - w / 2, py, w, pill_h, pill_h / 2, face);
+        rounded(cx - w / 2 + 12, py + 4, w - 24, pill_h * 0.3, pill_h * 0.15, SDL_Color{255, 255, 255, 80});
+        put_outlined(fill, ink, vp, cx, py + 8, 2);
+        return Overlays::Box{cx - w / 2 - 3, py - 3, cx + w / 2 + 3, py + pill_h + 3};
+    };
+    double footer_x = 256;
+    action_box_ = {};
+    if (!s.action.empty()) {
+        const Text act = text(s.action, 20, true, 0, kWhite), act_ink = text(s.action, 20, true, 0, kInk);
+        const double act_w = act.w + 48, gap = 18;
+        const double left = 256 - (act_w + gap + pill_w) / 2;
+        action_box_ = pill(left + act_w / 2, act_w, kRibbon, act, act_ink);
+        footer_x = left + act_w + gap + pill_w / 2;
+    }
+    footer_box_ = pill(footer_x, pill_w, kGreen, footer, footer_ink);
 }
 
 void OverlayView::notice(const Overlays& o, const Viewport& vp) {

@@ -53,6 +53,7 @@ private:
     };
     std::map<Key, Cached> cache_;
     std::uint64_t draws_ = 0;
+    Overlays::Box action_box_, footer_box_; // where the last screen's buttons were drawn
 };
 
 // A filled rectangle with rounded corners, in target pixels.

@@ -220,7 +220,10 @@ TEST_F(DesktopGameServicesTest, WithAScoreServerTheLeaderboardIsItsVerifiedRanki
     gs.post_score("kivaro-total-points", 500);
     RemoteBoard board;
     int asked = 0;
-    gs.set_remote_board([&] { return ++asked, board; });
+    gs.set_remote_board([&](bool fetch) {
+        asked += fetch;
+        return board;
+    });
     gs.show_leaderboards();
     o.tick();
     EXPECT_EQ(asked, 1) << "opening the screen asks for a fresh ranking";
@@ -228,9 +231,9 @@ TEST_F(DesktopGameServicesTest, WithAScoreServerTheLeaderboardIsItsVerifiedRanki
     EXPECT_TRUE(o.screen().table.empty()) << "never the local totals in place of the server's";
 
     board.status = "Cannot reach the score server";
-    gs.show_leaderboards();
     o.tick();
-    EXPECT_EQ(o.screen().lines.at(1), "Cannot reach the score server");
+    EXPECT_EQ(o.screen().lines.at(1), "Cannot reach the score server") << "an open screen follows the board";
+    EXPECT_EQ(asked, 1) << "and only opening it fetches";
 
     board = RemoteBoard{};
     board.fetched = true;
@@ -281,6 +284,102 @@ TEST(Overlays, NoticeFadesAndGoes) {
     for (int i = 0; i < 15; ++i) o.tick();
     EXPECT_EQ(o.notice(), "");
     EXPECT_EQ(o.notice_alpha(), 0);
+}
+
+TEST_F(DesktopGameServicesTest, TheLeaderboardsNameButtonTakesANameToTheServer) {
+    Overlays o;
+    auto gs = make(o);
+    gs.sign_in();
+    RemoteBoard board;
+    board.fetched = true;
+    board.name = "Player 0a1b2c";
+    std::vector<std::string> asked;
+    gs.set_remote_board([&](bool) { return board; });
+    gs.set_rename([&](const std::string& name) {
+        asked.push_back(name);
+        board.name_asked = name;
+    });
+    gs.show_leaderboards();
+    for (int i = 0; i <= Overlays::kGuardFrames; ++i) o.tick();
+    ASSERT_EQ(o.screen().action, "NAME");
+    EXPECT_NE(o.screen().note.find("You play as Player 0a1b2c"), std::string::npos);
+    const Overlays::Box name_button{100, 700, 200, 750}, ok_button{300, 700, 400, 750};
+    o.place_buttons(name_button, ok_button); // as the view drew them
+    ASSERT_TRUE(o.press(150, 720));
+    ASSERT_EQ(o.screen().kind, Overlays::Kind::name_entry);
+    EXPECT_EQ(o.screen().text, "Player 0a1b2c") << "the field starts with the name as it is";
+    for (int i = 0; i <= Overlays::kGuardFrames; ++i) o.tick();
+    o.place_buttons({}, ok_button);
+
+    // Typing: control characters never enter, at most 16 characters (not bytes), Backspace
+    // takes a whole character.
+    const std::string e_acute = "\xc3\xa9";
+    std::string sixteen, seventeen;
+    for (int i = 0; i < 16; ++i) sixteen += e_acute;
+    seventeen = sixteen + "!";
+    const struct {
+        std::string typed;
+        int erased;
+        std::string field;
+    } edits[] = {
+        {"Ana", 0, "Ana"},
+        {"Ana\x01\n\x7f", 0, "Ana"},
+        {"Ma" + e_acute, 1, "Ma"},
+        {e_acute + e_acute, 1, e_acute},
+        {"0123456789abcdefXYZ", 0, "0123456789abcdef"},
+        {seventeen, 0, sixteen},
+    };
+    for (const auto& e : edits) {
+        while (!o.screen().text.empty()) o.erase();
+        o.type(e.typed);
+        for (int i = 0; i < e.erased; ++i) o.erase();
+        EXPECT_EQ(o.screen().text, e.field) << e.typed;
+    }
+
+    // Spaces alone are no name: said on the card, nothing asked.
+    while (!o.screen().text.empty()) o.erase();
+    o.type("   ");
+    o.enter();
+    o.tick();
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(o.screen().lines.at(1), "Type a name of 1 to 16 characters");
+    EXPECT_TRUE(o.press(10, 10)) << "a press beside the buttons";
+    EXPECT_EQ(o.screen().kind, Overlays::Kind::name_entry) << "leaves the field open";
+
+    // A name taken: the server's own words on the card, to type another.
+    while (!o.screen().text.empty()) o.erase();
+    o.type("  Ana ");
+    ASSERT_TRUE(o.press(350, 720)); // OK
+    ASSERT_EQ(asked, std::vector<std::string>{"Ana"}) << "trimmed";
+    o.tick();
+    EXPECT_EQ(o.screen().lines.at(1), "Asking the score server...");
+    board.name_asked.clear();
+    board.name_refused = "The name 'Ana' is taken";
+    o.tick();
+    EXPECT_EQ(o.screen().kind, Overlays::Kind::name_entry);
+    EXPECT_EQ(o.screen().lines.at(1), "The name 'Ana' is taken");
+    EXPECT_EQ(o.notice(), "The name 'Ana' is taken");
+
+    // Taken on: back to the leaderboard, which says it.
+    o.type("2");
+    o.enter();
+    ASSERT_EQ(asked.back(), "Ana 2");
+    board.name_asked.clear();
+    board.name_refused.clear();
+    board.name = "Ana 2";
+    o.tick();
+    EXPECT_EQ(o.screen().kind, Overlays::Kind::leaderboard);
+    EXPECT_NE(o.screen().note.find("You play as Ana 2"), std::string::npos);
+    EXPECT_EQ(o.notice(), "Your name on the leaderboard: Ana 2");
+
+    // Escape leaves the name as it was.
+    for (int i = 0; i <= Overlays::kGuardFrames; ++i) o.tick();
+    o.place_buttons(name_button, ok_button);
+    ASSERT_TRUE(o.press(150, 720));
+    o.type("Bea");
+    EXPECT_TRUE(o.back());
+    EXPECT_FALSE(o.showing());
+    EXPECT_EQ(asked.size(), 2u);
 }
 
 } // namespace
