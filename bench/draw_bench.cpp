@@ -15,8 +15,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -43,11 +43,11 @@ void draw_scene(benchmark::State& state, const std::string& scene, bool autoplay
     kv::sdl::Libraries libs(0);
     {
         kv::Session s(o, data, save);
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kv::Runtime::kViewWidth, kv::Runtime::kViewHeight, 32,
-                                                              SDL_PIXELFORMAT_RGB888);
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, kv::Runtime::kViewWidth, kv::Runtime::kViewHeight, 32, SDL_PIXELFORMAT_RGB888);
         SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-        auto canvas = std::make_unique<kv::sdl::Canvas>(renderer, s.rt.images(), data + "/images", 1.0,
-                                                        kv::sdl::Typefaces::find(), keep);
+        auto canvas =
+            std::make_unique<kv::sdl::Canvas>(renderer, s.rt.images(), data + "/images", 1.0, kv::sdl::Typefaces::find(), keep);
         const kv::sdl::Viewport vp = kv::sdl::fit_viewport(kv::Runtime::kViewWidth, kv::Runtime::kViewHeight,
                                                            kv::Runtime::kViewWidth, kv::Runtime::kViewHeight);
         SDL_Surface* into = keep == Keep::pixels ? surface : nullptr;

@@ -52,7 +52,8 @@ std::string secret_of(int client) { return std::string(63, 'e') + "0123456789abc
 // One run of `level` for `player`'s run `counter`, played by the autoplay; empty when the
 // autoplay did not pass the level with these numbers.
 std::optional<RunRecord> record(const std::string& data, const std::string& player, int level, std::uint64_t counter) {
-    const std::string dir = (std::filesystem::temp_directory_path() / ("kivaro-load-" + player + "-" + std::to_string(counter))).string();
+    const std::string dir =
+        (std::filesystem::temp_directory_path() / ("kivaro-load-" + player + "-" + std::to_string(counter))).string();
     std::filesystem::create_directories(dir);
     Options o;
     o.headless = true;
@@ -64,7 +65,8 @@ std::optional<RunRecord> record(const std::string& data, const std::string& play
     {
         Session s(o, data, dir);
         s.rt.set_drawing(false);
-        RunRecorder recorder(*s.game, player, [&] { return counter; }, [&](RunRecord r) { out = std::move(r); });
+        RunRecorder recorder(
+            *s.game, player, [&] { return counter; }, [&](RunRecord r) { out = std::move(r); });
         s.start();
         for (int i = 0; i < 20000 && !out; ++i) s.step();
     }
@@ -133,8 +135,8 @@ int main(int argc, char** argv) {
     }
     std::size_t recorded = 0;
     for (const auto& list : runs) recorded += list.size();
-    std::cout << "recorded " << recorded << " runs in "
-              << std::chrono::duration<double>(Clock::now() - t_record).count() << " s\n";
+    std::cout << "recorded " << recorded << " runs in " << std::chrono::duration<double>(Clock::now() - t_record).count()
+              << " s\n";
 
     // The server, on a port of its own choosing, read from its first line.
     int out[2];
@@ -144,9 +146,8 @@ int main(int argc, char** argv) {
         dup2(out[1], 1);
         close(out[0]);
         const std::string threads = std::to_string(a.threads);
-        execl(a.server.c_str(), a.server.c_str(), "--db", a.db.c_str(), "--listen", "127.0.0.1:0", "--data-dir",
-              a.data.c_str(), "--threads", threads.c_str(), "--player-rate", "1000", "--address-rate", "1000000",
-              static_cast<char*>(nullptr));
+        execl(a.server.c_str(), a.server.c_str(), "--db", a.db.c_str(), "--listen", "127.0.0.1:0", "--data-dir", a.data.c_str(),
+              "--threads", threads.c_str(), "--player-rate", "1000", "--address-rate", "1000000", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(out[1]);
@@ -161,9 +162,10 @@ int main(int argc, char** argv) {
 
     for (int c = 0; c < a.clients; ++c) {
         httplib::Client http("127.0.0.1", port);
-        const auto r = http.Post("/v1/players",
-                                 nlohmann::json{{"player", player_id(c)}, {"secret", secret_of(c)}, {"name", "Load " + std::to_string(c)}}.dump(),
-                                 "application/json");
+        const auto r = http.Post(
+            "/v1/players",
+            nlohmann::json{{"player", player_id(c)}, {"secret", secret_of(c)}, {"name", "Load " + std::to_string(c)}}.dump(),
+            "application/json");
         if (!r || (r->status != 201 && r->status != 200)) {
             std::cerr << "scores_load: cannot register client " << c << ": "
                       << (r ? std::to_string(r->status) + " " + r->body : "no answer") << "\n";
@@ -245,7 +247,9 @@ int main(int argc, char** argv) {
 
     std::sort(latencies.begin(), latencies.end());
     const auto pct = [&](double p) {
-        return latencies.empty() ? 0.0 : latencies[std::min(latencies.size() - 1, static_cast<std::size_t>(p * static_cast<double>(latencies.size())))];
+        return latencies.empty() ? 0.0
+                                 : latencies[std::min(latencies.size() - 1,
+                                                      static_cast<std::size_t>(p * static_cast<double>(latencies.size())))];
     };
     std::cout << "clients " << a.clients << ", server threads " << a.threads << ", " << elapsed << " s"
               << (ran_out ? " (a client sent all its recorded runs before the time was up)" : "") << "\n";

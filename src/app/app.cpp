@@ -79,8 +79,7 @@ std::string save_folder(const Options& opts) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     const bool folder = fs::is_directory(dir, ec);
-    if (ec || !folder)
-        throw UsageError("the save folder '" + dir + "' cannot be made" + (ec ? " (" + ec.message() + ")" : ""));
+    if (ec || !folder) throw UsageError("the save folder '" + dir + "' cannot be made" + (ec ? " (" + ec.message() + ")" : ""));
     return dir;
 }
 
@@ -124,15 +123,15 @@ struct App::Impl {
     FrameClock clock;
     Uint64 last = 0;
     bool first = true, quit = false, dirty = true, paused = false, shot = false;
-    bool shot_failed = false; // said when it happened; the run exits with 2, as for --dump
-    bool background = false, hidden = false; // either pauses the game
-    bool held = false;                       // and so does the host, through App::hold
-    bool presented = false; // the last turn sent a frame to the screen
-    int ran = 0;         // frames run in the last turn
+    bool shot_failed = false;                                   // said when it happened; the run exits with 2, as for --dump
+    bool background = false, hidden = false;                    // either pauses the game
+    bool held = false;                                          // and so does the host, through App::hold
+    bool presented = false;                                     // the last turn sent a frame to the screen
+    int ran = 0;                                                // frames run in the last turn
     Uint64 born = SDL_GetPerformanceCounter(), first_frame = 0; // for KIVARO_VERBOSE's timing
-    Uint64 resized = 0;  // when the window was last resized (0: settled)
-    std::size_t troubles_shown = 0; // faults of the save file shown as notices so far
-    double art_budget = 0;          // App::slice_art
+    Uint64 resized = 0;                                         // when the window was last resized (0: settled)
+    std::size_t troubles_shown = 0;                             // faults of the save file shown as notices so far
+    double art_budget = 0;                                      // App::slice_art
     // A --script's events, which a window gives to its input as a player's: a press while a
     // card is shown closes the card and never reaches the game under it.
     std::vector<ScriptEvent> script;
@@ -172,9 +171,8 @@ App::Impl::Impl(const Options& o) : opts(o) {
     games = std::make_unique<DesktopGameServices>(save_dir + "/kivaro-services.ini",
                                                   std::vector<std::string>(st.achievements.begin() + 1, st.achievements.end()),
                                                   overlays);
-    share = std::make_unique<DesktopShare>(overlays, [](const std::string& text) {
-        return SDL_SetClipboardText(text.c_str()) == 0;
-    });
+    share =
+        std::make_unique<DesktopShare>(overlays, [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
     power = std::make_unique<DesktopPower>([] { SDL_DisableScreenSaver(); });
     session->rt.services = Services{ads.get(), games.get(), share.get(), power.get()};
 #ifndef __EMSCRIPTEN__
@@ -183,8 +181,8 @@ App::Impl::Impl(const Options& o) : opts(o) {
     sink = std::make_unique<GameInput>(session->rt, overlays);
 
     faces = Typefaces::find();
-    canvas = std::make_unique<Canvas>(renderer, session->rt.images(), data_dir + "/images", pixel_viewport().scale, faces,
-                                      keep());
+    canvas =
+        std::make_unique<Canvas>(renderer, session->rt.images(), data_dir + "/images", pixel_viewport().scale, faces, keep());
     canvas->make_art_in_background(true);
     if (verbose())
         for (const std::string& name : canvas->textures().missing()) std::cerr << "kivaro: no art yet: " << name << "\n";
@@ -222,8 +220,8 @@ void App::Impl::open_window() {
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{};
     const double scale = window_scale(opts.scale, usable.w, usable.h);
     if (opts.scale > 0 && scale < opts.scale)
-        std::cerr << "kivaro: --scale " << opts.scale << " is too large for the desktop's " << usable.w << " x "
-                  << usable.h << "; the window opens at " << scale << "\n";
+        std::cerr << "kivaro: --scale " << opts.scale << " is too large for the desktop's " << usable.w << " x " << usable.h
+                  << "; the window opens at " << scale << "\n";
     // Shown once its first frame is drawn: never an empty window on the screen.
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     const int w = int(std::lround(Runtime::kViewWidth * scale)), h = int(std::lround(Runtime::kViewHeight * scale));
@@ -273,7 +271,9 @@ void App::Impl::event(const SDL_Event& e) {
     if (pointer.handle(e, input_geometry(), *sink)) return;
     switch (e.type) {
     case SDL_QUIT:
-    case SDL_APP_TERMINATING: quit = true; break;
+    case SDL_APP_TERMINATING:
+        quit = true;
+        break;
     case SDL_APP_WILLENTERBACKGROUND:
         background = true;
         hold();
@@ -283,18 +283,21 @@ void App::Impl::event(const SDL_Event& e) {
         hold();
         break;
     case SDL_KEYDOWN:
-        if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
-                              (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))))
+        if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))))
             fullscreen->toggle();
         break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: pointer.cancel(*sink); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            pointer.cancel(*sink);
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             resized = SDL_GetTicks64();
             dirty = true;
             break;
-        case SDL_WINDOWEVENT_EXPOSED: dirty = true; break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            dirty = true;
+            break;
         // Hidden or minimised, the game stands still and draws nothing; the music waits.
         case SDL_WINDOWEVENT_HIDDEN:
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -307,10 +310,12 @@ void App::Impl::event(const SDL_Event& e) {
             hidden = false;
             hold();
             break;
-        default: break;
+        default:
+            break;
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -367,14 +372,14 @@ void App::Impl::capture() {
         }
         return;
     }
-    SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                            Runtime::kViewWidth, Runtime::kViewHeight);
+    SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Runtime::kViewWidth,
+                                            Runtime::kViewHeight);
     std::string err;
     if (!target || SDL_SetRenderTarget(renderer, target) != 0) {
         err = std::string("cannot draw the screenshot: ") + SDL_GetError();
     } else {
-        canvas->frame(session->rt, fit_viewport(Runtime::kViewWidth, Runtime::kViewHeight, Runtime::kViewWidth,
-                                                Runtime::kViewHeight),
+        canvas->frame(session->rt,
+                      fit_viewport(Runtime::kViewWidth, Runtime::kViewHeight, Runtime::kViewWidth, Runtime::kViewHeight),
                       &overlays);
         err = save_png(renderer, SDL_Rect{0, 0, Runtime::kViewWidth, Runtime::kViewHeight}, opts.screenshot);
         SDL_SetRenderTarget(renderer, nullptr);
@@ -462,8 +467,8 @@ bool App::iterate() {
             a.first_frame = SDL_GetPerformanceCounter();
             // On the monotonic clock, for a benchmark that noted when it started the program.
             if (verbose())
-                std::cerr << "kivaro: first frame drawn at "
-                          << std::chrono::steady_clock::now().time_since_epoch().count() << " ns" << std::endl;
+                std::cerr << "kivaro: first frame drawn at " << std::chrono::steady_clock::now().time_since_epoch().count()
+                          << " ns" << std::endl;
         }
     }
     return !a.quit;

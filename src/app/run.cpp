@@ -50,8 +50,8 @@ public:
             if (ec) throw SystemError("no folder for temporary files (" + ec.message() + "; see TMPDIR)");
             std::string tmpl = (base / "kivaro-XXXXXX").string();
             if (!mkdtemp(tmpl.data()))
-                throw SystemError("cannot make a folder for the save file in '" + base.string() + "' (" +
-                                  std::strerror(errno) + ")");
+                throw SystemError("cannot make a folder for the save file in '" + base.string() + "' (" + std::strerror(errno) +
+                                  ")");
             path_ = tmpl;
             temporary_ = true;
         } else {
@@ -156,8 +156,8 @@ int run_screenshot(const Options& opts) {
     Options o = opts;
     if (o.frames < 0) o.frames = o.at >= 0 ? o.at : 600;
     if (o.at > o.frames)
-        throw UsageError("--at " + std::to_string(o.at) + " lies after the last frame (--frames " +
-                         std::to_string(o.frames) + ")");
+        throw UsageError("--at " + std::to_string(o.at) + " lies after the last frame (--frames " + std::to_string(o.frames) +
+                         ")");
     StopSignals stop;
     RunSaveFolder save(o);
     check_output_paths(o);
@@ -186,8 +186,8 @@ int run_screenshot(const Options& opts) {
         }
         if (!shot) {
             if (o.at >= 0)
-                std::cerr << "kivaro: the game ended at frame " << session.rt.frame() << ", before --at "
-                          << o.at << "; the screenshot shows the last frame\n";
+                std::cerr << "kivaro: the game ended at frame " << session.rt.frame() << ", before --at " << o.at
+                          << "; the screenshot shows the last frame\n";
             shoot();
         }
     }

@@ -5,7 +5,6 @@
 // instead (src/web/).
 #ifndef __EMSCRIPTEN__
 
-
 #include <curl/curl.h>
 
 #include <cctype>
@@ -193,8 +192,8 @@ void ScoresClient::drop_from_queue(const std::string& sent) { board_.waiting = a
 bool ScoresClient::join_server() {
     // A name taken by another player: the longer form of the id's, then a random one.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const HttpReply r = transport_("POST", url_ + "/v1/players",
-                                       json{{"player", id_}, {"secret", secret_}, {"name", name_}}.dump());
+        const HttpReply r =
+            transport_("POST", url_ + "/v1/players", json{{"player", id_}, {"secret", secret_}, {"name", name_}}.dump());
         if (r.status == 200 || r.status == 201) return true;
         if (r.status != 409) {
             std::lock_guard lock(mutex_);
@@ -280,8 +279,7 @@ void ScoresClient::work() {
 
 // ---- The link -----------------------------------------------------------------------
 
-std::unique_ptr<ScoresLink> ScoresLink::connect(Session& session, const std::string& folder,
-                                                sdl::DesktopGameServices* games) {
+std::unique_ptr<ScoresLink> ScoresLink::connect(Session& session, const std::string& folder, sdl::DesktopGameServices* games) {
     const std::string url = scores_url(session.opts, session.game->settings);
     // A designer's level file is no level the server knows.
     if (url.empty() || !session.opts.level_file.empty()) return nullptr;
@@ -295,9 +293,9 @@ std::unique_ptr<ScoresLink> ScoresLink::connect(Session& session, const std::str
 }
 
 ScoresLink::ScoresLink(Session& session, std::unique_ptr<ScoresClient> client, sdl::DesktopGameServices* games)
-    : client_(std::move(client)),
-      recorder_(*session.game, client_->player(), [this] { return client_->next_counter(); },
-                [this](RunRecord run) { client_->enqueue(run); }),
+    : client_(std::move(client)), recorder_(
+                                      *session.game, client_->player(), [this] { return client_->next_counter(); },
+                                      [this](RunRecord run) { client_->enqueue(run); }),
       games_(games) {
     if (games_) {
         games_->set_remote_board([this](bool fetch) {

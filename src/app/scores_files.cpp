@@ -250,7 +250,9 @@ bool read_board(const std::string& body, sdl::RemoteBoard& board) {
     const auto row = [](const json& e) {
         sdl::RemoteBoard::Row out;
         if (!e.is_object()) return out;
-        const auto number = [&](const char* k) { return e.contains(k) && e[k].is_number_integer() ? e[k].get<long long>() : 0LL; };
+        const auto number = [&](const char* k) {
+            return e.contains(k) && e[k].is_number_integer() ? e[k].get<long long>() : 0LL;
+        };
         out.rank = number("rank");
         out.total = number("total");
         if (e.contains("name") && e["name"].is_string()) out.name = e["name"].get<std::string>();

@@ -20,8 +20,8 @@
 #include "platform/random.h"
 
 #include <array>
-#include <string>
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -29,13 +29,13 @@ namespace kv {
 
 namespace {
 
-constexpr int kStillFrames = 10;      // the board must stay still this long before a press
-constexpr int kFramesPerTile = 4;     // between two pointer events of a chain
+constexpr int kStillFrames = 10;  // the board must stay still this long before a press
+constexpr int kFramesPerTile = 4; // between two pointer events of a chain
 // A person's pace: a second to two and a half to think once the board is still, then a
 // finger's drag of about eight frames a tile.
 constexpr int kThinkFrames[2] = {60, 150};
 constexpr int kHumanFramesPerTile = 8;
-constexpr int kTries = 4; // random chains a purposeful player weighs
+constexpr int kTries = 4;              // random chains a purposeful player weighs
 constexpr long kSearchBudget = 200000; // path extensions tried per search, at most
 constexpr std::size_t kTiesKept = 64;  // longest chains kept to choose among
 
@@ -165,9 +165,7 @@ Path random_chain(const Board& b, Random& random) {
     return {};
 }
 
-std::pair<double, double> centre(Cell c) {
-    return {c.column * kCell + kCell / 2.0, (c.row + 1) * kCell + kCell / 2.0};
-}
+std::pair<double, double> centre(Cell c) { return {c.column * kCell + kCell / 2.0, (c.row + 1) * kCell + kCell / 2.0}; }
 
 // How a player picks its chain.
 enum class Chooser { machine, expert, purposeful, casual, beginner };
@@ -217,8 +215,7 @@ public:
             still_ = 0;
             return;
         }
-        if (++still_ == kStillFrames && human())
-            think_ = static_cast<int>(own_random_.integer(kThinkFrames[0], kThinkFrames[1]));
+        if (++still_ == kStillFrames && human()) think_ = static_cast<int>(own_random_.integer(kThinkFrames[0], kThinkFrames[1]));
         if (still_ < kStillFrames + think_) return;
         Path chain = choose();
         if (chain.size() < 3) return;
@@ -242,16 +239,13 @@ private:
             std::vector<Path> chains = ChainSearch(board).longest();
             if (chains.empty() || chains.front().size() < 3) return {}; // no draw of the game's numbers
             const std::size_t pick =
-                chains.size() == 1
-                    ? 0
-                    : static_cast<std::size_t>(picks_.integer(0, static_cast<long long>(chains.size()) - 1));
+                chains.size() == 1 ? 0 : static_cast<std::size_t>(picks_.integer(0, static_cast<long long>(chains.size()) - 1));
             return std::move(chains[pick]);
         }
         case Chooser::expert: {
             std::vector<Path> chains = ChainSearch(board).longest();
             if (chains.empty()) return {};
-            return std::move(chains[static_cast<std::size_t>(
-                own_random_.integer(0, static_cast<long long>(chains.size()) - 1))]);
+            return std::move(chains[static_cast<std::size_t>(own_random_.integer(0, static_cast<long long>(chains.size()) - 1))]);
         }
         case Chooser::purposeful: {
             Path best;
@@ -263,11 +257,13 @@ private:
             }
             return best;
         }
-        case Chooser::casual: return random_chain(board, own_random_);
+        case Chooser::casual:
+            return random_chain(board, own_random_);
         case Chooser::beginner: {
             // A beginner lets go early: three tiles, or a little more now and then.
             Path p = random_chain(board, own_random_);
-            if (p.size() > 3) p.resize(3 + static_cast<std::size_t>(own_random_.integer(0, static_cast<long long>(p.size() - 3) / 2)));
+            if (p.size() > 3)
+                p.resize(3 + static_cast<std::size_t>(own_random_.integer(0, static_cast<long long>(p.size() - 3) / 2)));
             return p;
         }
         }
@@ -283,7 +279,8 @@ private:
         gold_row.fill(kRows);
         game_.rt.each(k.jelly, [&](Entity& j) {
             const Cell c = cell_of(j.x, j.y);
-            if (Shared::on_board(c.column, c.row)) jelly[static_cast<std::size_t>(c.column)][static_cast<std::size_t>(c.row)] = true;
+            if (Shared::on_board(c.column, c.row))
+                jelly[static_cast<std::size_t>(c.column)][static_cast<std::size_t>(c.row)] = true;
         });
         game_.rt.each(k.gold, [&](Entity& g) {
             const Cell c = cell_of(g.x, g.y);

@@ -10,24 +10,24 @@ namespace kv {
 
 // The board's kinds, resolved once when the board registers (game.kept<BoardKinds>()).
 struct BoardKinds {
-    int tile = -1;            // moviles
-    int gold = -1;            // oro
-    int basket = -1;          // cesta
-    int feeder = -1;          // alimentador
-    int wall = -1;            // muro
-    int push_left = -1;       // suelo_empuja_izquierda
-    int push_right = -1;      // suelo_empuja_derecha
-    int break_left = -1;      // suelo_destruible_izquierda
-    int break_right = -1;     // suelo_destruible_derecha
+    int tile = -1;              // moviles
+    int gold = -1;              // oro
+    int basket = -1;            // cesta
+    int feeder = -1;            // alimentador
+    int wall = -1;              // muro
+    int push_left = -1;         // suelo_empuja_izquierda
+    int push_right = -1;        // suelo_empuja_derecha
+    int break_left = -1;        // suelo_destruible_izquierda
+    int break_right = -1;       // suelo_destruible_derecha
     int cage1 = -1, cage2 = -1; // jaula1, jaula2
-    int jelly = -1;           // gelatina
-    int floating_number = -1; // puntos_subiendo
-    int cursor = -1;          // the chain controller
-    int pointer = -1;         // puntero, the pointer follower
-    int line_across = -1;     // linea_horiz
-    int line_down = -1;       // linea_vert
-    int line_falling = -1;    // linea_oblicua_1, from the top left to the bottom right
-    int line_rising = -1;     // linea_oblicua_2, from the top right to the bottom left
+    int jelly = -1;             // gelatina
+    int floating_number = -1;   // puntos_subiendo
+    int cursor = -1;            // the chain controller
+    int pointer = -1;           // puntero, the pointer follower
+    int line_across = -1;       // linea_horiz
+    int line_down = -1;         // linea_vert
+    int line_falling = -1;      // linea_oblicua_1, from the top left to the bottom right
+    int line_rising = -1;       // linea_oblicua_2, from the top right to the bottom left
     std::array<int, 2> cages() const { return {cage1, cage2}; }
     std::array<int, 4> lines() const { return {line_across, line_down, line_falling, line_rising}; }
     static BoardKinds of(const Runtime& rt);
@@ -63,8 +63,8 @@ void reset_chain_state(Shared& g);
 void play_tile_click(Game& game);
 // A jagged stroke from (x1, y1) to (x2, y2): two passes of a triangle strip with a vertex every
 // `step` pixels, each pushed up to `jitter` pixels off the line (the connector lines' look).
-void draw_crackle(Game& game, double x1, double y1, double x2, double y2, double step, Colour colour,
-                  double jitter, double alpha);
+void draw_crackle(Game& game, double x1, double y1, double x2, double y2, double step, Colour colour, double jitter,
+                  double alpha);
 
 // ---- Awards and the win test ---------------------------------------------------------
 
@@ -76,8 +76,8 @@ void award(Game& game, double points, double x, double y);
 bool goals_met(Game& game);
 // Text with a dark outline of width w, in font1 (the floating numbers' look); with
 // keep_in_view, drawn shifted inward where it would pass a side of the view.
-void draw_outlined_text(Game& game, double x, double y, double w, const std::string& text,
-                          Colour colour, double alpha, bool keep_in_view = false);
+void draw_outlined_text(Game& game, double x, double y, double w, const std::string& text, Colour colour, double alpha,
+                        bool keep_in_view = false);
 // Asks for the floating numbers' outlined glyphs, in every colour a number takes, to be made
 // ahead: their first chain then draws them without a stall.
 void outline_numbers_ahead(Game& game);

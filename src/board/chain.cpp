@@ -18,8 +18,8 @@ namespace kv {
 // A jagged stroke from (x1, y1) to (x2, y2): two strips, the second one pixel off the
 // first, with a vertex every `step` pixels pushed up to `jitter` pixels aside at random.
 // The inner vertices take opacity `alpha`, the ends opacity 1. Leaves normal blending set.
-void draw_crackle(Game& game, double x1, double y1, double x2, double y2, double step, Colour colour,
-                  double jitter, double alpha) {
+void draw_crackle(Game& game, double x1, double y1, double x2, double y2, double step, Colour colour, double jitter,
+                  double alpha) {
     Draw& d = game.rt.draw();
     Random& rnd = game.rt.random();
     const double length = std::hypot(x2 - x1, y2 - y1);
@@ -34,8 +34,7 @@ void draw_crackle(Game& game, double x1, double y1, double x2, double y2, double
             const double theta2 = rnd.real(0, 6.28);
             const double r1 = rnd.real(0, jitter);
             const double r2 = rnd.real(0, jitter);
-            d.strip_vertex(x1 + p + t * ux + std::cos(theta1) * r1,
-                           y1 - p - t * uy - std::sin(theta2) * r2, colour, alpha);
+            d.strip_vertex(x1 + p + t * ux + std::cos(theta1) * r1, y1 - p - t * uy - std::sin(theta2) * r2, colour, alpha);
         }
         d.strip_vertex(x2, y2, colour, 1);
         d.strip_end();
@@ -45,9 +44,9 @@ void draw_crackle(Game& game, double x1, double y1, double x2, double y2, double
 
 namespace {
 
-constexpr double kBoardTop = kCell; // the strip above it belongs to the level's display
+constexpr double kBoardTop = kCell;     // the strip above it belongs to the level's display
 constexpr double kNeighbourReach = 100; // the eight neighbours of a cell lie closer than this
-constexpr int kLineDepth = -10;       // above the tiles
+constexpr int kLineDepth = -10;         // above the tiles
 constexpr double kStrokeStep = 10, kStrokeJitter = 15;
 constexpr int kSettleAfterRelease = 150;
 constexpr Colour kCyan = Colour::hex(0x00FFFF);
@@ -329,8 +328,7 @@ void register_chain(Game& game) {
         e.x = game.rt.pointer().x;
         e.y = game.rt.pointer().y;
     };
-    for (int cage : board_kinds(game).cages())
-        puntero.on_collision(cage, [&game](Entity&, Entity&) { cancel(game); });
+    for (int cage : board_kinds(game).cages()) puntero.on_collision(cage, [&game](Entity&, Entity&) { cancel(game); });
 
     for (const LineKind& line : kLineKinds) {
         Kind& k = rt.kind(line.name);

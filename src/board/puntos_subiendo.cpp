@@ -46,8 +46,8 @@ void outline_numbers_ahead(Game& game) {
     game.rt.draw().outline_ahead({game.g.font1, kNumberRim, 1, {game.g.colores.begin(), game.g.colores.end()}});
 }
 
-void draw_outlined_text(Game& game, double x, double y, double w, const std::string& text,
-                          Colour colour, double alpha, bool keep_in_view) {
+void draw_outlined_text(Game& game, double x, double y, double w, const std::string& text, Colour colour, double alpha,
+                        bool keep_in_view) {
     // The text at every whole offset up to w in #333333, then in its colour on top: one
     // call that draws it so.
     Draw& d = game.rt.draw();

@@ -1,8 +1,8 @@
 // The title menu's question before quitting: the sign and its yes and no buttons, which only
 // the back key brings up. Yes ends the program; every save has been written and closed in the
 // handler that made it, so there is nothing left to write.
-#include "frame/pressed_look.h"
 #include "frame/frame.h"
+#include "frame/pressed_look.h"
 
 #include <array>
 

@@ -39,8 +39,8 @@ void Game::burst(int k, int n, double x, double y) {
 std::string Game::save_path() const {
     // The save file's name is a plain file name inside the save folder.
     std::string name = g.kuki;
-    if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
-        name == "." || name == "..")
+    if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "." ||
+        name == "..")
         name = "kivaro.ini";
     return save_dir + "/" + name;
 }

@@ -51,8 +51,6 @@ private:
 
 } // namespace
 
-std::unique_ptr<Autopilot> make_monkey(Runtime& rt, std::uint64_t seed) {
-    return std::make_unique<Monkey>(rt, seed);
-}
+std::unique_ptr<Autopilot> make_monkey(Runtime& rt, std::uint64_t seed) { return std::make_unique<Monkey>(rt, seed); }
 
 } // namespace kv

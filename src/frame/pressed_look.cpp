@@ -41,8 +41,7 @@ void give_pressed_look(Runtime& rt, Kind& k, PressedLook look) {
             const int frame = e.display_frame() < frames ? e.display_frame() : 0;
             d.image(look.image, frame, e.x, e.y, e.xscale, e.yscale, e.angle, kWhite, e.alpha);
         } else {
-            d.image(e.image, e.display_frame(), e.x, e.y, e.xscale * look.sink, e.yscale * look.sink, e.angle, kWhite,
-                    e.alpha);
+            d.image(e.image, e.display_frame(), e.x, e.y, e.xscale * look.sink, e.yscale * look.sink, e.angle, kWhite, e.alpha);
         }
         if (look.over >= 0) d.image(look.over, 0, e.x, e.y, e.xscale, e.yscale, e.angle, kWhite, e.alpha);
     };

@@ -45,11 +45,9 @@ std::string hex_field(const json& obj, const char* name, std::size_t digits) {
 long long whole_field(const json& obj, const char* name, long long lo, long long hi) {
     const json& v = field(obj, name);
     if (!v.is_number_integer()) refuse(std::string("'") + name + "' must be a whole number");
-    const long long n = v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(hi)
-                            ? hi + 1
-                            : v.get<long long>();
-    if (n < lo || n > hi)
-        refuse(std::string("'") + name + "' must be from " + std::to_string(lo) + " to " + std::to_string(hi));
+    const long long n =
+        v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(hi) ? hi + 1 : v.get<long long>();
+    if (n < lo || n > hi) refuse(std::string("'") + name + "' must be from " + std::to_string(lo) + " to " + std::to_string(hi));
     return n;
 }
 
@@ -84,8 +82,8 @@ std::string level_digest(const std::string& data_dir, int level) {
     if (!fault.empty()) throw DataError(path, 0, fault);
     Shared goals;
     fill_goals(goals);
-    return md5_hex(text + "\ngoals " + std::to_string(goals.goal_points(level)) + " " +
-                   std::to_string(goals.goal_jelly(level)) + " " + std::to_string(goals.goal_gold(level)) + "\n");
+    return md5_hex(text + "\ngoals " + std::to_string(goals.goal_points(level)) + " " + std::to_string(goals.goal_jelly(level)) +
+                   " " + std::to_string(goals.goal_gold(level)) + "\n");
 }
 
 int level_of_scene(std::string_view scene) {
@@ -101,7 +99,7 @@ int level_of_scene(std::string_view scene) {
 json run_to_json(const RunRecord& r) {
     json events = json::array();
     for (const RunEvent& e : r.events) events.push_back({e.frame, kEventTypes[e.type], e.x, e.y});
-    return {{"player", r.player}, {"counter", r.counter},     {"level", r.level},
+    return {{"player", r.player}, {"counter", r.counter},      {"level", r.level},
             {"digest", r.digest}, {"seed", seed_text(r.seed)}, {"pointer", {r.pointer_x, r.pointer_y, r.pointer_held}},
             {"events", events},   {"frames", r.frames},        {"score", r.score},
             {"stars", r.stars},   {"clock", r.clock}};
@@ -118,7 +116,7 @@ Submission parse_submission(std::string_view body) {
     json j = json::parse(body, nullptr, false);
     if (j.is_discarded()) refuse("the submission is not JSON");
     if (!j.is_object()) refuse("the submission must be a JSON object");
-    static const std::set<std::string> known = {"player", "secret", "counter", "level",  "digest", "seed",
+    static const std::set<std::string> known = {"player",  "secret", "counter", "level", "digest", "seed",
                                                 "pointer", "events", "frames",  "score", "stars",  "clock"};
     for (const auto& [key, value] : j.items())
         if (!known.count(key)) refuse("unknown field '" + key + "'");
@@ -132,8 +130,7 @@ Submission parse_submission(std::string_view body) {
     const std::string seed = hex_field(j, "seed", 16);
     std::from_chars(seed.data(), seed.data() + seed.size(), r.seed, 16);
     const json& pointer = field(j, "pointer");
-    if (!pointer.is_array() || pointer.size() != 3 || !pointer[2].is_boolean())
-        refuse("'pointer' must be [x, y, held]");
+    if (!pointer.is_array() || pointer.size() != 3 || !pointer[2].is_boolean()) refuse("'pointer' must be [x, y, held]");
     r.pointer_x = number_field(pointer[0], "pointer");
     r.pointer_y = number_field(pointer[1], "pointer");
     r.pointer_held = pointer[2].get<bool>();
@@ -169,10 +166,11 @@ Submission parse_submission(std::string_view body) {
 std::string replay_mismatch(const RunRecord& run, const ReplayOutcome& got) {
     if (!got.passed) return "the replay did not pass the level within the run's frames";
     if (got.frames != run.frames) return "the replay passed the level in another frame";
-    if (got.score != run.score) return "the replay scored " + std::to_string(std::llround(got.score)) + ", not " +
-                                       std::to_string(std::llround(run.score));
-    if (got.stars != run.stars) return "the replay earned " + std::to_string(got.stars) + " stars, not " +
-                                       std::to_string(run.stars);
+    if (got.score != run.score)
+        return "the replay scored " + std::to_string(std::llround(got.score)) + ", not " +
+               std::to_string(std::llround(run.score));
+    if (got.stars != run.stars)
+        return "the replay earned " + std::to_string(got.stars) + " stars, not " + std::to_string(run.stars);
     if (got.clock != run.clock) return "the replay's clock differs from the claimed one";
     return "";
 }

@@ -30,11 +30,11 @@ struct RunEvent {
 };
 
 struct RunRecord {
-    std::string player;        // 32 lower-case hex digits
-    std::uint64_t counter = 0; // the player's run number, never used twice
-    int level = 0;             // 1..100
-    std::string digest;        // level_digest of the data it was played on
-    std::uint64_t seed = 0;    // run_seed(player, counter)
+    std::string player;                  // 32 lower-case hex digits
+    std::uint64_t counter = 0;           // the player's run number, never used twice
+    int level = 0;                       // 1..100
+    std::string digest;                  // level_digest of the data it was played on
+    std::uint64_t seed = 0;              // run_seed(player, counter)
     double pointer_x = 0, pointer_y = 0; // the pointer when the level scene began
     bool pointer_held = false;
     std::vector<RunEvent> events;

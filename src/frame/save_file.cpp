@@ -62,8 +62,7 @@ void load_settings(Game& game) {
     g.nivcookie = g.nivel;
     g.hay_musica = f.read_real(kSaveSection, "hay_musica", 1);
     f.change([offset = game.settings.integrity_offset](IniFile& file) {
-        if (file.read_string(kSaveSection, "md5", "nah") == "nah")
-            file.write_string(kSaveSection, "md5", save_digest(0, offset));
+        if (file.read_string(kSaveSection, "md5", "nah") == "nah") file.write_string(kSaveSection, "md5", save_digest(0, offset));
     });
     f.close();
 }
@@ -84,8 +83,7 @@ MapProgress load_map_progress(Game& game, int first, int last) {
     MapProgress p;
     IniFile f = game.open_save();
     p.nivel = read_highest_level(f);
-    for (int n = std::max(first, 1); n <= std::min(last, kLevels); ++n)
-        p.stars[static_cast<std::size_t>(n)] = read_stars(f, n);
+    for (int n = std::max(first, 1); n <= std::min(last, kLevels); ++n) p.stars[static_cast<std::size_t>(n)] = read_stars(f, n);
     f.close();
     game.g.nivel = game.g.nivcookie = p.nivel;
     return p;
@@ -128,8 +126,9 @@ void write_result(IniFile& f, int level, double stars, double score, long long i
 void keep_result(Game& game, int level) {
     if (!valid_level(level)) return; // only levels 1 to 100 have a result to keep
     IniFile f = game.open_save();
-    f.change([level, stars = game.g.estrellas, score = game.rt.score,
-              offset = game.settings.integrity_offset](IniFile& file) { write_result(file, level, stars, score, offset); });
+    f.change([level, stars = game.g.estrellas, score = game.rt.score, offset = game.settings.integrity_offset](IniFile& file) {
+        write_result(file, level, stars, score, offset);
+    });
     game.g.nivcookie = read_highest_level(f);
     f.close();
 }

@@ -27,8 +27,8 @@ std::string score_key(int level);       // "score_nivel_N"
 std::string achievement_key(int level); // "achivN"
 
 // Values as the game uses them.
-int read_highest_level(const IniFile& f); // "nivel": a whole number, 1 to 100
-int read_stars(const IniFile& f, int level); // 0 to 3
+int read_highest_level(const IniFile& f);       // "nivel": a whole number, 1 to 100
+int read_stars(const IniFile& f, int level);    // 0 to 3
 double read_score(const IniFile& f, int level); // finite, at most 1e12 either way
 // The sum of the 100 stored scores, a missing one counting 0, rounded down.
 long long total_points(const IniFile& f);

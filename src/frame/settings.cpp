@@ -56,7 +56,8 @@ Settings Settings::load(const std::string& path) {
     for (int n = 1; n <= 100; ++n) {
         const std::string key = "level" + std::to_string(n);
         const std::string id = ini.read_string("achievements", key, "");
-        if (id.empty()) throw DataError(path, line_of(path, "achievements", key), "no achievement for level " + std::to_string(n));
+        if (id.empty())
+            throw DataError(path, line_of(path, "achievements", key), "no achievement for level " + std::to_string(n));
         if (!seen.insert(id).second)
             throw DataError(path, line_of(path, "achievements", key), "achievement " + excerpt(id) + " is given twice");
         s.achievements[static_cast<std::size_t>(n)] = id;

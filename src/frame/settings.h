@@ -9,7 +9,7 @@ struct Settings {
     std::string ad_unit;
     std::string leaderboard;
     std::string store_link;
-    std::string scores_url; // the score server; "" for none (KIVARO_SCORES_URL overrides it)
+    std::string scores_url;                      // the score server; "" for none (KIVARO_SCORES_URL overrides it)
     std::array<std::string, 101> achievements{}; // entries 1..100
     long long integrity_offset = 0;
 

@@ -19,9 +19,7 @@ int Shared::level_row(double level) {
     return static_cast<int>(level);
 }
 
-double Shared::goal_points(double level) const {
-    return objetivo_puntos[static_cast<std::size_t>(level_row(level))];
-}
+double Shared::goal_points(double level) const { return objetivo_puntos[static_cast<std::size_t>(level_row(level))]; }
 
 // A colour as "#RRGGBB", as the data files write it.
 void to_json(nlohmann::json& j, const Colour& c) {

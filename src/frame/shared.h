@@ -12,7 +12,7 @@ constexpr int kColumns = 8;
 constexpr int kRows = 10;
 constexpr int kLevels = 100;
 constexpr int kCell = 64;
-constexpr int kFree = 5000;   // a cell that cannot join a group
+constexpr int kFree = 5000;    // a cell that cannot join a group
 constexpr int kPowerCell = 21; // a cell that a power-up holds
 
 // The game's shared variables, by the names the handlers use: flags are bools and counts
@@ -30,7 +30,7 @@ struct Shared {
     bool jugando = false;                      // the board takes chains
     int fiesta = 1;                            // the turn of the celebration
     int sonidoficha = 1;                       // the next combo sound, 1..12
-    std::array<std::string, 5> sonidocaida{}; // entries 1..4
+    std::array<std::string, 5> sonidocaida{};  // entries 1..4
     std::array<Colour, 8> colores{};
     bool iz_o_der = false; // a tile under a ledge tries the right side first
     int font = -1, font_peq = -1, font1 = -1;
@@ -66,9 +66,7 @@ struct Shared {
     int goal_gold(double level) const { return objetivo_oro[static_cast<std::size_t>(level_row(level))]; }
 
     // The grid: a cell outside the board reads as 5000 and is never written.
-    static bool on_board(int column, int row) {
-        return column >= 0 && column < kColumns && row >= 0 && row < kRows;
-    }
+    static bool on_board(int column, int row) { return column >= 0 && column < kColumns && row >= 0 && row < kRows; }
     int cell(int column, int row) const {
         return on_board(column, row) ? mapa[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)] : kFree;
     }

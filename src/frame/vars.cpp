@@ -19,8 +19,7 @@ struct BootArt {
 
     static BootArt of(const ImageBank& images) {
         BootArt a;
-        for (int k = 1; k <= 4; ++k)
-            a.particles[static_cast<std::size_t>(k)] = images.id("particula" + std::to_string(k));
+        for (int k = 1; k <= 4; ++k) a.particles[static_cast<std::size_t>(k)] = images.id("particula" + std::to_string(k));
         a.font = images.id("font");
         a.font_peq = images.id("font_peq");
         a.font1 = images.id("font1");
@@ -93,9 +92,8 @@ void set_start_values(Shared& g) {
     g.fiesta = 1;
     g.sonidoficha = 1;
     g.sonidocaida = {"", "snd_caida1", "snd_caida2", "snd_caida3", "snd_caida4"};
-    g.colores = {Colour::hex(0x00FFFF), Colour::hex(0xFF00FF), Colour::hex(0x00FF00),
-                 Colour::hex(0xC0C0C0), Colour::hex(0xFFA040), Colour::hex(0xFF0000),
-                 Colour::hex(0xFFFFFF), Colour::hex(0xFFFF00)};
+    g.colores = {Colour::hex(0x00FFFF), Colour::hex(0xFF00FF), Colour::hex(0x00FF00), Colour::hex(0xC0C0C0),
+                 Colour::hex(0xFFA040), Colour::hex(0xFF0000), Colour::hex(0xFFFFFF), Colour::hex(0xFFFF00)};
     g.iz_o_der = false;
 }
 

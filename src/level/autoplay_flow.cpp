@@ -95,8 +95,6 @@ private:
 
 } // namespace
 
-std::unique_ptr<Autopilot> make_flow_autoplay(Game& game, bool replay) {
-    return std::make_unique<FlowAutoplay>(game, replay);
-}
+std::unique_ptr<Autopilot> make_flow_autoplay(Game& game, bool replay) { return std::make_unique<FlowAutoplay>(game, replay); }
 
 } // namespace kv

@@ -5,18 +5,16 @@
 namespace kv {
 
 namespace {
-constexpr int kTick = 120;           // frames between two counts of the clock
+constexpr int kTick = 120; // frames between two counts of the clock
 constexpr double kSecondsPerTick = 2;
-constexpr double kShrink = 0.005;    // of the bar's full width at every count
-constexpr double kLongHandTurn = -1; // degrees a frame, clockwise: a turn in 6 seconds
+constexpr double kShrink = 0.005;       // of the bar's full width at every count
+constexpr double kLongHandTurn = -1;    // degrees a frame, clockwise: a turn in 6 seconds
 constexpr double kShortHandTurn = -0.2; // a turn in 30 seconds
 constexpr double kBarWidth = 240;
 
 // Where the bar's end stands when the clock shows `seconds`: it loses kShrink of its width
 // at every count.
-double bar_end_at(double bar_x, double seconds) {
-    return bar_x + kBarWidth * (1 - kShrink * seconds / kSecondsPerTick);
-}
+double bar_end_at(double bar_x, double seconds) { return bar_x + kBarWidth * (1 - kShrink * seconds / kSecondsPerTick); }
 } // namespace
 
 void stop_clock(Game& game) {

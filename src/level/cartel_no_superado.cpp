@@ -1,8 +1,8 @@
 // The level-failed sign: it slides in when the settle check finds no move left, and a press
 // sends it and the display out and returns to the map. Nothing is saved.
-#include "frame/pressed_look.h"
 #include "frame/breathing.h"
 #include "frame/curtains.h"
+#include "frame/pressed_look.h"
 #include "level/level.h"
 
 namespace kv {

@@ -97,7 +97,8 @@ void celebration_turn(Game& game, Entity& sign) {
 void arrival(Game& game, Entity& sign) {
     Runtime& rt = game.rt;
     for (const Fall& f : kArrivals)
-        rt.each(level_kinds(game).*f.kind, [&](Entity& e) { rt.ease_move(e, f.x, f.from_y, f.x, f.to_y, kArrivalFrames, Ease::quintic_out); });
+        rt.each(level_kinds(game).*f.kind,
+                [&](Entity& e) { rt.ease_move(e, f.x, f.from_y, f.x, f.to_y, kArrivalFrames, Ease::quintic_out); });
     if (game.g.hay_musica == 1) {
         rt.sound().fade(game.sounds.level_music, 0, 120);
         if (!rt.sound().is_playing(game.sounds.level_done)) rt.sound().play(game.sounds.level_done);

@@ -12,10 +12,10 @@ namespace {
 // The frames at which the eyes shut and open again, by sequence; after the last the
 // sequence starts over. `timeline_ojos_1` (sequence 1) blinks three times.
 const std::vector<int> kBlinks[] = {
-    {150, 158, 330, 338},                // 0
-    {100, 107, 115, 122, 290, 298},      // 1: timeline_ojos_1
-    {210, 218, 250, 257},                // 2
-    {60, 68, 260, 267, 275, 282},        // 3
+    {150, 158, 330, 338},           // 0
+    {100, 107, 115, 122, 290, 298}, // 1: timeline_ojos_1
+    {210, 218, 250, 257},           // 2
+    {60, 68, 260, 267, 275, 282},   // 3
 };
 
 struct Eyes {
@@ -24,8 +24,7 @@ struct Eyes {
     int from; // the frame of its sequence it starts at
 };
 constexpr Eyes kEyes[] = {
-    {"ojos_berenjena", 0, 0}, {"ojos_baya", 1, 0}, {"ojos_manzana", 2, 60},
-    {"ojos_zanahoria", 3, 0}, {"ojos_manzana_2", 2, 0},
+    {"ojos_berenjena", 0, 0}, {"ojos_baya", 1, 0}, {"ojos_manzana", 2, 60}, {"ojos_zanahoria", 3, 0}, {"ojos_manzana_2", 2, 0},
 };
 
 int add_sequence(Runtime& rt, int n) {

@@ -6,9 +6,9 @@ namespace kv {
 
 namespace {
 enum class StarTimer { // estrella1
-    fall = 0,        // the first star falls
-    second_star = 1, // the second is made
-    third_star = 2,  // the third is made
+    fall = 0,          // the first star falls
+    second_star = 1,   // the second is made
+    third_star = 2,    // the third is made
 };
 constexpr int kFallFrames = 75;
 constexpr int kBeforeFall = 60, kBetweenStars = 25;

@@ -71,8 +71,7 @@ void draw_goals(Game& game, const GoalArt& art, const Entity& e) {
         d.image(art.tick, 0, e.x + kGoalRight - 8, e.y + kGoalY);
     } else {
         const std::string text = digits_of(goal);
-        small_number(d, art.digits, e.x + kGoalRight - kDigitAdvance * static_cast<double>(text.size()) / 2,
-                     e.y + kGoalY, text);
+        small_number(d, art.digits, e.x + kGoalRight - kDigitAdvance * static_cast<double>(text.size()) / 2, e.y + kGoalY, text);
     }
     if (g.goal_jelly(level) > 0) {
         d.image(art.jelly, 0, e.x + kJellyX, e.y + kJellyY);
@@ -102,8 +101,7 @@ void register_hud(Game& game) {
     game.rt.kind("trompeta").anim_speed = 0;
 
     ImageBank& images = game.rt.images();
-    const GoalArt art{images.id("progreso_puntos"), images.id("tic_objetivo"), images.id("cifras"),
-                      images.id("gelatina_hud")};
+    const GoalArt art{images.id("progreso_puntos"), images.id("tic_objetivo"), images.id("cifras"), images.id("gelatina_hud")};
     for (const char* name : {"score", "level", "objetivo_oro"})
         game.rt.kind(name).create = [&game](Entity& e) { remember_level(game, e); };
     game.rt.kind("score").draw = [&game, art](Entity& e) {

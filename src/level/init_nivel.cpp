@@ -31,8 +31,8 @@ constexpr Eyes kEyes[] = {
 };
 
 // What the end of the level needs, waiting out of sight until then.
-constexpr const char* kOutOfSight[] = {"cartel_superado", "ir_a_mapa", "replay", "next_level",
-                                       "cartel_no_superado", "puntero", "nivel_superado", "vk_back"};
+constexpr const char* kOutOfSight[] = {"cartel_superado",    "ir_a_mapa", "replay",         "next_level",
+                                       "cartel_no_superado", "puntero",   "nivel_superado", "vk_back"};
 
 // The kinds the level start places, resolved once.
 struct StartKinds {

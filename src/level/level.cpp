@@ -51,8 +51,7 @@ LevelKinds LevelKinds::of(const Runtime& rt) {
 }
 
 void arm_settle_check(Game& game, int frames) {
-    game.rt.each(level_kinds(game).controller,
-                 [&](Entity& e) { game.rt.set_timer(e, LevelTimer::settle_check, frames); });
+    game.rt.each(level_kinds(game).controller, [&](Entity& e) { game.rt.set_timer(e, LevelTimer::settle_check, frames); });
 }
 
 void start_win(Game& game) {

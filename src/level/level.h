@@ -10,17 +10,17 @@ namespace kv {
 
 // The level's kinds, resolved once when the level registers (game.kept<LevelKinds>()).
 struct LevelKinds {
-    int controller = -1;  // init_nivel
-    int clock = -1;       // barra, the time bar
-    int passed_sign = -1; // cartel_superado
-    int failed_sign = -1; // cartel_no_superado
-    int score = -1, label = -1, gold_counter = -1, music_button = -1; // score, level, objetivo_oro, trompeta
-    int sparkle = -1, fruit = -1, long_hand = -1, short_hand = -1; // brillito, fruta1_juego, flechita, flechita_corta
-    int curtain_left = -1, curtain_right = -1; // cortina1, cortina2
-    int banner = -1;                                     // nivel_superado
-    int next_button = -1, map_button = -1, replay_button = -1; // next_level, ir_a_mapa, replay
-    int star1 = -1, star2 = -1, star3 = -1;              // estrella1 .. estrella3
-    int objectives = -1, totals = -1, go_button = -1;    // objetivos, puntos_totales, botongo
+    int controller = -1;                                                   // init_nivel
+    int clock = -1;                                                        // barra, the time bar
+    int passed_sign = -1;                                                  // cartel_superado
+    int failed_sign = -1;                                                  // cartel_no_superado
+    int score = -1, label = -1, gold_counter = -1, music_button = -1;      // score, level, objetivo_oro, trompeta
+    int sparkle = -1, fruit = -1, long_hand = -1, short_hand = -1;         // brillito, fruta1_juego, flechita, flechita_corta
+    int curtain_left = -1, curtain_right = -1;                             // cortina1, cortina2
+    int banner = -1;                                                       // nivel_superado
+    int next_button = -1, map_button = -1, replay_button = -1;             // next_level, ir_a_mapa, replay
+    int star1 = -1, star2 = -1, star3 = -1;                                // estrella1 .. estrella3
+    int objectives = -1, totals = -1, go_button = -1;                      // objetivos, puntos_totales, botongo
     std::array<int, 4> stars() const { return {-1, star1, star2, star3}; } // entries 1..3
     static LevelKinds of(const Runtime& rt);
 };

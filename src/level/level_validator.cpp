@@ -162,8 +162,8 @@ private:
             fault(LevelRule::controller_count, std::nullopt,
                   "init_nivel is placed " + std::to_string(controllers_) + " times, not once", controller_line_);
         if (cursors_ != 1)
-            fault(LevelRule::controller_count, std::nullopt,
-                  "cursor is placed " + std::to_string(cursors_) + " times, not once", cursor_line_);
+            fault(LevelRule::controller_count, std::nullopt, "cursor is placed " + std::to_string(cursors_) + " times, not once",
+                  cursor_line_);
     }
 
     // A power-up can stand in any open cell and fires along its row or its column both ways;
@@ -205,8 +205,8 @@ private:
                 if (!open(c, r)) continue;
                 const bool left = slide_toward(c, r, -1), right = slide_toward(c, r, +1);
                 if (left && right)
-                    fault(LevelRule::slide_never_ends, Cellref{c, r},
-                          "floors on both sides offer a tile here a slide both ways", line_of(c - 1, r - 1));
+                    fault(LevelRule::slide_never_ends, Cellref{c, r}, "floors on both sides offer a tile here a slide both ways",
+                          line_of(c - 1, r - 1));
                 for (int side : {-1, +1})
                     if ((side < 0 ? left : right) && !on_board(c + side, r))
                         fault(LevelRule::slide_never_ends, Cellref{c, r}, "a slide from here leads off the board",
@@ -292,7 +292,8 @@ private:
                       "jelly where no tile comes back once the one over it falls away: it could be left bare",
                       line_of(cell.column, cell.row));
         }
-        if (goals_.jelly == 1 && !any) fault(LevelRule::jelly_goal, std::nullopt, "the goals ask for jelly and the level holds none");
+        if (goals_.jelly == 1 && !any)
+            fault(LevelRule::jelly_goal, std::nullopt, "the goals ask for jelly and the level holds none");
     }
 
     // Jelly in a cell that a chain can enter from one neighbour only (the bottom of a 1-wide
@@ -360,8 +361,8 @@ private:
                 for (int side : {-1, +1})
                     if (slide_toward(c, r, side))
                         fault(LevelRule::gold_rests_outside, Cellref{c, r},
-                              "gold resting here is pushed out of its column by the floor at (" +
-                                  std::to_string(c + side) + ", " + std::to_string(r - 1) + ")",
+                              "gold resting here is pushed out of its column by the floor at (" + std::to_string(c + side) +
+                                  ", " + std::to_string(r - 1) + ")",
                               line_of(c + side, r - 1));
                 if (!on_board(c, r + 1) || has(c, r + 1, kFixed)) {
                     fatal(LevelRule::gold_rests_outside, Cellref{c, r},
@@ -383,8 +384,7 @@ private:
                       "the feeder drops its pieces at cell (" + std::to_string(c) + ", " + std::to_string(r) +
                           "), outside the board",
                       line);
-            else if (has(c, r, kFixed))
-                fault(LevelRule::feeder_drop, f, "the feeder drops its pieces into a solid piece", line);
+            else if (has(c, r, kFixed)) fault(LevelRule::feeder_drop, f, "the feeder drops its pieces into a solid piece", line);
         }
     }
 
@@ -411,30 +411,48 @@ bool unplayable_rule(LevelRule rule) {
     case LevelRule::off_grid:
     case LevelRule::projectile_escapes: // a power-up's projectile would fly on, and play never settles
     case LevelRule::slide_never_ends:
-    case LevelRule::no_move_possible:   // the level start would roll its tiles for ever
-    case LevelRule::feeder_drop: return true;
-    default: return false;
+    case LevelRule::no_move_possible: // the level start would roll its tiles for ever
+    case LevelRule::feeder_drop:
+        return true;
+    default:
+        return false;
     }
 }
 
 const char* rule_name(LevelRule rule) {
     switch (rule) {
-    case LevelRule::scene_missing: return "level scene missing";
-    case LevelRule::controller_count: return "controller not placed once";
-    case LevelRule::unknown_character: return "unknown character";
-    case LevelRule::unknown_kind: return "unknown kind";
-    case LevelRule::unreadable: return "unreadable scene";
-    case LevelRule::off_grid: return "piece off the grid";
-    case LevelRule::projectile_escapes: return "projectile escapes";
-    case LevelRule::slide_never_ends: return "slide never ends";
-    case LevelRule::pocket_without_floor: return "pocket without floor";
-    case LevelRule::no_move_possible: return "no move possible";
-    case LevelRule::jelly_goal: return "jelly disagrees with goals";
-    case LevelRule::gold_goal: return "gold disagrees with goals";
-    case LevelRule::gold_rests_outside: return "gold rests outside a basket";
-    case LevelRule::basket_unreachable: return "basket out of reach";
-    case LevelRule::feeder_drop: return "feeder drops outside the board";
-    case LevelRule::jelly_stranded: return "jelly stranded";
+    case LevelRule::scene_missing:
+        return "level scene missing";
+    case LevelRule::controller_count:
+        return "controller not placed once";
+    case LevelRule::unknown_character:
+        return "unknown character";
+    case LevelRule::unknown_kind:
+        return "unknown kind";
+    case LevelRule::unreadable:
+        return "unreadable scene";
+    case LevelRule::off_grid:
+        return "piece off the grid";
+    case LevelRule::projectile_escapes:
+        return "projectile escapes";
+    case LevelRule::slide_never_ends:
+        return "slide never ends";
+    case LevelRule::pocket_without_floor:
+        return "pocket without floor";
+    case LevelRule::no_move_possible:
+        return "no move possible";
+    case LevelRule::jelly_goal:
+        return "jelly disagrees with goals";
+    case LevelRule::gold_goal:
+        return "gold disagrees with goals";
+    case LevelRule::gold_rests_outside:
+        return "gold rests outside a basket";
+    case LevelRule::basket_unreachable:
+        return "basket out of reach";
+    case LevelRule::feeder_drop:
+        return "feeder drops outside the board";
+    case LevelRule::jelly_stranded:
+        return "jelly stranded";
     }
     return "?";
 }

@@ -12,22 +12,22 @@ namespace kv {
 
 // The rules, each with the name a fault report gives it.
 enum class LevelRule {
-    scene_missing,       // no scene roomN in the scene order, or no file for it
-    controller_count,    // init_nivel (or the chain's cursor) not placed exactly once
-    unknown_character,   // a grid character without a legend line
-    unknown_kind,        // a placement naming no kind of the game
-    unreadable,          // any other fault of the file's form
-    off_grid,            // a board piece that does not stand on a cell
-    projectile_escapes,  // a row or column that a projectile could leave unstopped
-    slide_never_ends,    // a slide that cannot end in a cell
-    pocket_without_floor,// a pocket under a ledge with nothing solid under it
-    no_move_possible,    // no three connected cells that can hold free tiles at the start
-    jelly_goal,          // jelly that disagrees with the goals row
-    gold_goal,           // gold, baskets or feeders that disagree with the goals row
-    gold_rests_outside,  // a place where gold can come to rest, or be pushed, outside a basket
-    basket_unreachable,  // a basket no gold can reach
-    feeder_drop,         // a feeder whose drop point lies outside the board or in a solid piece
-    jelly_stranded,      // jelly at the bottom of a 1-wide shaft or a pocket that nothing opens
+    scene_missing,        // no scene roomN in the scene order, or no file for it
+    controller_count,     // init_nivel (or the chain's cursor) not placed exactly once
+    unknown_character,    // a grid character without a legend line
+    unknown_kind,         // a placement naming no kind of the game
+    unreadable,           // any other fault of the file's form
+    off_grid,             // a board piece that does not stand on a cell
+    projectile_escapes,   // a row or column that a projectile could leave unstopped
+    slide_never_ends,     // a slide that cannot end in a cell
+    pocket_without_floor, // a pocket under a ledge with nothing solid under it
+    no_move_possible,     // no three connected cells that can hold free tiles at the start
+    jelly_goal,           // jelly that disagrees with the goals row
+    gold_goal,            // gold, baskets or feeders that disagree with the goals row
+    gold_rests_outside,   // a place where gold can come to rest, or be pushed, outside a basket
+    basket_unreachable,   // a basket no gold can reach
+    feeder_drop,          // a feeder whose drop point lies outside the board or in a solid piece
+    jelly_stranded,       // jelly at the bottom of a 1-wide shaft or a pocket that nothing opens
 };
 const char* rule_name(LevelRule rule);
 // Whether every fault of the rule makes a level unplayable (some rules have unplayable
@@ -68,8 +68,7 @@ std::vector<LevelFault> validate_level_file(int level, const std::string& path, 
 
 // Reads and checks room1 to room100 of a scene folder (its scenes.txt and the files), each
 // file by itself, so that a file that cannot be read is one fault among the others.
-std::vector<LevelFault> validate_levels(const std::string& scenes_dir,
-                                        const std::function<LevelGoals(int)>& goals,
+std::vector<LevelFault> validate_levels(const std::string& scenes_dir, const std::function<LevelGoals(int)>& goals,
                                         const std::function<bool(const std::string&)>& known_kind);
 
 } // namespace kv

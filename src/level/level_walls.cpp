@@ -68,8 +68,8 @@ void check_level_scenes(const Runtime& rt) {
         const SceneDef* scene = rt.scene_def(name);
         if (!scene) continue;
         check_walls(*scene);
-        if (name.size() < 5 || name.rfind("room", 0) != 0 ||
-            name.find_first_not_of("0123456789", 4) != std::string::npos || name.size() > 7)
+        if (name.size() < 5 || name.rfind("room", 0) != 0 || name.find_first_not_of("0123456789", 4) != std::string::npos ||
+            name.size() > 7)
             continue;
         const int level = std::stoi(name.substr(4));
         if (level >= 1 && level <= 100) check_playable(rt, *scene, level, goals);

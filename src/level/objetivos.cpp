@@ -17,7 +17,7 @@ namespace kv {
 namespace {
 
 enum class ObjectivesTimer { show_ad = 0 }; // objetivos
-enum class GoTimer { to_first_map = 0 };     // botongo
+enum class GoTimer { to_first_map = 0 };    // botongo
 constexpr Breath kCardBreath{32, 0.05, 29, 0.038};
 constexpr int kGlideIn = 90, kGlideOut = 60;
 constexpr int kAdAt = 50;

@@ -15,9 +15,8 @@ std::string level_scene(const Game& game);
 void ir_a_room(Game& game);
 
 // The eight goal cards, one kind for each combination of goals.
-inline constexpr std::array<const char*, 8> kGoalCards = {
-    "10000", "10000_hielo", "10000_dinero", "10000_dinero_hielo",
-    "15000", "15000_hielo", "15000_dinero", "15000_dinero_hielo"};
+inline constexpr std::array<const char*, 8> kGoalCards = {"10000", "10000_hielo", "10000_dinero", "10000_dinero_hielo",
+                                                          "15000", "15000_hielo", "15000_dinero", "15000_dinero_hielo"};
 // The card for a level's goals: its points goal (10000 or 15000), its jelly flag (0 or 1) and
 // its gold goal (0, or 1 and more); "" for any other combination, which has no card.
 std::string goal_card(double points, double jelly, double gold);

@@ -2,8 +2,8 @@
 // result and go to the map of the next level) and replay (saves the same result and goes back
 // to the objectives of the level just played). A press counts only once the sign and its
 // stars have come to rest.
-#include "frame/pressed_look.h"
 #include "frame/curtains.h"
+#include "frame/pressed_look.h"
 #include "level/level.h"
 
 namespace kv {

@@ -59,8 +59,7 @@ double number_arg(const std::string& opt, const std::string& v) {
 long long whole_arg(const std::string& opt, const std::string& v, long long min) {
     double d = number_arg(opt, v);
     if (d != std::floor(d) || d < double(min) || d > 9e15)
-        throw UsageError(opt + " takes a whole number of at least " + std::to_string(min) +
-                         ", not '" + v + "'");
+        throw UsageError(opt + " takes a whole number of at least " + std::to_string(min) + ", not '" + v + "'");
     return static_cast<long long>(d);
 }
 
@@ -85,8 +84,7 @@ Options parse_options(int argc, char** argv) {
         else if (a == "--level") {
             const std::string v = value();
             const double n = number_arg(a, v);
-            if (n != std::floor(n) || n < 1 || n > 100)
-                throw UsageError("--level takes a level from 1 to 100, not '" + v + "'");
+            if (n != std::floor(n) || n < 1 || n > 100) throw UsageError("--level takes a level from 1 to 100, not '" + v + "'");
             o.level = static_cast<int>(n);
         } else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--autoplay-replay") o.autoplay = o.autoplay_replay = true;
@@ -94,11 +92,10 @@ Options parse_options(int argc, char** argv) {
             o.autoplay_player = value();
             if (o.autoplay_player != "expert" && o.autoplay_player != "purposeful" && o.autoplay_player != "casual" &&
                 o.autoplay_player != "beginner")
-                throw UsageError("--autoplay-player takes expert, purposeful, casual or beginner, not '" +
-                                 o.autoplay_player + "'");
+                throw UsageError("--autoplay-player takes expert, purposeful, casual or beginner, not '" + o.autoplay_player +
+                                 "'");
             o.autoplay = true;
-        }
-        else if (a == "--monkey") o.monkey = true;
+        } else if (a == "--monkey") o.monkey = true;
         else if (a == "--screenshot") o.screenshot = value();
         else if (a == "--at") o.at = whole_arg(a, value(), 0);
         else if (a == "--scale") {
@@ -136,9 +133,7 @@ std::vector<ScriptEvent> parse_script(const std::string& name, const std::string
     DataReader in(name, text);
     DataLine w;
     while (in.next(w)) {
-        auto fail = [&](const std::string& why) {
-            throw UsageError(w.error(why + " (in " + excerpt(w.text) + ")").what());
-        };
+        auto fail = [&](const std::string& why) { throw UsageError(w.error(why + " (in " + excerpt(w.text) + ")").what()); };
         ScriptEvent ev;
         const auto frame = parse_number(w[0]);
         if (!frame || *frame != std::floor(*frame)) fail("a line starts with the frame, a whole number");
@@ -151,8 +146,9 @@ std::vector<ScriptEvent> parse_script(const std::string& name, const std::string
             ev.type = ScriptEvent::Type::back;
         } else if (what == "press" || what == "move" || what == "release") {
             if (w.size() != 4) fail(what + " takes X and Y");
-            ev.type = what == "press" ? ScriptEvent::Type::press
-                      : what == "move" ? ScriptEvent::Type::move : ScriptEvent::Type::release;
+            ev.type = what == "press"  ? ScriptEvent::Type::press
+                      : what == "move" ? ScriptEvent::Type::move
+                                       : ScriptEvent::Type::release;
             double* xy[] = {&ev.x, &ev.y};
             for (std::size_t i = 0; i < 2; ++i) {
                 const char* axis = i == 0 ? "X" : "Y";
@@ -167,8 +163,7 @@ std::vector<ScriptEvent> parse_script(const std::string& name, const std::string
         }
         out.push_back(ev);
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    std::stable_sort(out.begin(), out.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
     return out;
 }
 

@@ -22,23 +22,23 @@ public:
 struct Options {
     bool headless = false;
     std::optional<std::uint64_t> seed;
-    std::string save_dir;   // empty: the default place
-    std::string data_dir;   // empty: found next to the program or in the source tree
-    std::string scene;      // go here instead of the scene after boot
-    long long frames = -1;  // frames to run; -1: until the game ends (a window) or 600 (headless)
+    std::string save_dir;  // empty: the default place
+    std::string data_dir;  // empty: found next to the program or in the source tree
+    std::string scene;     // go here instead of the scene after boot
+    long long frames = -1; // frames to run; -1: until the game ends (a window) or 600 (headless)
     std::string script;
     std::string dump;
-    int level = 0;          // --level: play this level (1..100) from its objectives; 0: none
+    int level = 0; // --level: play this level (1..100) from its objectives; 0: none
     bool autoplay = false;
     bool autoplay_replay = false; // the autoplay presses replay on a passed level, not next level
     std::string autoplay_player;  // a player at a person's pace: expert, purposeful, casual, beginner
-    bool monkey = false;    // random presses, drags, releases and back keys
+    bool monkey = false;          // random presses, drags, releases and back keys
     // The autoplay picks among equal chains with a generator of its own, so that the run
     // it plays replays from its input alone (a run recorded for the score server).
     bool autoplay_own_picks = false;
     std::string screenshot;
-    long long at = -1;      // frame of the screenshot; -1: the last frame
-    double scale = 0;       // window scale; 0: fit the desktop
+    long long at = -1; // frame of the screenshot; -1: the last frame
+    double scale = 0;  // window scale; 0: fit the desktop
     bool fullscreen = false;
     // "software" or "accelerated"; empty: accelerated unless that is a software
     // rasteriser in disguise (Mesa's llvmpipe or softpipe)
@@ -47,8 +47,8 @@ struct Options {
     bool validate_levels = false; // check every level scene and exit
     std::string level_file;       // play this file as the level's scene
     bool until_end = false;       // stop once the level being played is won or lost
-    std::string export_sounds; // write every sound here as NAME.wav, then stop
-    std::string scores_url;    // the score server (else KIVARO_SCORES_URL, else the settings')
+    std::string export_sounds;    // write every sound here as NAME.wav, then stop
+    std::string scores_url;       // the score server (else KIVARO_SCORES_URL, else the settings')
 };
 
 Options parse_options(int argc, char** argv); // throws UsageError
@@ -74,10 +74,18 @@ std::vector<ScriptEvent> load_script(const std::string& path);
 // window's input, which lets the cards in front of the game take it first.
 template <class Input> void play_event(const ScriptEvent& ev, Input& to) {
     switch (ev.type) {
-    case ScriptEvent::Type::press: to.press(ev.x, ev.y); break;
-    case ScriptEvent::Type::move: to.move(ev.x, ev.y); break;
-    case ScriptEvent::Type::release: to.release(ev.x, ev.y); break;
-    case ScriptEvent::Type::back: to.back(); break;
+    case ScriptEvent::Type::press:
+        to.press(ev.x, ev.y);
+        break;
+    case ScriptEvent::Type::move:
+        to.move(ev.x, ev.y);
+        break;
+    case ScriptEvent::Type::release:
+        to.release(ev.x, ev.y);
+        break;
+    case ScriptEvent::Type::back:
+        to.back();
+        break;
     }
 }
 std::vector<ScriptEvent> parse_script(const std::string& name, const std::string& text);

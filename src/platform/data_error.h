@@ -9,8 +9,7 @@ namespace kv {
 class DataError : public std::runtime_error {
 public:
     DataError(const std::string& file, int line, const std::string& what)
-        : std::runtime_error(file + ":" + std::to_string(line) + ": " + printable(what)),
-          file_(file), line_(line) {}
+        : std::runtime_error(file + ":" + std::to_string(line) + ": " + printable(what)), file_(file), line_(line) {}
     const std::string& file() const { return file_; }
     int line() const { return line_; }
 

@@ -17,8 +17,7 @@ std::vector<std::string> split_words(std::string_view line) {
     std::string cur;
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
-        if (c == '#' && cur.empty() &&
-            (i + 1 == line.size() || line[i + 1] == ' ' || line[i + 1] == '\t' || line[i + 1] == '\r'))
+        if (c == '#' && cur.empty() && (i + 1 == line.size() || line[i + 1] == ' ' || line[i + 1] == '\t' || line[i + 1] == '\r'))
             break;
         if (c == ' ' || c == '\t' || c == '\r') {
             if (!cur.empty()) words.push_back(std::move(cur)), cur.clear();
@@ -101,8 +100,7 @@ long long DataLine::whole_in(std::size_t i, long long lo, long long hi, const st
     const std::string& w = words.at(i);
     const auto v = parse_whole(w);
     if (!v || *v < lo || *v > hi)
-        throw error(what + " is a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
-                    ", not " + excerpt(w));
+        throw error(what + " is a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not " + excerpt(w));
     return *v;
 }
 

@@ -12,8 +12,8 @@ const FontInfo* Draw::font_info(int font) const {
     return &fonts_[static_cast<std::size_t>(font)];
 }
 
-void Draw::image(int image, int frame, double x, double y, double xscale, double yscale,
-                 double angle, Colour tint, double alpha) {
+void Draw::image(int image, int frame, double x, double y, double xscale, double yscale, double angle, Colour tint,
+                 double alpha) {
     if (!recording_) return;
     DrawCmd c;
     c.type = DrawCmd::Type::image;

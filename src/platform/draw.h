@@ -40,7 +40,7 @@ struct Vertex {
 struct DrawCmd {
     enum class Type { image, text, strip, disc } type = Type::image;
     Blend blend = Blend::normal;
-    Colour colour;      // image tint, text colour, disc centre colour
+    Colour colour; // image tint, text colour, disc centre colour
     double alpha = 1;
     // image
     int image = -1;
@@ -57,7 +57,7 @@ struct DrawCmd {
     // disc: centre (x, y), radius, and the colour at the rim; outlined text: its rim
     double radius = 0;
     Colour rim;
-    int outline = 0; // outlined text: the rim's reach
+    int outline = 0;           // outlined text: the rim's reach
     bool keep_in_view = false; // text: drawn shifted inward by what would pass the view's sides
 
     // The same call draws the same pixels: a backend redraws only what changed.
@@ -96,8 +96,8 @@ public:
     const std::vector<OutlineAhead>& outlines_ahead() const { return outlines_ahead_; }
 
     // Calls. Images are drawn with their own tint and opacity, not the global ones.
-    void image(int image, int frame, double x, double y, double xscale = 1, double yscale = 1,
-               double angle = 0, Colour tint = kWhite, double alpha = 1);
+    void image(int image, int frame, double x, double y, double xscale = 1, double yscale = 1, double angle = 0,
+               Colour tint = kWhite, double alpha = 1);
     void text(double x, double y, std::string_view s); // current font, colour, opacity, alignment
     // The same text inside a rim of `rim` colour reaching `width` pixels around it: what
     // drawing it in the rim colour at every whole offset up to `width` and then once in the

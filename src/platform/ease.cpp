@@ -26,19 +26,24 @@ double bounce_out(double t, double b, double c, double d) {
 double ease(Ease curve, double t, double b, double c, double d) {
     if (d <= 0) return b + c;
     switch (curve) {
-    case Ease::quartic_in: return c * std::pow(t / d, 4) + b;
-    case Ease::quintic_in: return c * std::pow(t / d, 5) + b;
+    case Ease::quartic_in:
+        return c * std::pow(t / d, 4) + b;
+    case Ease::quintic_in:
+        return c * std::pow(t / d, 5) + b;
     case Ease::quartic_in_out: {
         double u = t / (d / 2);
         if (u < 1) return c / 2 * std::pow(u, 4) + b;
         return -c / 2 * (std::pow(u - 2, 4) - 2) + b;
     }
-    case Ease::quintic_out: return c * (std::pow(t / d - 1, 5) + 1) + b;
-    case Ease::bounce_out: return bounce_out(t, b, c, d);
+    case Ease::quintic_out:
+        return c * (std::pow(t / d - 1, 5) + 1) + b;
+    case Ease::bounce_out:
+        return bounce_out(t, b, c, d);
     case Ease::cubic_out_in:
         if (t < d / 2) return c / 2 * (std::pow(2 * t / d - 1, 3) + 1) + b;
         return c / 2 * std::pow((2 * t - d) / d, 3) + b + c / 2;
-    case Ease::linear: break;
+    case Ease::linear:
+        break;
     }
     return c * t / d + b;
 }

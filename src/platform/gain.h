@@ -8,7 +8,7 @@ namespace kv {
 // back.
 class GainRamp {
 public:
-    void jump(double gain); // at once
+    void jump(double gain);                           // at once
     void ramp_to(double target, std::int64_t frames); // from where it stands now; 0: at once
 
     double gain() const { return gain_; }

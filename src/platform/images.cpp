@@ -30,12 +30,10 @@ void ImageBank::load(const std::string& path) {
         for (std::size_t i = 6; i < w.size(); ++i) {
             if (w[i] == "box") {
                 if (i + 4 >= w.size()) throw w.error("box needs L T R B");
-                info.box = {w.number_in(i + 1, -kMaxOffset, kMaxOffset, "a box"),
-                            w.number_in(i + 2, -kMaxOffset, kMaxOffset, "a box"),
-                            w.number_in(i + 3, -kMaxOffset, kMaxOffset, "a box"),
-                            w.number_in(i + 4, -kMaxOffset, kMaxOffset, "a box")};
-                if (info.box.right <= info.box.left || info.box.bottom <= info.box.top)
-                    throw w.error("a box must not be empty");
+                info.box = {
+                    w.number_in(i + 1, -kMaxOffset, kMaxOffset, "a box"), w.number_in(i + 2, -kMaxOffset, kMaxOffset, "a box"),
+                    w.number_in(i + 3, -kMaxOffset, kMaxOffset, "a box"), w.number_in(i + 4, -kMaxOffset, kMaxOffset, "a box")};
+                if (info.box.right <= info.box.left || info.box.bottom <= info.box.top) throw w.error("a box must not be empty");
                 i += 4;
             } else if (w[i] == "file") {
                 if (i + 1 >= w.size()) throw w.error("file needs a path");
@@ -58,8 +56,7 @@ void ImageBank::check_files(const std::string& dir, const std::vector<std::strin
     for (const ImageInfo& info : images_) {
         if (std::find(made.begin(), made.end(), info.name) != made.end()) continue;
         const std::string base = dir + "/" + info.file + (info.frames > 1 && !info.sheet ? "_0" : "");
-        if (std::filesystem::is_regular_file(base + ".svg", ec) || std::filesystem::is_regular_file(base + ".png", ec))
-            continue;
+        if (std::filesystem::is_regular_file(base + ".svg", ec) || std::filesystem::is_regular_file(base + ".png", ec)) continue;
         throw DataError(list_, info.line, "image '" + info.name + "' has no file " + base + ".svg (or .png)");
     }
 }
@@ -74,8 +71,8 @@ int ImageBank::add(ImageInfo info) {
 
 int ImageBank::id(std::string_view name) const {
     auto it = by_name_.find(std::string(name));
-    if (it == by_name_.end()) throw NameError("unknown image '" + std::string(name) + "'" +
-                                               (list_.empty() ? "" : " (it is not in " + list_ + ")"));
+    if (it == by_name_.end())
+        throw NameError("unknown image '" + std::string(name) + "'" + (list_.empty() ? "" : " (it is not in " + list_ + ")"));
     return it->second;
 }
 

@@ -147,8 +147,8 @@ std::mutex& held_locks_mutex() {
     return m;
 }
 
-constexpr int kNoFolder = -1;  // the folder cannot be opened: the write will say why
-constexpr int kTimedOut = -2;  // another copy held the folder all the while
+constexpr int kNoFolder = -1; // the folder cannot be opened: the write will say why
+constexpr int kTimedOut = -2; // another copy held the folder all the while
 
 std::string locked_out(const std::string& path) {
     return "cannot save '" + path + "' (another copy of the game kept its folder locked for " +
@@ -605,14 +605,12 @@ void IniFile::load(std::string_view text) {
     CSimpleIniCaseA::TNamesDepend sections;
     ini.GetAllSections(sections);
     std::vector<CSimpleIniCaseA::Entry> ordered(sections.begin(), sections.end());
-    std::sort(ordered.begin(), ordered.end(),
-              [](const auto& a, const auto& b) { return a.nOrder < b.nOrder; });
+    std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.nOrder < b.nOrder; });
     for (const auto& s : ordered) {
         CSimpleIniCaseA::TNamesDepend keys;
         ini.GetAllKeys(s.pItem, keys);
         std::vector<CSimpleIniCaseA::Entry> in_order(keys.begin(), keys.end());
-        std::sort(in_order.begin(), in_order.end(),
-                  [](const auto& a, const auto& b) { return a.nOrder < b.nOrder; });
+        std::sort(in_order.begin(), in_order.end(), [](const auto& a, const auto& b) { return a.nOrder < b.nOrder; });
         for (const auto& k : in_order) {
             const char* v = ini.GetValue(s.pItem, k.pItem, "");
             set(s.pItem, k.pItem, v ? v : "");
@@ -637,9 +635,7 @@ void IniFile::set(std::string_view section, std::string_view key, std::string ra
     else sec.keys[k->second].second = std::move(raw);
 }
 
-bool IniFile::has(std::string_view section, std::string_view key) const {
-    return find(section, key) != nullptr;
-}
+bool IniFile::has(std::string_view section, std::string_view key) const { return find(section, key) != nullptr; }
 
 double IniFile::read_real(std::string_view section, std::string_view key, double def) const {
     const std::string* raw = find(section, key);
@@ -653,18 +649,15 @@ double IniFile::read_real(std::string_view section, std::string_view key, double
     return d;
 }
 
-std::string IniFile::read_string(std::string_view section, std::string_view key,
-                                 std::string_view def) const {
+std::string IniFile::read_string(std::string_view section, std::string_view key, std::string_view def) const {
     const std::string* raw = find(section, key);
     return raw ? std::string(unquote(*raw)) : std::string(def);
 }
 
 std::string IniFile::number_text(double v) {
     char buf[64];
-    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
-        std::snprintf(buf, sizeof buf, "%.0f", v);
-    else
-        std::snprintf(buf, sizeof buf, "%.17g", v);
+    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15) std::snprintf(buf, sizeof buf, "%.0f", v);
+    else std::snprintf(buf, sizeof buf, "%.17g", v);
     std::string s = buf;
     if (s == "-0") s = "0";
     return s;
@@ -675,8 +668,7 @@ static std::string name_text(std::string_view v) {
     std::string s = one_line(v);
     for (char& c : s)
         if (c == '=' || c == '[' || c == ']') c = '_';
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == ';' || s.front() == '#'))
-        s.front() = '_';
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == ';' || s.front() == '#')) s.front() = '_';
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.back() = '_';
     return s;
 }
@@ -685,8 +677,7 @@ void IniFile::write_real(std::string_view section, std::string_view key, double 
     write_raw(name_text(section), name_text(key), number_text(value));
 }
 
-void IniFile::write_string(std::string_view section, std::string_view key,
-                           std::string_view value) {
+void IniFile::write_string(std::string_view section, std::string_view key, std::string_view value) {
     // Always quoted: the quotes keep spaces at either end, and a text that is itself in
     // quotes keeps them.
     write_raw(name_text(section), name_text(key), "\"" + one_line(value) + "\"");
@@ -823,9 +814,9 @@ std::string IniFile::kept_text() const {
     }
     std::vector<std::string> replaced(lines.size());
     std::vector<bool> is_replaced(lines.size(), false);
-    std::unordered_map<std::size_t, std::string> after;  // new lines after line i
-    std::string before_first_section;                     // new keys outside any section
-    std::vector<std::string> new_sections;                // in order of writing
+    std::unordered_map<std::size_t, std::string> after; // new lines after line i
+    std::string before_first_section;                   // new keys outside any section
+    std::vector<std::string> new_sections;              // in order of writing
     std::unordered_map<std::string, std::string> new_section_lines;
     for (const auto& [sec, key] : written_) {
         const std::string* value = find(sec, key);

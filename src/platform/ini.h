@@ -69,8 +69,7 @@ public:
     void parse(std::string_view text);
 
     double read_real(std::string_view section, std::string_view key, double def) const;
-    std::string read_string(std::string_view section, std::string_view key,
-                            std::string_view def) const;
+    std::string read_string(std::string_view section, std::string_view key, std::string_view def) const;
     bool has(std::string_view section, std::string_view key) const;
 
     // Makes `change` on this file; while changes are kept (keep_ini_changes), keeps it,
@@ -118,7 +117,7 @@ private:
     std::vector<std::pair<std::string, std::string>> written_; // section, key: in order, once each
     std::unordered_set<std::string> written_index_;
     std::size_t writes_ = 0;
-    int lock_fd_ = -1; // the locked folder, from the open to the close
+    int lock_fd_ = -1;      // the locked folder, from the open to the close
     bool unlocked_ = false; // the folder could not be locked in time: nothing is written
     std::string error_;
     bool open_ = false;

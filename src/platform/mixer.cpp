@@ -38,7 +38,7 @@ void Mixer::play(const std::string& name, std::unique_ptr<Stream> stream, bool l
     auto same = [&](const Voice& v) { return v.name == name; };
     if (std::count_if(voices_.begin(), voices_.end(), same) >= kMaxCopies)
         voices_.erase(std::find_if(voices_.begin(), voices_.end(), same)); // the oldest comes first
-    if (voices_.size() >= kMaxVoices) { // the oldest sound that ends gives way, never a loop
+    if (voices_.size() >= kMaxVoices) {                                    // the oldest sound that ends gives way, never a loop
         auto oldest = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.loop; });
         voices_.erase(oldest == voices_.end() ? voices_.begin() : oldest);
     }

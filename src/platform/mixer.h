@@ -45,8 +45,8 @@ enum class Bus { effects, music };
 // be faded back. (While it is silent its stream only moves on, undecoded: a level's music
 // faded out under the map goes on where it would be, for nothing.) The two buses sit a
 // fixed amount below full scale and a limiter after them catches what still piles up (a
-// dozen chain notes over a bomb and the music), so the output never reaches full scale. Single-threaded: the caller keeps the audio thread out
-// while it calls (SDL_LockAudioDevice), and a browser runs it all on one thread.
+// dozen chain notes over a bomb and the music), so the output never reaches full scale. Single-threaded: the caller keeps the
+// audio thread out while it calls (SDL_LockAudioDevice), and a browser runs it all on one thread.
 class Mixer {
 public:
     static constexpr int kRate = 44100;

@@ -11,9 +11,7 @@ namespace {
 constexpr double kDeg = std::numbers::pi / 180.0;
 
 Colour mix(Colour a, Colour b, double u) {
-    auto m = [u](std::uint8_t x, std::uint8_t y) {
-        return std::uint8_t(std::lround(x + (double(y) - double(x)) * u));
-    };
+    auto m = [u](std::uint8_t x, std::uint8_t y) { return std::uint8_t(std::lround(x + (double(y) - double(x)) * u)); };
     return Colour{m(a.r, b.r), m(a.g, b.g), m(a.b, b.b)};
 }
 } // namespace
@@ -114,8 +112,7 @@ void Particles::draw_system(int system, Draw& d, const ImageBank& images) const 
         if (t.stretch) frame = std::min(frames - 1, p.age * frames / std::max(1, p.life));
         else if (t.animate) frame = (p.frame0 + p.age) % frames;
         double u = double(p.age) / double(std::max(1, p.life));
-        Colour c = u < 0.5 ? mix(t.colour_start, t.colour_middle, u * 2)
-                           : mix(t.colour_middle, t.colour_end, u * 2 - 1);
+        Colour c = u < 0.5 ? mix(t.colour_start, t.colour_middle, u * 2) : mix(t.colour_middle, t.colour_end, u * 2 - 1);
         double a = u < 0.5 ? t.alpha_start + (t.alpha_middle - t.alpha_start) * u * 2
                            : t.alpha_middle + (t.alpha_end - t.alpha_middle) * (u * 2 - 1);
         double angle = p.angle + (t.angle_relative ? p.dir : 0);
@@ -148,15 +145,14 @@ void Particles::effect(Effect e, double x, double y, int size, Colour colour) {
     case Effect::firework:
         for (int i = 0; i < 40; ++i) {
             double a = rng_.real(0, 2 * std::numbers::pi), v = rng_.real(1.5, 4.5) * k;
-            add({0, x, y, v * std::cos(a), v * std::sin(a), 1.8 * k, -0.02 * k, 0.08, 0,
-                 static_cast<int>(rng_.integer(30, 50)), colour});
+            add({0, x, y, v * std::cos(a), v * std::sin(a), 1.8 * k, -0.02 * k, 0.08, 0, static_cast<int>(rng_.integer(30, 50)),
+                 colour});
         }
         break;
     case Effect::smoke_up:
         for (int i = 0; i < 8; ++i)
-            add({0, x + rng_.real(-6, 6) * k, y + rng_.real(-6, 6) * k, rng_.real(-0.3, 0.3),
-                 -rng_.real(0.8, 1.6) * k, rng_.real(5, 9) * k, 0.35 * k, 0, 0,
-                 static_cast<int>(rng_.integer(30, 45)), colour});
+            add({0, x + rng_.real(-6, 6) * k, y + rng_.real(-6, 6) * k, rng_.real(-0.3, 0.3), -rng_.real(0.8, 1.6) * k,
+                 rng_.real(5, 9) * k, 0.35 * k, 0, 0, static_cast<int>(rng_.integer(30, 45)), colour});
         break;
     }
 }

@@ -13,8 +13,8 @@ class ImageBank;
 // (a random change of up to ± the wiggle, anew every frame).
 struct ParticleType {
     int image = -1;
-    bool animate = true;     // play the image's frames, one per frame, repeating
-    bool stretch = false;    // spread the frames over the particle's life instead
+    bool animate = true;  // play the image's frames, one per frame, repeating
+    bool stretch = false; // spread the frames over the particle's life instead
     double size_min = 1, size_max = 1, size_incr = 0, size_wiggle = 0;
     double xscale = 1, yscale = 1;
     Colour colour_start = kWhite, colour_middle = kWhite, colour_end = kWhite;
@@ -22,7 +22,7 @@ struct ParticleType {
     bool additive = false;
     double speed_min = 0, speed_max = 0, speed_incr = 0, speed_wiggle = 0;
     double dir_min = 0, dir_max = 0, dir_incr = 0, dir_wiggle = 0; // degrees
-    double gravity = 0, gravity_dir = 270;                          // 270: down the screen
+    double gravity = 0, gravity_dir = 270;                         // 270: down the screen
     double angle_min = 0, angle_max = 0, angle_incr = 0, angle_wiggle = 0;
     bool angle_relative = false; // the image angle is added to the direction of motion
     int life_min = 100, life_max = 100;
@@ -66,9 +66,7 @@ public:
     int system_count() const { return static_cast<int>(systems_.size()); }
     int type_count() const { return static_cast<int>(types_.size()); }
     int emitter_count() const { return static_cast<int>(emitters_.size()); }
-    const std::vector<Particle>& particles(int system) const {
-        return systems_.at(static_cast<std::size_t>(system)).parts;
-    }
+    const std::vector<Particle>& particles(int system) const { return systems_.at(static_cast<std::size_t>(system)).parts; }
     void draw_system(int system, Draw& d, const ImageBank& images) const;
     void draw_effects(Draw& d) const;
     std::size_t effect_count() const { return fx_.size(); }

@@ -25,8 +25,8 @@ void Random::seed_from_clock() {
         gen_.seed(seeds_());
         return;
     }
-    auto now = std::chrono::steady_clock::now().time_since_epoch().count() ^
-               std::chrono::system_clock::now().time_since_epoch().count();
+    auto now =
+        std::chrono::steady_clock::now().time_since_epoch().count() ^ std::chrono::system_clock::now().time_since_epoch().count();
     gen_.seed(static_cast<std::uint64_t>(now));
 }
 
@@ -42,7 +42,8 @@ long long Random::integer(long long lo, long long hi) {
     // Rejection sampling keeps every value equally likely.
     const unsigned long long limit = ~0ULL - (~0ULL % span);
     unsigned long long v;
-    do v = gen_(); while (v >= limit);
+    do v = gen_();
+    while (v >= limit);
     return lo + static_cast<long long>(v % span);
 }
 

@@ -147,8 +147,7 @@ long long Runtime::timer_left(const Entity& e, int n) const {
     return at < 0 ? -1 : at - frame_;
 }
 
-void Runtime::ease_move(Entity& e, double x0, double y0, double x1, double y1, int frames,
-                        Ease curve) {
+void Runtime::ease_move(Entity& e, double x0, double y0, double x1, double y1, int frames, Ease curve) {
     e.x = x0;
     e.y = y0;
     if (frames <= 0) {
@@ -178,11 +177,9 @@ double path_length(const Path& p) {
     double len = 0;
     std::size_t n = p.points.size();
     for (std::size_t i = 1; i < n; ++i)
-        len += std::hypot(p.points[i].first - p.points[i - 1].first,
-                          p.points[i].second - p.points[i - 1].second);
+        len += std::hypot(p.points[i].first - p.points[i - 1].first, p.points[i].second - p.points[i - 1].second);
     if (p.closed && n > 1)
-        len += std::hypot(p.points[0].first - p.points[n - 1].first,
-                          p.points[0].second - p.points[n - 1].second);
+        len += std::hypot(p.points[0].first - p.points[n - 1].first, p.points[0].second - p.points[n - 1].second);
     return len;
 }
 
@@ -229,8 +226,7 @@ void Runtime::path_set_position(Entity& e, double position) {
 }
 
 int Runtime::add_timeline(std::string name, Timeline t) {
-    std::sort(t.moments.begin(), t.moments.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(t.moments.begin(), t.moments.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     timelines_.push_back(std::move(t));
     int id = static_cast<int>(timelines_.size()) - 1;
     timeline_ids_[std::move(name)] = id;
@@ -265,17 +261,13 @@ Box Runtime::box_at(const Entity& e, double x, double y) const {
 
 namespace {
 bool boxes_overlap(const Box& a, const Box& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom &&
-           a.left < a.right && a.top < a.bottom && b.left < b.right && b.top < b.bottom;
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom && a.left < a.right && a.top < a.bottom &&
+           b.left < b.right && b.top < b.bottom;
 }
-bool box_holds(const Box& b, double px, double py) {
-    return px >= b.left && px < b.right && py >= b.top && py < b.bottom;
-}
+bool box_holds(const Box& b, double px, double py) { return px >= b.left && px < b.right && py >= b.top && py < b.bottom; }
 } // namespace
 
-bool Runtime::overlaps(const Entity& a, const Entity& b) const {
-    return boxes_overlap(box(a), box(b));
-}
+bool Runtime::overlaps(const Entity& a, const Entity& b) const { return boxes_overlap(box(a), box(b)); }
 
 void Runtime::place_in_index(Entity& e) const {
     e.on_box_changed = false;
@@ -305,8 +297,7 @@ bool Runtime::place_free(const Entity& e, double x, double y) const {
     const SpatialIndex::Span cells = index_.span(me);
     Entity* taken = nullptr;
     index_.visit(cells, [&](const SpatialIndex::Entry& o) {
-        if (o.entity != &e && boxes_overlap(me, o.box) && kind_at(o.kind).solid)
-            taken = o.entity;
+        if (o.entity != &e && boxes_overlap(me, o.box) && kind_at(o.kind).solid) taken = o.entity;
         return taken != nullptr;
     });
     index_.remember(e, SpatialIndex::kFree, x, y, cells, taken);
@@ -322,8 +313,7 @@ Entity* Runtime::meeting(const Entity& e, double x, double y, int kind) const {
     const SpatialIndex::Span cells = index_.span(me);
     const SpatialIndex::Entry* best = nullptr;
     index_.visit(cells, [&](const SpatialIndex::Entry& o) {
-        if (o.kind == kind && o.entity != &e && (!best || o.order < best->order) && boxes_overlap(me, o.box))
-            best = &o;
+        if (o.kind == kind && o.entity != &e && (!best || o.order < best->order) && boxes_overlap(me, o.box)) best = &o;
         return false;
     });
     Entity* found = best ? best->entity : nullptr;
@@ -345,9 +335,7 @@ Entity* Runtime::at_point(int kind, double px, double py) const {
     return best ? best->entity : nullptr;
 }
 
-Entity* Runtime::at_point(std::string_view kind, double px, double py) const {
-    return at_point(kind_id(kind), px, py);
-}
+Entity* Runtime::at_point(std::string_view kind, double px, double py) const { return at_point(kind_id(kind), px, py); }
 
 void Runtime::snap(Entity& e, double grid) {
     e.x = std::floor(e.x / grid + 0.5) * grid;
@@ -389,8 +377,7 @@ void Runtime::load_scenes(const std::string& dir) {
         const std::string& name = w[0];
         if (name.find('/') != std::string::npos || name.find("..") != std::string::npos)
             throw w.error("a scene name is a plain name");
-        if (std::find(order_.begin(), order_.end(), name) != order_.end())
-            throw w.error("scene '" + name + "' is listed twice");
+        if (std::find(order_.begin(), order_.end(), name) != order_.end()) throw w.error("scene '" + name + "' is listed twice");
         add_scene(name, load_scene_file(name, dir + "/" + name + ".scene", &w));
     }
 }
@@ -513,13 +500,17 @@ void Runtime::step() {
             pointer_.x = ev.x, pointer_.y = ev.y;
             pointer_.held = pointer_.pressed = true;
             break;
-        case InputEvent::move: pointer_.x = ev.x, pointer_.y = ev.y; break;
+        case InputEvent::move:
+            pointer_.x = ev.x, pointer_.y = ev.y;
+            break;
         case InputEvent::release:
             pointer_.x = ev.x, pointer_.y = ev.y;
             if (pointer_.held) pointer_.released = true;
             pointer_.held = false;
             break;
-        case InputEvent::back: back_now_ = true; break;
+        case InputEvent::back:
+            back_now_ = true;
+            break;
         }
     }
     queued_.clear();
@@ -596,25 +587,20 @@ void Runtime::phase_input() {
         for (std::size_t i = 0; i < n; ++i) {
             Entity& e = *entities_[i];
             const Kind& k = kind_at(e.kind);
-            if (e.alive && k.press && has_box(e) && box_holds(box(e), pointer_.x, pointer_.y))
-                k.press(e);
+            if (e.alive && k.press && has_box(e) && box_holds(box(e), pointer_.x, pointer_.y)) k.press(e);
         }
-        for (std::size_t i = 0; i < n; ++i)
-            run(kind_at(entities_[i]->kind).global_press, *entities_[i]);
+        for (std::size_t i = 0; i < n; ++i) run(kind_at(entities_[i]->kind).global_press, *entities_[i]);
     }
     if (pointer_.released)
-        for (std::size_t i = 0; i < n; ++i)
-            run(kind_at(entities_[i]->kind).global_release, *entities_[i]);
+        for (std::size_t i = 0; i < n; ++i) run(kind_at(entities_[i]->kind).global_release, *entities_[i]);
     if (back_now_)
-        for (std::size_t i = 0; i < n; ++i)
-            run(kind_at(entities_[i]->kind).back_key, *entities_[i]);
+        for (std::size_t i = 0; i < n; ++i) run(kind_at(entities_[i]->kind).back_key, *entities_[i]);
 }
 
 void Runtime::phase_step() {
     Iterating guard(*this);
     const std::size_t n = entities_.size();
-    for (std::size_t i = 0; i < n; ++i)
-        run(kind_at(entities_[i]->kind).step, *entities_[i]);
+    for (std::size_t i = 0; i < n; ++i) run(kind_at(entities_[i]->kind).step, *entities_[i]);
 }
 
 void Runtime::phase_motion() {
@@ -633,7 +619,9 @@ void Runtime::phase_motion() {
                 case PathEnd::stop:
                     f.position = std::clamp(f.position, 0.0, 1.0);
                     break;
-                case PathEnd::restart: f.position -= std::floor(f.position); break;
+                case PathEnd::restart:
+                    f.position -= std::floor(f.position);
+                    break;
                 case PathEnd::reverse:
                     f.position = f.position > 1 ? 2 - f.position : -f.position;
                     f.speed = -f.speed;
@@ -706,8 +694,7 @@ void Runtime::phase_draw() {
     items.clear();
     for (std::size_t i = 0; i < entities_.size(); ++i) {
         const Entity& e = *entities_[i];
-        if (e.alive && e.visible && (all || kind_at(e.kind).draw))
-            items.push_back({e.depth, 0, i});
+        if (e.alive && e.visible && (all || kind_at(e.kind).draw)) items.push_back({e.depth, 0, i});
     }
     if (all)
         for (int s = 0; s < particles_.system_count(); ++s)

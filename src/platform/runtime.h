@@ -28,8 +28,8 @@ using ServiceHandler = std::function<void(Entity&, const ServiceEvent&)>;
 struct Kind {
     std::string name;
     int id = -1;
-    int image = -1;  // the image an entity of this kind starts with
-    int mask = -1;   // the image whose box collision tests use; -1: the entity's own image
+    int image = -1; // the image an entity of this kind starts with
+    int mask = -1;  // the image whose box collision tests use; -1: the entity's own image
     bool solid = false;
     int depth = 0;
     bool visible = true;
@@ -157,18 +157,16 @@ public:
     long long timer_left(const Entity& e, int n) const; // -1 when not running
     // The same, by the name the kind gives the timer (an enum next to the kind).
     template <class Timer>
-        requires std::is_enum_v<Timer>
+    requires std::is_enum_v<Timer>
     void set_timer(Entity& e, Timer n, long long k) { set_timer(e, static_cast<int>(n), k); }
     template <class Timer>
-        requires std::is_enum_v<Timer>
+    requires std::is_enum_v<Timer>
     long long timer_left(const Entity& e, Timer n) const { return timer_left(e, static_cast<int>(n)); }
 
     // Eased moves: put on (x0, y0) at once; in phase 1 of each later frame t grows by 1;
     // at t = d the entity stands exactly on (x1, y1) and the move ends.
     void ease_move(Entity& e, double x0, double y0, double x1, double y1, int frames, Ease curve);
-    void ease_to(Entity& e, double x1, double y1, int frames, Ease curve) {
-        ease_move(e, e.x, e.y, x1, y1, frames, curve);
-    }
+    void ease_to(Entity& e, double x1, double y1, int frames, Ease curve) { ease_move(e, e.x, e.y, x1, y1, frames, curve); }
 
     // Paths and blink sequences.
     int add_path(std::string name, Path p);
@@ -195,9 +193,7 @@ public:
     bool place_free(const Entity& e, double x, double y) const;
     // The first entity of `kind` (solid or not, not e) that e's box at (x, y) would overlap.
     Entity* meeting(const Entity& e, double x, double y, int kind) const;
-    bool place_meeting(const Entity& e, double x, double y, int kind) const {
-        return meeting(e, x, y, kind) != nullptr;
-    }
+    bool place_meeting(const Entity& e, double x, double y, int kind) const { return meeting(e, x, y, kind) != nullptr; }
     bool place_meeting(const Entity& e, double x, double y, std::string_view kind) const;
     // The first entity of `kind` whose box holds the point.
     Entity* at_point(int kind, double px, double py) const;
@@ -235,9 +231,7 @@ public:
     const Pointer& pointer() const { return pointer_; }
     // Where the pointer stands and whether it is held, as a recorded run found it when its
     // scene began: a replay starts from the same pointer.
-    void place_pointer(double x, double y, bool held) {
-        pointer_.x = x, pointer_.y = y, pointer_.held = held;
-    }
+    void place_pointer(double x, double y, bool held) { pointer_.x = x, pointer_.y = y, pointer_.held = held; }
     // Watchers of a run for a recording: a scene about to place its entities (its name), and
     // every input applied at the start of a frame (0 press, 1 move, 2 release, 3 back).
     std::function<void(const std::string& scene)> on_scene_begin;

@@ -12,8 +12,8 @@ namespace {
 
 // What a scene may hold, far beyond any scene of the game: a number past these is a fault
 // of the file, never a reason for frames that take seconds or for a cast out of range.
-constexpr double kMaxCoordinate = 1e6;   // positions, the camera, a grid's origin
-constexpr long long kMaxSize = 100000;   // a scene's width and height
+constexpr double kMaxCoordinate = 1e6; // positions, the camera, a grid's origin
+constexpr long long kMaxSize = 100000; // a scene's width and height
 constexpr double kMaxFrame = 1000;
 constexpr long long kMaxDepth = 1000000;
 constexpr double kMaxScale = 1000;
@@ -63,8 +63,7 @@ void options(const DataLine& line, std::size_t from, Placement& p) {
         } else if (key == "visible") {
             if (v != 0 && v != 1) throw line.error("visible is 0 or 1");
             p.has_visible = true, p.visible = v == 1;
-        }
-        else throw line.error("unknown setting " + excerpt(key));
+        } else throw line.error("unknown setting " + excerpt(key));
     }
 }
 

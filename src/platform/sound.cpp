@@ -41,10 +41,8 @@ int Sound::id(std::string_view name) const {
 void Sound::set_frame(std::int64_t frame) {
     frame_ = frame;
     for (auto it = playing_.begin(); it != playing_.end();) {
-        if (it->second.end >= 0 && frame_ >= it->second.end)
-            it = playing_.erase(it);
-        else
-            ++it;
+        if (it->second.end >= 0 && frame_ >= it->second.end) it = playing_.erase(it);
+        else ++it;
     }
 }
 

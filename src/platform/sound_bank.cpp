@@ -49,8 +49,7 @@ std::unordered_map<std::string, Recipe> SoundBank::checked_recipes(const Sound& 
     for (const auto& [name, r] : recipes)
         if (!list.known(name)) throw DataError(r.file, r.line, "sound '" + name + "' is not in the sound list");
     for (const SoundInfo& s : list.list())
-        if (s.file.empty() && !is_music(s.name) && recipes.find(s.name) == recipes.end())
-            throw no_recipe(list, s, recipes_path);
+        if (s.file.empty() && !is_music(s.name) && recipes.find(s.name) == recipes.end()) throw no_recipe(list, s, recipes_path);
     return recipes;
 }
 
@@ -74,8 +73,7 @@ void SoundBank::load(const Sound& list, const std::string& sounds_dir, const std
             // Damaged, it is said once here and never played: the game plays on without it.
             if (const std::string why = damaged_ogg(found, s.length_ms); !why.empty())
                 faults_.push_back(why + "; playing without it");
-            else
-                files_[s.name] = found;
+            else files_[s.name] = found;
         } else {
             auto r = recipes.find(s.name);
             if (r == recipes.end()) throw no_recipe(list, s, recipes_path);
@@ -108,7 +106,9 @@ std::vector<std::string> music_dirs(const std::string& data_dir) { return {data_
 
 bool write_wav(const std::string& path, const Pcm& pcm) {
     std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out.put(static_cast<char>(v >> (8 * i))); };
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.put(static_cast<char>(v >> (8 * i)));
+    };
     auto u16 = [&](std::uint32_t v) { out.put(static_cast<char>(v)), out.put(static_cast<char>(v >> 8)); };
     const auto data = static_cast<std::uint32_t>(pcm.samples.size() * 2);
     const auto rate = static_cast<std::uint32_t>(pcm.rate);

@@ -142,9 +142,9 @@ private:
     static int cell_of(double v, int first, int n, bool upper) {
         if (!(v > first - 1)) return 0; // also a coordinate that is not a number
         if (v > first + n) return n - 1;
-        auto t = static_cast<long long>(v); // within the grid: no overflow
+        auto t = static_cast<long long>(v);                 // within the grid: no overflow
         if (upper) t -= static_cast<double>(t) < v ? 0 : 1; // ceil(v) - 1
-        else t -= static_cast<double>(t) > v ? 1 : 0;     // floor(v)
+        else t -= static_cast<double>(t) > v ? 1 : 0;       // floor(v)
         t -= first;
         return t < 0 ? 0 : t >= n ? n - 1 : static_cast<int>(t);
     }
@@ -171,7 +171,7 @@ private:
     static constexpr double kInverse = 1 / kCellSize; // exact: the size is a power of two
     int first_column_ = 0, first_row_ = 0;
     int columns_ = 1, rows_ = 1;
-    std::vector<std::vector<std::uint32_t>> cells_{1}; // the records listed in each cell
+    std::vector<std::vector<std::uint32_t>> cells_{1};                   // the records listed in each cell
     std::vector<std::uint64_t> changed_ = std::vector<std::uint64_t>(1); // the version of each cell's last change
     std::vector<Record> records_;
     std::uint64_t version_ = 1; // grows with every change of what the cells hold

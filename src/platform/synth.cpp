@@ -62,8 +62,7 @@ const std::vector<Field>& fields() {
 
 bool parse_wave(const std::string& w, Wave& out) {
     static const std::pair<const char*, Wave> kWaves[] = {
-        {"sine", Wave::sine}, {"triangle", Wave::triangle}, {"square", Wave::square},
-        {"saw", Wave::saw}, {"noise", Wave::noise}};
+        {"sine", Wave::sine}, {"triangle", Wave::triangle}, {"square", Wave::square}, {"saw", Wave::saw}, {"noise", Wave::noise}};
     for (const auto& [name, wave] : kWaves)
         if (w == name) return out = wave, true;
     return false;
@@ -157,8 +156,8 @@ struct OnePoleHigh {
 constexpr std::size_t kControl = 16;
 
 // One sounding of a layer from `start` (in frames), into the stereo buffer.
-void render_voice(const Layer& l, double freq, double pan, double gain, std::size_t start,
-                  int rate, Rng& rng, std::vector<double>& left, std::vector<double>& right) {
+void render_voice(const Layer& l, double freq, double pan, double gain, std::size_t start, int rate, Rng& rng,
+                  std::vector<double>& left, std::vector<double>& right) {
     const std::size_t total = left.size();
     const double sr = rate;
     const double attack = l.attack_ms * sr / 1000, hold = l.hold_ms * sr / 1000, decay = l.decay_ms * sr / 1000;
@@ -199,9 +198,15 @@ void render_voice(const Layer& l, double freq, double pan, double gain, std::siz
 
         double v = 0;
         switch (l.wave) {
-        case Wave::sine: v = std::sin(2 * kPi * phase); break;
-        case Wave::triangle: v = 1 - 4 * std::abs(phase - 0.5); break;
-        case Wave::saw: v = 2 * phase - 1 - poly_blep(phase, dt); break;
+        case Wave::sine:
+            v = std::sin(2 * kPi * phase);
+            break;
+        case Wave::triangle:
+            v = 1 - 4 * std::abs(phase - 0.5);
+            break;
+        case Wave::saw:
+            v = 2 * phase - 1 - poly_blep(phase, dt);
+            break;
         case Wave::square: {
             v = (phase < l.duty ? 1 : -1) + poly_blep(phase, dt);
             double p2 = phase - l.duty + 1;
@@ -209,7 +214,9 @@ void render_voice(const Layer& l, double freq, double pan, double gain, std::siz
             v -= poly_blep(p2, dt);
             break;
         }
-        case Wave::noise: v = held; break;
+        case Wave::noise:
+            v = held;
+            break;
         }
         phase += dt;
         if (phase >= 1) {
@@ -332,8 +339,7 @@ Pcm render(const Recipe& recipe, int length_ms, int rate) {
             const double semis = r * l.pitch_step + l.pitch_jitter * rng.next();
             const double pan = std::clamp(l.pan + l.pan_jitter * rng.next(), -1.0, 1.0);
             const auto start = static_cast<std::size_t>(at * rate / 1000);
-            if (start < left.size())
-                render_voice(l, l.freq * std::exp2(semis / 12), pan, gain, start, rate, rng, left, right);
+            if (start < left.size()) render_voice(l, l.freq * std::exp2(semis / 12), pan, gain, start, rate, rng, left, right);
             gain *= l.repeat_gain;
         }
     }

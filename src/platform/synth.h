@@ -17,36 +17,36 @@ enum class Wave { sine, triangle, square, saw, noise };
 
 struct Layer {
     Wave wave = Wave::sine;
-    double freq = 440;          // Hz at the start; for noise, how often a new random value is drawn
-    double duty = 0.5;          // square: the share of the cycle spent high
-    double slide = 0;           // semitones the pitch moves, linearly in semitones ...
-    double slide_ms = 0;        // ... over this long (0: the layer's whole life)
-    double vibrato = 0;         // depth in semitones
+    double freq = 440;   // Hz at the start; for noise, how often a new random value is drawn
+    double duty = 0.5;   // square: the share of the cycle spent high
+    double slide = 0;    // semitones the pitch moves, linearly in semitones ...
+    double slide_ms = 0; // ... over this long (0: the layer's whole life)
+    double vibrato = 0;  // depth in semitones
     double vibrato_hz = 6;
-    double start_ms = 0;        // when the layer starts
+    double start_ms = 0;                               // when the layer starts
     double attack_ms = 2, hold_ms = 0, decay_ms = 200; // decay 0: holds to the end of the sound
-    double curve = 2;           // the decay's shape: 1 a straight line, higher falls faster at first
+    double curve = 2;                                  // the decay's shape: 1 a straight line, higher falls faster at first
     double gain = 1;
-    double pan = 0;             // -1 left .. 1 right
-    double lowpass = 0;         // Hz, 0: none
-    double lowpass_to = 0;      // the low-pass swept there over the layer's life (0: stays)
-    double resonance = 0;       // 0 .. 0.95
-    double highpass = 0;        // Hz, 0: none
-    double drive = 0;           // soft saturation, 0: clean
-    double crackle = 0;         // 0: steady; else the share of short slices that sound
-    int repeat = 1;             // the layer again, `every_ms` apart
+    double pan = 0;        // -1 left .. 1 right
+    double lowpass = 0;    // Hz, 0: none
+    double lowpass_to = 0; // the low-pass swept there over the layer's life (0: stays)
+    double resonance = 0;  // 0 .. 0.95
+    double highpass = 0;   // Hz, 0: none
+    double drive = 0;      // soft saturation, 0: clean
+    double crackle = 0;    // 0: steady; else the share of short slices that sound
+    int repeat = 1;        // the layer again, `every_ms` apart
     double every_ms = 0;
-    double repeat_gain = 1;     // each repeat this much of the one before
-    double pitch_step = 0;      // semitones each repeat moves
+    double repeat_gain = 1;                                 // each repeat this much of the one before
+    double pitch_step = 0;                                  // semitones each repeat moves
     double jitter_ms = 0, pitch_jitter = 0, pan_jitter = 0; // random spread of the repeats
 };
 
 struct Recipe {
     std::string name;
     std::string file;
-    int line = 0;              // where the recipe starts, for messages
-    bool loop = false;         // rendered so that its end runs into its start without a click
-    double peak_db = -6;       // the rendered sound's peak, in dB below full scale
+    int line = 0;        // where the recipe starts, for messages
+    bool loop = false;   // rendered so that its end runs into its start without a click
+    double peak_db = -6; // the rendered sound's peak, in dB below full scale
     std::vector<Layer> layers;
 };
 

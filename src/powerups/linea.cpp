@@ -18,7 +18,7 @@ struct Line {
     int PowerupKinds::*first;  // the projectile created where the power-up stands
     int PowerupKinds::*turned; // the projectile the power-up itself becomes
     const char* image;
-    int settle;                // frames to the next settle check
+    int settle; // frames to the next settle check
 };
 constexpr Line kLines[] = {
     {&PowerupKinds::horizontal, &PowerupKinds::left, &PowerupKinds::right, "powerup_horizontal", 90},

@@ -62,8 +62,7 @@ void powerup_motion(Game& game, const MotionKinds& kinds, Entity& e) {
         if (rt.place_free(e, e.x - kCell, e.y) && rt.place_meeting(e, e.x - kCell, e.y - kCell, kinds.push_left)) {
             e.hspeed = -kSlide;
             e.v[var::me_muevo] = 1;
-        } else if (rt.place_free(e, e.x + kCell, e.y) &&
-                   rt.place_meeting(e, e.x + kCell, e.y - kCell, kinds.push_right)) {
+        } else if (rt.place_free(e, e.x + kCell, e.y) && rt.place_meeting(e, e.x + kCell, e.y - kCell, kinds.push_right)) {
             e.hspeed = kSlide;
             e.v[var::me_muevo] = 1;
         } else {

@@ -50,9 +50,8 @@ PowerupDepths PowerupDepths::of(Runtime& rt) {
     // The board registers its pieces first, so their depths are known here.
     const int tiles = rt.kind("moviles").depth;
     int top = tiles;
-    for (const char* k : {"moviles", "oro", "alimentador", "cesta", "suelo_empuja_izquierda",
-                          "suelo_empuja_derecha", "suelo_destruible_izquierda", "suelo_destruible_derecha",
-                          "jaula1", "jaula2", "gelatina", "muro"})
+    for (const char* k : {"moviles", "oro", "alimentador", "cesta", "suelo_empuja_izquierda", "suelo_empuja_derecha",
+                          "suelo_destruible_izquierda", "suelo_destruible_derecha", "jaula1", "jaula2", "gelatina", "muro"})
         top = std::min(top, rt.kind(k).depth);
     PowerupDepths d;
     d.powerup = tiles;

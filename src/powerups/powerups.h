@@ -12,27 +12,25 @@ struct BoardKinds;
 
 // The power-up kinds, resolved once when the power-ups register (game.kept<PowerupKinds>()).
 struct PowerupKinds {
-    int horizontal = -1; // powerup_horizontal, a chain of four
-    int vertical = -1;   // powerup_vertical, a chain of five
+    int horizontal = -1;                           // powerup_horizontal, a chain of four
+    int vertical = -1;                             // powerup_vertical, a chain of five
     int right = -1, left = -1, up = -1, down = -1; // power_derecha, power_izquierda, power_arriba, power_abajo
-    int bomb = -1;       // powerup_bomba, a chain of six
-    int blast = -1;      // power_bomba
-    int rayo = -1;       // powerup_rayo, a chain of seven or more
-    int strike = -1;     // power_rayo
+    int bomb = -1;                                 // powerup_bomba, a chain of six
+    int blast = -1;                                // power_bomba
+    int rayo = -1;                                 // powerup_rayo, a chain of seven or more
+    int strike = -1;                               // power_rayo
     // Every kind that makes a power-up at work.
-    std::array<int, 10> all() const {
-        return {horizontal, vertical, right, left, up, down, bomb, blast, rayo, strike};
-    }
+    std::array<int, 10> all() const { return {horizontal, vertical, right, left, up, down, bomb, blast, rayo, strike}; }
     static PowerupKinds of(const Runtime& rt);
 };
 inline const PowerupKinds& powerup_kinds(const Game& game) { return game.kept<PowerupKinds>(); }
 
 // The timers of each power-up kind.
-enum class LineTimer { fuse = 0 };             // powerup_horizontal, powerup_vertical
-enum class BombTimer { fuse = 0 };             // powerup_bomba
-enum class BlastTimer { end = 0 };             // power_bomba
+enum class LineTimer { fuse = 0 };                 // powerup_horizontal, powerup_vertical
+enum class BombTimer { fuse = 0 };                 // powerup_bomba
+enum class BlastTimer { end = 0 };                 // power_bomba
 enum class LightningTimer { strike = 0, end = 1 }; // powerup_rayo
-enum class StrikeTimer { hit = 0 };            // power_rayo
+enum class StrikeTimer { hit = 0 };                // power_rayo
 
 // While a power-up is at work no chain starts and the settle check makes no judgement.
 bool power_at_work(Game& game);
@@ -60,8 +58,8 @@ void break_floor(Game& game, Entity& floor);
 // `step` pixels along the line, each pushed up to width/2 to one side, over additive
 // glow discs of radius `step`. Vertex colours are random mixes of a and b. Leaves the
 // blending normal.
-void draw_lightning(Runtime& rt, double sx, double sy, double ex, double ey, Colour a, Colour b,
-                    Colour glow, double step, double width);
+void draw_lightning(Runtime& rt, double sx, double sy, double ex, double ey, Colour a, Colour b, Colour glow, double step,
+                    double width);
 
 // The depths the power-up kinds are drawn at, from the depths of the board's pieces.
 struct PowerupDepths {

@@ -12,8 +12,8 @@ namespace kv {
 
 namespace {
 
-constexpr int kWait = 120;       // from the power-up's creation to the strikes
-constexpr int kStrikeLife = 90;  // the strikes, and the crackle
+constexpr int kWait = 120;      // from the power-up's creation to the strikes
+constexpr int kStrikeLife = 90; // the strikes, and the crackle
 constexpr int kSettle = 210;
 constexpr double kStrikePoints = 200;
 constexpr Colour kBoltA = Colour::hex(0xFFFFFF);
@@ -27,16 +27,14 @@ double radians(double degrees) { return degrees * std::numbers::pi / 180; }
 // A colour between a and b, every channel by the same random fraction in [0, 1).
 Colour mix(Random& r, Colour a, Colour b) {
     const double f = r.unit();
-    auto ch = [f](std::uint8_t from, std::uint8_t to) {
-        return static_cast<std::uint8_t>(std::lround(from + (to - from) * f));
-    };
+    auto ch = [f](std::uint8_t from, std::uint8_t to) { return static_cast<std::uint8_t>(std::lround(from + (to - from) * f)); };
     return Colour{ch(a.r, b.r), ch(a.g, b.g), ch(a.b, b.b)};
 }
 
 } // namespace
 
-void draw_lightning(Runtime& rt, double sx, double sy, double ex, double ey, Colour a, Colour b,
-                    Colour glow, double step, double width) {
+void draw_lightning(Runtime& rt, double sx, double sy, double ex, double ey, Colour a, Colour b, Colour glow, double step,
+                    double width) {
     Draw& d = rt.draw();
     Random& r = rt.random();
     const double length = std::hypot(ex - sx, ey - sy);

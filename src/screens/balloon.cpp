@@ -22,8 +22,8 @@ void slide_out(Runtime& rt, Entity& e) { rt.ease_to(e, e.x + kSlide, e.y, kSlide
 
 void register_balloon(Game& game) {
     Runtime& rt = game.rt;
-    for (const char* name : {"globo", "jefe", "explicacion_1", "explicacion_2", "explicacion_3", "explicacion_4",
-                             "explicacion_5", "explicacion_6", "explicacion_7"}) {
+    for (const char* name : {"globo", "jefe", "explicacion_1", "explicacion_2", "explicacion_3", "explicacion_4", "explicacion_5",
+                             "explicacion_6", "explicacion_7"}) {
         Kind& k = rt.kind(name);
         k.image = rt.images().id(name);
         k.depth = kBalloonDepth;
@@ -39,8 +39,8 @@ void register_balloon(Game& game) {
             game.g.jugando = true;
         });
         slide_out(r, self);
-        for (int kind : {k.explanation_1, k.explanation_2, k.explanation_3, k.explanation_4, k.explanation_5,
-                         k.explanation_6, k.explanation_7})
+        for (int kind : {k.explanation_1, k.explanation_2, k.explanation_3, k.explanation_4, k.explanation_5, k.explanation_6,
+                         k.explanation_7})
             r.each(kind, [&](Entity& e) { slide_out(r, e); });
     };
     rt.kind("globo").draw = [&game, hand = rt.images().id("globo_mano")](Entity& self) {

@@ -10,8 +10,8 @@ namespace kv {
 namespace {
 
 enum class LeafTimer { start_falling = 0 }; // hoja1
-constexpr int kCloudDepth = 5;  // behind the buttons
-constexpr int kLeafDepth = -4;  // in front of them
+constexpr int kCloudDepth = 5;              // behind the buttons
+constexpr int kLeafDepth = -4;              // in front of them
 constexpr int kLeafWaitMax = 420;
 
 void new_cloud_speed(Game& game, Entity& e) { e.v[var::velocidad] = static_cast<double>(game.rt.random().integer(1, 3)); }
@@ -21,10 +21,10 @@ void drift_cloud(Game& game, Entity& e) {
     e.x -= e.v.get(var::velocidad) / 2;
     if (e.x < rt.camera_left - 175) {
         new_cloud_speed(game, e);
-        e.x = static_cast<double>(rt.random().integer(static_cast<long long>(rt.camera_left) + 672,
-                                                       static_cast<long long>(rt.camera_left) + 772));
-        e.y = static_cast<double>(rt.random().integer(static_cast<long long>(rt.camera_top) + 85,
-                                                       static_cast<long long>(rt.camera_top) + 740));
+        e.x = static_cast<double>(
+            rt.random().integer(static_cast<long long>(rt.camera_left) + 672, static_cast<long long>(rt.camera_left) + 772));
+        e.y = static_cast<double>(
+            rt.random().integer(static_cast<long long>(rt.camera_top) + 85, static_cast<long long>(rt.camera_top) + 740));
     }
 }
 

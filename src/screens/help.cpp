@@ -48,9 +48,8 @@ void register_help(Game& game) {
         game.rt.path_start(self, gesture, kHandSpeed, PathEnd::reverse, true);
         game.rt.set_timer(self, HandTimer::show_go_button, kGoButtonAt);
     };
-    hand.on_timer(HandTimer::show_go_button, [&game](Entity&) {
-        game.rt.each(screen_kinds(game).go, [](Entity& go) { go.visible = true; });
-    });
+    hand.on_timer(HandTimer::show_go_button,
+                  [&game](Entity&) { game.rt.each(screen_kinds(game).go, [](Entity& go) { go.visible = true; }); });
 
     // The go button (its press belongs to the objectives' subsystem) waits hidden, out of
     // view, until the hand has shown the gesture.

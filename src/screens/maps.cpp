@@ -124,8 +124,7 @@ void register_maps(Game& game) {
     lock.draw = [&game, button_image = rt.images().id("boton_nivel")](Entity& e) {
         Runtime& r = game.rt;
         const int n = static_cast<int>(e.v.get(var::nivel_candado));
-        if (n >= 1 && n <= kLevels)
-            r.draw().image(button_image, n - 1, e.x, e.y, 1, 1, 0, kLockedTint, e.alpha);
+        if (n >= 1 && n <= kLevels) r.draw().image(button_image, n - 1, e.x, e.y, 1, 1, 0, kLockedTint, e.alpha);
         r.draw_self(e);
     };
     Kind& stars = rt.kind("estrellas");

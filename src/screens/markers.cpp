@@ -39,9 +39,8 @@ void post_level_achievement(Game& game) {
     GameServices* services = game.rt.services.games;
     if (!services || !services->available()) return;
     const int n = current_level(game);
-    post_achievement_once(game, n, [&] {
-        services->post_achievement(game.settings.achievements[static_cast<std::size_t>(n)], 100);
-    });
+    post_achievement_once(game, n,
+                          [&] { services->post_achievement(game.settings.achievements[static_cast<std::size_t>(n)], 100); });
 }
 
 } // namespace

@@ -23,12 +23,11 @@ struct ScreenKinds {
     // explicacion_2 to explicacion_6: ledges, cages, breakable ledges, jelly and gold, each on
     // the level that brings it in.
     int explanation_2 = -1, explanation_3 = -1, explanation_4 = -1, explanation_5 = -1, explanation_6 = -1;
-    std::array<int, 2> curtains{};               // cortina1, cortina2
-    int back_key = -1;                           // vk_back
+    std::array<int, 2> curtains{}; // cortina1, cortina2
+    int back_key = -1;             // vk_back
     static ScreenKinds of(const Runtime& rt);
 };
 inline const ScreenKinds& screen_kinds(const Game& game) { return game.kept<ScreenKinds>(); }
-
 
 // A map scene takes presses (on its level buttons, the back key) only while the face marker
 // stands on the map arrow: it shares its x or its y. A scene without both markers takes them.

@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
             else if (a == "--data-dir") data_dir = value();
             else if (a == "--threads") threads = static_cast<unsigned>(std::stoul(value()));
             else if (a == "--player-rate") limits.player_rate = std::stod(value()), limits.player_burst = 15 * limits.player_rate;
-            else if (a == "--address-rate") limits.address_rate = std::stod(value()), limits.address_burst = 3 * limits.address_rate;
+            else if (a == "--address-rate")
+                limits.address_rate = std::stod(value()), limits.address_burst = 3 * limits.address_rate;
             else if (a == "--help" || a == "-h") {
                 std::cout << usage();
                 return 0;
@@ -105,8 +106,7 @@ int main(int argc, char** argv) {
         running = &http;
         std::signal(SIGINT, stop);
         std::signal(SIGTERM, stop);
-        std::cout << "kivaro-scores: listening on http://" << host << ":" << bound << "/ (store " << db << ")"
-                  << std::endl;
+        std::cout << "kivaro-scores: listening on http://" << host << ":" << bound << "/ (store " << db << ")" << std::endl;
         http.listen_after_bind();
         running = nullptr;
         return 0;

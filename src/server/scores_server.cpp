@@ -146,9 +146,12 @@ ScoreServer::Reply ScoreServer::register_player(const std::string& body, const s
     if (auto known = store_.player(*id); known && !secret_matches(*secret, known->secret_hash))
         return refusal(401, "wrong secret for this player");
     switch (store_.save_player(*id, secret_hash(*secret), name)) {
-    case Store::Saved::name_taken: return refusal(409, "the name '" + name + "' is taken");
-    case Store::Saved::created: return {201, {{"player", *id}, {"name", name}}};
-    default: return {200, {{"player", *id}, {"name", name}}};
+    case Store::Saved::name_taken:
+        return refusal(409, "the name '" + name + "' is taken");
+    case Store::Saved::created:
+        return {201, {{"player", *id}, {"name", name}}};
+    default:
+        return {200, {{"player", *id}, {"name", name}}};
     }
 }
 
@@ -192,9 +195,7 @@ ScoreServer::Reply ScoreServer::leaderboard(const std::string& player) {
     return {200, {{"top", top}, {"player", you}, {"verified", true}}};
 }
 
-ScoreServer::Reply ScoreServer::health() {
-    return {200, {{"runs", store_.run_count()}, {"schema", store_.schema_version()}}};
-}
+ScoreServer::Reply ScoreServer::health() { return {200, {{"runs", store_.run_count()}, {"schema", store_.schema_version()}}}; }
 
 void ScoreServer::mount(httplib::Server& http) {
     const auto answer = [](httplib::Response& res, const Reply& r) {
@@ -227,9 +228,8 @@ void ScoreServer::mount(httplib::Server& http) {
     http.Get("/v1/leaderboard", [this, guarded](const httplib::Request& req, httplib::Response& res) {
         guarded(res, [&] { return leaderboard(req.get_param_value("player")); });
     });
-    http.Get("/v1/health", [this, guarded](const httplib::Request&, httplib::Response& res) {
-        guarded(res, [&] { return health(); });
-    });
+    http.Get("/v1/health",
+             [this, guarded](const httplib::Request&, httplib::Response& res) { guarded(res, [&] { return health(); }); });
 }
 
 } // namespace kv::server

@@ -35,20 +35,16 @@ const char* const kVersion = "SELECT COALESCE(MAX(version), 0) FROM schema_versi
 const char* const kAddVersion = "INSERT INTO schema_version (version) VALUES (?)";
 const char* const kPlayer = "SELECT id, secret_hash, name, total FROM players WHERE id = ?";
 const char* const kNameOwner = "SELECT id FROM players WHERE name_key = ?";
-const char* const kAddPlayer =
-    "INSERT INTO players (id, secret_hash, name, name_key, total, joined) VALUES (?, ?, ?, ?, 0, ?)";
+const char* const kAddPlayer = "INSERT INTO players (id, secret_hash, name, name_key, total, joined) VALUES (?, ?, ?, ?, 0, ?)";
 const char* const kRename = "UPDATE players SET name = ?, name_key = ? WHERE id = ?";
-const char* const kAddRun =
-    "INSERT INTO runs (player, counter, level, digest, score, stars, clock, frames)"
-    " VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING";
-const char* const kAddPass =
-    "INSERT INTO passes (player, level, counter, score) VALUES (?, ?, ?, ?)"
-    " ON CONFLICT (player, level) DO UPDATE SET counter = excluded.counter, score = excluded.score"
-    " WHERE excluded.counter > passes.counter";
+const char* const kAddRun = "INSERT INTO runs (player, counter, level, digest, score, stars, clock, frames)"
+                            " VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING";
+const char* const kAddPass = "INSERT INTO passes (player, level, counter, score) VALUES (?, ?, ?, ?)"
+                             " ON CONFLICT (player, level) DO UPDATE SET counter = excluded.counter, score = excluded.score"
+                             " WHERE excluded.counter > passes.counter";
 const char* const kPassSum = "SELECT COALESCE(SUM(score), 0) FROM passes WHERE player = ?";
 const char* const kSetTotal = "UPDATE players SET total = ? WHERE id = ?";
-const char* const kTop =
-    "SELECT id, name, total FROM players WHERE total > 0 ORDER BY total DESC, joined, id LIMIT ?";
+const char* const kTop = "SELECT id, name, total FROM players WHERE total > 0 ORDER BY total DESC, joined, id LIMIT ?";
 const char* const kAbove = "SELECT COUNT(*) FROM players WHERE total > ?";
 const char* const kRunCount = "SELECT COUNT(*) FROM runs";
 

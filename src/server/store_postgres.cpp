@@ -22,9 +22,9 @@ class PostgresStore : public Store {
 public:
     explicit PostgresStore(const std::string& conninfo) try : conn_(conninfo) {
         migrate();
-        for (const char* text : {sql::kVersion, sql::kPlayer, sql::kNameOwner, sql::kAddPlayer, sql::kRename,
-                                 sql::kAddRun, sql::kAddPass, sql::kPassSum, sql::kSetTotal, sql::kTop, sql::kAbove,
-                                 sql::kRunCount, kLockPlayer})
+        for (const char* text :
+             {sql::kVersion, sql::kPlayer, sql::kNameOwner, sql::kAddPlayer, sql::kRename, sql::kAddRun, sql::kAddPass,
+              sql::kPassSum, sql::kSetTotal, sql::kTop, sql::kAbove, sql::kRunCount, kLockPlayer})
             conn_.prepare(text, sql::numbered(text));
     } catch (const pqxx::failure& e) {
         throw StoreError(std::string("postgresql: ") + e.what());
@@ -49,9 +49,9 @@ public:
             const pqxx::result existing = w.exec_prepared(sql::kPlayer, id);
             Saved result = Saved::created;
             if (existing.empty()) {
-                const long long joined = std::chrono::duration_cast<std::chrono::microseconds>(
-                                             std::chrono::system_clock::now().time_since_epoch())
-                                             .count();
+                const long long joined =
+                    std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+                        .count();
                 w.exec_prepared(sql::kAddPlayer, id, hash, name, name_key(name), joined);
             } else if (existing[0][2].as<std::string>() != name) {
                 w.exec_prepared(sql::kRename, name, name_key(name), id);
@@ -88,8 +88,7 @@ public:
             std::vector<RankedPlayer> out;
             for (const auto& row : r) {
                 RankedPlayer p{0, row[0].as<std::string>(), row[1].as<std::string>(), row[2].as<long long>()};
-                p.rank = !out.empty() && out.back().total == p.total ? out.back().rank
-                                                                     : static_cast<long long>(out.size()) + 1;
+                p.rank = !out.empty() && out.back().total == p.total ? out.back().rank : static_cast<long long>(out.size()) + 1;
                 out.push_back(std::move(p));
             }
             return out;

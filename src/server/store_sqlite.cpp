@@ -50,8 +50,7 @@ public:
         throw StoreError(std::string("sqlite: ") + sqlite3_errmsg(db_));
     }
     void run() {
-        while (step()) {
-        }
+        while (step()) {}
     }
     std::string text(int col) const {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, col));
@@ -109,9 +108,9 @@ public:
         if (taken && holder != id) return Saved::name_taken;
         Saved result = Saved::created;
         if (!exists) {
-            const long long joined = std::chrono::duration_cast<std::chrono::microseconds>(
-                                         std::chrono::system_clock::now().time_since_epoch())
-                                         .count();
+            const long long joined =
+                std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+                    .count();
             prepared(sql::kAddPlayer).reset().bind(id).bind(hash).bind(name).bind(name_key(name)).bind(joined).run();
         } else if (old_name != name) {
             prepared(sql::kRename).reset().bind(name).bind(name_key(name)).bind(id).run();
@@ -203,8 +202,7 @@ private:
             if (!done) {
                 try {
                     store.prepared("ROLLBACK").reset().run();
-                } catch (const StoreError&) {
-                }
+                } catch (const StoreError&) {}
             }
         }
         void commit() {

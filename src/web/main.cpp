@@ -31,8 +31,8 @@ constexpr double kArtSliceMs = 6;         // of a display frame's 16.7
 kv::Options options;
 std::unique_ptr<kv::app::App> app;
 std::unique_ptr<kv::web::WebScores> scores; // with a score server configured
-bool landscape = false; // the page asks the player to turn the phone: the game holds still
-bool own_save = true;   // the player's save in IndexedDB; false: a save of the run's own, in memory
+bool landscape = false;                     // the page asks the player to turn the phone: the game holds still
+bool own_save = true;                       // the player's save in IndexedDB; false: a save of the run's own, in memory
 
 // A page opened by a link is the player's page, and a link can carry any option. Only the
 // seed is a player's to choose; any other option (a scene, a level, a script, the
@@ -69,7 +69,7 @@ PageShare page_share;
 std::vector<kv::KeptIniChange> under_way;
 std::string merged;
 
-}
+} // namespace
 
 // The files with changes to store, one a line, for the page; "" when there are none.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kivaro_changed_files() {
@@ -234,8 +234,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kivaro_box(const char* kind) {
         kv::Runtime& rt = app->session().rt;
         if (kv::Entity* e = rt.first(kind); e && e->visible) {
             const kv::Box b = rt.box(*e);
-            text = nlohmann::json{{"left", b.left - rt.camera_left}, {"top", b.top - rt.camera_top},
-                                  {"right", b.right - rt.camera_left}, {"bottom", b.bottom - rt.camera_top},
+            text = nlohmann::json{{"left", b.left - rt.camera_left},
+                                  {"top", b.top - rt.camera_top},
+                                  {"right", b.right - rt.camera_left},
+                                  {"bottom", b.bottom - rt.camera_top},
                                   {"moving", e->move.active}}
                        .dump();
         }
@@ -290,17 +292,24 @@ int main(int argc, char** argv) {
     setenv("KIVARO_FONT_BOLD", KIVARO_WEB_FONT_BOLD, 0);
     // The page's own tests play automated runs on the stored save, through a mark that only
     // a script run before the page's can set: a link has no way to.
-    own_save = players_run(argc, argv) || EM_ASM_INT({ return window.kivaroTestSave === true ? 1 : 0; }) != 0;
-    EM_ASM({
-        var dir = UTF8ToString($0);
-        FS.mkdir(dir);
-        Module.kivaroSaveKind($1 ? 'browser' : 'memory');
-        if (!$1) { setTimeout(function() { Module.ccall('kivaro_start', null, ['string'], [""]); }, 0); return; }
-        FS.mount(IDBFS, {}, dir);
-        FS.syncfs(true, function(err) {
-            if (err) console.warn('kivaro: the saved progress could not be read', err);
-            Module.ccall('kivaro_start', null, ['string'], [err ? String(err.name || err) : ""]);
-        });
-    }, kSaveDir, own_save);
+    own_save = players_run(argc, argv) || EM_ASM_INT({ return window.kivaroTestSave == = true ? 1 : 0; }) != 0;
+    EM_ASM(
+        {
+            var dir = UTF8ToString($0);
+            FS.mkdir(dir);
+            Module.kivaroSaveKind($1 ? 'browser' : 'memory');
+            if (!$1) {
+                setTimeout(
+                    function() { Module.ccall('kivaro_start', null, ['string'], [""]); }, 0);
+                return;
+            }
+            FS.mount(IDBFS, {}, dir);
+            FS.syncfs(
+                true, function(err) {
+                    if (err) console.warn('kivaro: the saved progress could not be read', err);
+                    Module.ccall('kivaro_start', null, ['string'], [err ? String(err.name || err) : ""]);
+                });
+        },
+        kSaveDir, own_save);
     return 0;
 }

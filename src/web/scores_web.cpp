@@ -235,7 +235,8 @@ void WebScores::answer(int id, int status, const std::string& body) {
             failed = true;
         }
         break;
-    case Asked::none: break;
+    case Asked::none:
+        break;
     }
     // Nothing asked again at once after a failure: a server away is asked less and less often.
     if (failed) {

@@ -48,7 +48,7 @@ private:
     bool joined_ = false, want_board_ = true, shared_ = false;
     Asked asked_ = Asked::none;
     int request_ = 0;
-    std::string line_; // the queued run on its way
+    std::string line_;        // the queued run on its way
     std::string wanted_name_; // a new name to ask for
     double retry_at_ = 0, backoff_ = 1000;
 };

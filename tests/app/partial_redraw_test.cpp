@@ -72,37 +72,37 @@ TEST(PartialRedraw, EveryFrameIsTheOneAWholeRedrawGives) {
         int frames;
     };
     for (const Case cs : {Case{"room1", true, 1200}, Case{"menu", false, 600}})
-    for (const sdl::Keep keep : {sdl::Keep::textures, sdl::Keep::pixels})
-    for (const Size size : {Size{512, 910}, Size{409, 727}, Size{700, 1182}}) {
-        SCOPED_TRACE(std::string(cs.scene) + (keep == sdl::Keep::pixels ? ", into pixels, " : ", through SDL, ") +
-                     std::to_string(size.w) + " x " + std::to_string(size.h));
-        Options o;
-        o.seed = 1;
-        o.scene = cs.scene;
-        o.autoplay = cs.autoplay;
-        const std::string data = find_data_dir(o);
-        Session s(o, data, save.string());
-        const sdl::Viewport vp = sdl::fit_viewport(size.w, size.h, Runtime::kViewWidth, Runtime::kViewHeight);
-        Target kept(size.w, size.h, s.rt.images(), data + "/images", vp.scale, keep);
-        Target whole(size.w, size.h, s.rt.images(), data + "/images", vp.scale, keep);
-        s.start();
-        int partial = 0;
-        for (int f = 1; f <= cs.frames; ++f) {
-            s.step();
-            const sdl::Damage::Change c = kept.canvas->frame_changes(s.rt, vp, nullptr, true, kept.into);
-            partial += !c.none && !c.full ? 1 : 0;
-            if (f % 12 != 0) continue;
-            SDL_RenderFlush(kept.renderer);
-            whole.canvas->frame(s.rt, vp, nullptr, whole.into);
-            SDL_RenderFlush(whole.renderer);
-            const long at = first_difference(kept.surface, whole.surface);
-            ASSERT_EQ(at, -1) << "frame " << f << ", pixel " << at % size.w << "," << at / size.w;
-        }
-        // The test is only worth its time if most frames were drawn in part.
-        EXPECT_GT(partial, 100);
-        // The same drawing again draws nothing.
-        EXPECT_TRUE(kept.canvas->frame_changes(s.rt, vp, nullptr, true, kept.into).none);
-    }
+        for (const sdl::Keep keep : {sdl::Keep::textures, sdl::Keep::pixels})
+            for (const Size size : {Size{512, 910}, Size{409, 727}, Size{700, 1182}}) {
+                SCOPED_TRACE(std::string(cs.scene) + (keep == sdl::Keep::pixels ? ", into pixels, " : ", through SDL, ") +
+                             std::to_string(size.w) + " x " + std::to_string(size.h));
+                Options o;
+                o.seed = 1;
+                o.scene = cs.scene;
+                o.autoplay = cs.autoplay;
+                const std::string data = find_data_dir(o);
+                Session s(o, data, save.string());
+                const sdl::Viewport vp = sdl::fit_viewport(size.w, size.h, Runtime::kViewWidth, Runtime::kViewHeight);
+                Target kept(size.w, size.h, s.rt.images(), data + "/images", vp.scale, keep);
+                Target whole(size.w, size.h, s.rt.images(), data + "/images", vp.scale, keep);
+                s.start();
+                int partial = 0;
+                for (int f = 1; f <= cs.frames; ++f) {
+                    s.step();
+                    const sdl::Damage::Change c = kept.canvas->frame_changes(s.rt, vp, nullptr, true, kept.into);
+                    partial += !c.none && !c.full ? 1 : 0;
+                    if (f % 12 != 0) continue;
+                    SDL_RenderFlush(kept.renderer);
+                    whole.canvas->frame(s.rt, vp, nullptr, whole.into);
+                    SDL_RenderFlush(whole.renderer);
+                    const long at = first_difference(kept.surface, whole.surface);
+                    ASSERT_EQ(at, -1) << "frame " << f << ", pixel " << at % size.w << "," << at / size.w;
+                }
+                // The test is only worth its time if most frames were drawn in part.
+                EXPECT_GT(partial, 100);
+                // The same drawing again draws nothing.
+                EXPECT_TRUE(kept.canvas->frame_changes(s.rt, vp, nullptr, true, kept.into).none);
+            }
     fs::remove_all(save);
 }
 

@@ -6,10 +6,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <unistd.h>
 
 namespace kv::app {
 namespace {
@@ -84,7 +84,8 @@ TEST_F(ScreenshotTest, AtAloneSetsHowLongTheRunIs) {
 TEST_F(ScreenshotTest, AnImageThatIsNoSvgIsNamedOnceAndDrawnAsAPlaceholder) {
     const fs::path data = root / "data";
     ASSERT_EQ(std::system(("cp -rL " + std::string(KIVARO_SOURCE_DATA_DIR) + " " + data.string()).c_str()), 0);
-    std::ofstream(data / "images" / "btnplay.svg", std::ios::binary) << "a torn file: no image in it\n" << std::string(500, '\x7f');
+    std::ofstream(data / "images" / "btnplay.svg", std::ios::binary) << "a torn file: no image in it\n"
+                                                                     << std::string(500, '\x7f');
     o.data_dir = data.string();
     ::testing::internal::CaptureStderr();
     const int rc = run_screenshot(o);

@@ -8,9 +8,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -207,7 +207,8 @@ TEST_F(Autoplay, APurposefulPlayerGoesForTheJellyWhereACasualOneTakesWhatComes) 
         int n = 0;
         for (std::uint64_t seed = 1; seed <= 8; ++seed) {
             level(kTwoThrees);
-            for (const Cell c : {Cell{5, 8}, Cell{6, 9}, Cell{7, 9}}) rt.create("gelatina", c.column * kCell, (c.row + 1) * kCell);
+            for (const Cell c : {Cell{5, 8}, Cell{6, 9}, Cell{7, 9}})
+                rt.create("gelatina", c.column * kCell, (c.row + 1) * kCell);
             pilot = make_autoplay(*game, true, player, seed);
             run(200);
             if (!events.empty()) n += kind_at(events.front().cell) == 2;

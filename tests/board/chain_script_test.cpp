@@ -18,8 +18,8 @@ struct Headless {
     std::string dir = kv::testing::make_temp_dir();
     ~Headless() { fs::remove_all(dir); }
     json play(const std::string& args) {
-        const std::string cmd = std::string(KIVARO_BINARY) + " --headless --seed 5 --scene room1 " + args +
-                                " --dump " + dir + "/d.json >/dev/null 2>&1";
+        const std::string cmd = std::string(KIVARO_BINARY) + " --headless --seed 5 --scene room1 " + args + " --dump " + dir +
+                                "/d.json >/dev/null 2>&1";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
         return json::parse(std::ifstream(dir + "/d.json"));
     }
@@ -27,7 +27,10 @@ struct Headless {
 
 // Three cells of one kind, each beside the one before.
 std::optional<std::array<std::pair<int, int>, 3>> find_three(const json& mapa) {
-    auto code = [&](int c, int r) { return (c < 0 || c > 7 || r < 0 || r > 9) ? -1 : mapa[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)].get<int>(); };
+    auto code = [&](int c, int r) {
+        return (c < 0 || c > 7 || r < 0 || r > 9) ? -1
+                                                  : mapa[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)].get<int>();
+    };
     for (int c = 0; c < 8; ++c)
         for (int r = 0; r < 10; ++r) {
             const int k = code(c, r);
@@ -68,7 +71,6 @@ TEST(ChainScript, APressAndADragThroughTwoNeighboursScoresThreeHundred) {
     EXPECT_EQ(after["score"], 300);
     std::vector<std::string> combos;
     for (const json& s : after["sounds"])
-        if (s["frame"].get<int>() > 90 && s["name"].get<std::string>().rfind("snd_combo", 0) == 0)
-            combos.push_back(s["name"]);
+        if (s["frame"].get<int>() > 90 && s["name"].get<std::string>().rfind("snd_combo", 0) == 0) combos.push_back(s["name"]);
     EXPECT_EQ(combos, (std::vector<std::string>{"snd_combo1", "snd_combo2", "snd_combo3"}));
 }

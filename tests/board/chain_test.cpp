@@ -172,8 +172,7 @@ std::vector<GuardCase> guard_cases() {
         {"NoTileUnderThePointer", [](ChainBoard&) {}, ChainBoard::centre_x(5), y}, // an empty cell
     };
     for (const char* kind : kPowerKinds)
-        cases.push_back({std::string("PowerUp_") + kind,
-                         [kind](ChainBoard& b) { b.rt.create(kind, -10000, -10000); }, x, y});
+        cases.push_back({std::string("PowerUp_") + kind, [kind](ChainBoard& b) { b.rt.create(kind, -10000, -10000); }, x, y});
     return cases;
 }
 
@@ -192,15 +191,14 @@ TEST_P(PressGuard, IgnoresThePressWithoutASound) {
     EXPECT_TRUE(combos().empty()); // a falling tile may sound its fall, the press nothing
 }
 
-INSTANTIATE_TEST_SUITE_P(Chain, PressGuard, ::testing::ValuesIn(guard_cases()),
-                         [](const auto& test) { return test.param.name; });
+INSTANTIATE_TEST_SUITE_P(Chain, PressGuard, ::testing::ValuesIn(guard_cases()), [](const auto& test) { return test.param.name; });
 
 TEST_F(ChainBoard, PressOnACagedTileLosesTheChainInTheSameFrame) {
     lay({"5552"});
     place("jaula1", 0, 9);
     press_on(0, 9);
     EXPECT_EQ(played(), std::vector<std::string>{"snd_combo1"}); // it started...
-    EXPECT_EQ(frame_at(0, 9), 5);                                 // ...and was dropped
+    EXPECT_EQ(frame_at(0, 9), 5);                                // ...and was dropped
     EXPECT_EQ(g->contadas, 0);
     drag_to(1, 9);
     EXPECT_EQ(frame_at(1, 9), 5);
@@ -234,8 +232,8 @@ TEST_F(ChainBoard, EveryNeighbourGetsItsLine) {
         const char* kind;
         double dx, dy; // the line's position from the control point
     } cases[] = {
-        {0, 6, "linea_oblicua_1", -32, -32}, {1, 6, "linea_vert", 32, -32},  {2, 6, "linea_oblicua_2", 32, -32},
-        {0, 7, "linea_horiz", -32, 32},      {2, 7, "linea_horiz", 32, 32},  {0, 8, "linea_oblicua_2", -32, 32},
+        {0, 6, "linea_oblicua_1", -32, -32}, {1, 6, "linea_vert", 32, -32},     {2, 6, "linea_oblicua_2", 32, -32},
+        {0, 7, "linea_horiz", -32, 32},      {2, 7, "linea_horiz", 32, 32},     {0, 8, "linea_oblicua_2", -32, 32},
         {1, 8, "linea_vert", 32, 32},        {2, 8, "linea_oblicua_1", 32, 32},
     };
     for (const Case& c : cases) {
@@ -368,8 +366,8 @@ TEST_F(ChainBoard, ANewTileStopsTheChainFromGrowing) {
     lay({"2222"});
     press_on(1, 9);
     drag_to(2, 9);
-    tile(6, 0, 8);          // a feeder's tile lands on column 0...
-    reset_chain_state(*g);  // ...and resets the chain state, as every new tile does
+    tile(6, 0, 8);         // a feeder's tile lands on column 0...
+    reset_chain_state(*g); // ...and resets the chain state, as every new tile does
     rt.sound().clear_log();
     drag_to(3, 9);
     EXPECT_EQ(g->contadas, 2);
@@ -491,7 +489,6 @@ TEST_F(ChainBoard, ConnectorLinesCrackleAlongTheirStrokes) {
         rt.remove(line);
     }
 }
-
 
 TEST_F(ChainBoard, TheCrackleJittersEveryInnerVertexOfBothPassesWithinItsReach) {
     // 70 pixels up and to the right at step 10: inner vertices at 10..60, none on the end.

@@ -24,9 +24,31 @@ struct Grid : GameFixture {
 // is the remainder's at every kind of number.
 TEST(WholeCells, AgreeWithTheRemainderOfADivisionByACell) {
     const double inf = std::numeric_limits<double>::infinity();
-    const double values[] = {0, -0.0, 64, -64, 128, 640, 63.999999, 64.000001, -63.5, 32, 1e-300, 5e-324,
-                             -5e-324, 0x1p52, 0x1p52 + 1, 0x1p53 + 2, 0x1p60, 1e300, -1e300, 64 * 0x1p45 + 32,
-                             std::nextafter(64.0, 0.0), std::nextafter(64.0, 128.0), inf, -inf, std::nan("")};
+    const double values[] = {0,
+                             -0.0,
+                             64,
+                             -64,
+                             128,
+                             640,
+                             63.999999,
+                             64.000001,
+                             -63.5,
+                             32,
+                             1e-300,
+                             5e-324,
+                             -5e-324,
+                             0x1p52,
+                             0x1p52 + 1,
+                             0x1p53 + 2,
+                             0x1p60,
+                             1e300,
+                             -1e300,
+                             64 * 0x1p45 + 32,
+                             std::nextafter(64.0, 0.0),
+                             std::nextafter(64.0, 128.0),
+                             inf,
+                             -inf,
+                             std::nan("")};
     for (double v : values)
         for (double sign : {1.0, -1.0}) EXPECT_EQ(whole_cells(sign * v), std::fmod(sign * v, kCell) == 0) << sign * v;
     for (int i = -2000; i <= 2000; ++i) EXPECT_EQ(whole_cells(i * 0.5), std::fmod(i * 0.5, kCell) == 0) << i * 0.5;
@@ -36,10 +58,16 @@ TEST_F(Grid, CellOfAPosition) {
     struct Case {
         double x, y;
         int column, row;
-    } cases[] = {{0, 64, 0, 0}, {63.9, 127.9, 0, 0}, {448, 640, 7, 9}, {70, 200, 1, 2}, {0, 0, 0, -1}, {0, 63, 0, -1},
-                   // Positions no piece should reach have a cell far off the board.
-                   {std::nan(""), 64, -1000000, -1000000}, {0, 1e300, -1000000, -1000000},
-                   {-std::numeric_limits<double>::infinity(), 64, -1000000, -1000000}};
+    } cases[] = {{0, 64, 0, 0},
+                 {63.9, 127.9, 0, 0},
+                 {448, 640, 7, 9},
+                 {70, 200, 1, 2},
+                 {0, 0, 0, -1},
+                 {0, 63, 0, -1},
+                 // Positions no piece should reach have a cell far off the board.
+                 {std::nan(""), 64, -1000000, -1000000},
+                 {0, 1e300, -1000000, -1000000},
+                 {-std::numeric_limits<double>::infinity(), 64, -1000000, -1000000}};
     for (const auto& c : cases) {
         Cell cell = cell_of(c.x, c.y);
         EXPECT_EQ(cell.column, c.column) << c.x << "," << c.y;

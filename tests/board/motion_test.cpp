@@ -116,8 +116,8 @@ TEST_F(Motion, ATileSlidesOnlyIntoAFreeCellUnderAFloorOfThatSide) {
          3},
         {"a push floor over the free cell", [](Motion& m) { m.place("suelo_empuja_izquierda", 2, 4); }, 2},
         {"a destructible floor over the free cell", [](Motion& m) { m.place("suelo_destruible_izquierda", 2, 4); }, 2},
-        {"a destructible right floor over the cell to the right",
-         [](Motion& m) { m.place("suelo_destruible_derecha", 4, 4); }, 4},
+        {"a destructible right floor over the cell to the right", [](Motion& m) { m.place("suelo_destruible_derecha", 4, 4); },
+         4},
     };
     for (const auto& c : cases) {
         enter_test_scene();
@@ -138,9 +138,9 @@ TEST_F(Motion, ASlideUnderALedgeEndsInThePocketWhateverLiesBeyondIt) {
     // leave the tile unsupported half-way, so the slide also survives a drop of a few pixels.
     struct Case {
         const char* name;
-        int side;                 // -1 left, +1 right
-        const char* beyond;       // what stands in the cell beyond the pocket
-        bool longer_ledge;        // a floor over the cell beyond too
+        int side;           // -1 left, +1 right
+        const char* beyond; // what stands in the cell beyond the pocket
+        bool longer_ledge;  // a floor over the cell beyond too
         int want_column;
     } cases[] = {
         {"a tile beyond", -1, "moviles", false, 2},
@@ -187,10 +187,8 @@ TEST_F(Motion, TheFallLimitEndsATilesSlideButNotAGoldPiecesDrift) {
             dx.push_back(e.x - before);
         }
         EXPECT_EQ(e.vspeed, 16) << kind;
-        if (std::string(kind) == "moviles")
-            EXPECT_EQ(dx, (std::vector<double>{-16, -16, -16, -16, 0, 0})) << kind;
-        else
-            EXPECT_EQ(dx, (std::vector<double>(6, -16))) << kind;
+        if (std::string(kind) == "moviles") EXPECT_EQ(dx, (std::vector<double>{-16, -16, -16, -16, 0, 0})) << kind;
+        else EXPECT_EQ(dx, (std::vector<double>(6, -16))) << kind;
     }
 }
 
@@ -244,8 +242,8 @@ TEST_F(Motion, AFeedersEvery17thPieceIsGoldWhileGoldIsOwed) {
         const char* made;
         int owed_after;
     } cases[] = {
-        {17, 1, "oro", 0},     {34, 0, "moviles", 0}, {34, 2, "oro", 1},  {0, 1, "moviles", 1},
-        {1, 1, "moviles", 1},  {18, 1, "moviles", 1}, {16, 1, "moviles", 1},
+        {17, 1, "oro", 0},    {34, 0, "moviles", 0}, {34, 2, "oro", 1},     {0, 1, "moviles", 1},
+        {1, 1, "moviles", 1}, {18, 1, "moviles", 1}, {16, 1, "moviles", 1},
     };
     for (const auto& c : cases) {
         enter_test_scene();

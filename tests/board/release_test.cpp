@@ -164,11 +164,9 @@ TEST_P(ReleaseLength, JudgesTheChainByItsLength) {
 
 INSTANTIATE_TEST_SUITE_P(Release, ReleaseLength,
                          ::testing::Values(LengthCase{1, 3, nullptr, 0, 0, 0}, LengthCase{2, 2, nullptr, 0, 0, 0},
-                                           LengthCase{3, 2, nullptr, 4, 4, 4},
-                                           LengthCase{4, 2, "powerup_horizontal", 3, 3, 3},
+                                           LengthCase{3, 2, nullptr, 4, 4, 4}, LengthCase{4, 2, "powerup_horizontal", 3, 3, 3},
                                            LengthCase{5, 2, "powerup_vertical", 2, 2, 2},
-                                           LengthCase{6, 2, "powerup_bomba", 2, 1, 2},
-                                           LengthCase{7, 5, "powerup_rayo", 2, 1, 2},
+                                           LengthCase{6, 2, "powerup_bomba", 2, 1, 2}, LengthCase{7, 5, "powerup_rayo", 2, 1, 2},
                                            LengthCase{8, 5, "powerup_rayo", 2, 1, 2}),
                          [](const auto& test) { return "Of" + std::to_string(test.param.length); });
 

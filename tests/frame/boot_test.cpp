@@ -46,7 +46,7 @@ TEST_F(Boot, FirstStartWithoutASaveFile) {
 }
 
 TEST(SaveDigest, IsTheMd5OfTheTotalLessTheOffsetInDecimal) {
-    EXPECT_EQ(save_digest(0, 0), "cfcd208495d565ef66e7dff9f98764da");     // "0"
+    EXPECT_EQ(save_digest(0, 0), "cfcd208495d565ef66e7dff9f98764da");      // "0"
     EXPECT_EQ(save_digest(1500, 500), "a9b7ba70783b617e9998dc4dd82eb3c5"); // "1000"
     EXPECT_EQ(save_digest(0, 7), "74687a12d3915d3c4d83f1af7b3683d5");      // "-7"
 }
@@ -165,10 +165,9 @@ TEST_F(Boot, StartValuesTablesAndGoals) {
     EXPECT_EQ(rt.draw().font_info(g->font_peq)->gap, -8);
 
     // Goals: {level, points, jelly, gold}.
-    const int goals[][4] = {{1, 10000, 0, 0},  {24, 10000, 0, 0}, {25, 10000, 1, 0}, {49, 10000, 1, 0},
-                            {50, 15000, 1, 2}, {52, 15000, 1, 0}, {56, 15000, 0, 3}, {65, 15000, 1, 5},
-                            {66, 15000, 0, 4}, {73, 15000, 0, 3}, {79, 15000, 1, 1}, {90, 15000, 1, 9},
-                            {97, 15000, 1, 8}, {100, 15000, 1, 0}};
+    const int goals[][4] = {{1, 10000, 0, 0},  {24, 10000, 0, 0}, {25, 10000, 1, 0}, {49, 10000, 1, 0}, {50, 15000, 1, 2},
+                            {52, 15000, 1, 0}, {56, 15000, 0, 3}, {65, 15000, 1, 5}, {66, 15000, 0, 4}, {73, 15000, 0, 3},
+                            {79, 15000, 1, 1}, {90, 15000, 1, 9}, {97, 15000, 1, 8}, {100, 15000, 1, 0}};
     for (const auto& row : goals) {
         EXPECT_EQ(g->goal_points(row[0]), row[1]) << row[0];
         EXPECT_EQ(g->goal_jelly(row[0]), row[2]) << row[0];

@@ -100,10 +100,9 @@ TEST_F(Curtains, ALevelWithoutAScenePartsTheCurtainsAgain) {
 }
 
 TEST(MapScene, EachLevelGoesToTheMapThatShowsIt) {
-    const std::pair<double, const char*> cases[] = {
-        {1, "room_mapa1"},  {24, "room_mapa1"},  {25, "room_mapa2"},  {45, "room_mapa2"},
-        {46, "room_mapa3"}, {70, "room_mapa3"},  {71, "room_mapa4"},  {100, "room_mapa4"},
-        {101, "room_mapa4"}};
+    const std::pair<double, const char*> cases[] = {{1, "room_mapa1"},  {24, "room_mapa1"},  {25, "room_mapa2"},
+                                                    {45, "room_mapa2"}, {46, "room_mapa3"},  {70, "room_mapa3"},
+                                                    {71, "room_mapa4"}, {100, "room_mapa4"}, {101, "room_mapa4"}};
     for (const auto& [level, scene] : cases) EXPECT_EQ(map_scene_of(level), scene) << level;
 }
 

@@ -44,8 +44,7 @@ struct HostileSaves : ::testing::Test {
 
     int play(const std::string& prefix = "") {
         const std::string cmd = prefix + std::string(KIVARO_BINARY) + " --headless --seed 3 --level 1 --autoplay" +
-                                " --frames 2500 --save-dir " + dir + " --dump " + dir + "/d.json >" + dir +
-                                "/out.txt 2>&1";
+                                " --frames 2500 --save-dir " + dir + " --dump " + dir + "/d.json >" + dir + "/out.txt 2>&1";
         const int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -67,13 +66,16 @@ TEST_F(HostileSaves, AReadableFileIsKeptAndWrittenWhole) {
     };
     const std::vector<Case> cases = {
         {"binary garbage", noise, {}},
-        {"garbage around keys", noise.substr(0, 300) + "\n[data1]\nscore_nivel_4=900\n" + noise.substr(300, 300),
+        {"garbage around keys",
+         noise.substr(0, 300) + "\n[data1]\nscore_nivel_4=900\n" + noise.substr(300, 300),
          {{"score_nivel_4", "900"}}},
         {"keys repeated", "[data1]\nscore_nivel_2=5\nscore_nivel_2=700\n", {{"score_nivel_2", "700"}}},
         {"a NUL byte", "[data1]\nscore_nivel_1=1\x00x=1\nscore_nivel_3=300\n"s, {{"score_nivel_3", "300"}}},
-        {"crash padding in front", std::string(64, '\0') + "[data1]\nnivel=7\nscore_nivel_3=500\n",
+        {"crash padding in front",
+         std::string(64, '\0') + "[data1]\nnivel=7\nscore_nivel_3=500\n",
          {{"nivel", "7"}, {"score_nivel_3", "500"}}},
-        {"a line longer than a buffer", "[data1]\njunk=" + std::string(194, 'x') + "nivel=42\nscore_nivel_5=50\n",
+        {"a line longer than a buffer",
+         "[data1]\njunk=" + std::string(194, 'x') + "nivel=42\nscore_nivel_5=50\n",
          {{"score_nivel_5", "50"}, {"nivel", "2"}}},
         {"a very long line", "[data1]\nname=\"" + std::string(kv::IniFile::kMaxBytes / 2, 'y') + "\"\n", {}},
         {"CRLF ends of lines", "[data1]\r\nscore_nivel_6=60\r\n", {{"score_nivel_6", "60"}}},
@@ -81,7 +83,8 @@ TEST_F(HostileSaves, AReadableFileIsKeptAndWrittenWhole) {
         {"a torn last line", "[data1]\nscore_nivel_8=80\nmd5=\"abc", {{"score_nivel_8", "80"}}},
         {"a section never closed", "[data1\nscore_nivel_9=90\n", {}},
         {"another section only", "[other]\nkeep=1\n", {}},
-        {"scores not numbers", "[data1]\nscore_nivel_1=abc\nscore_nivel_2=1e999\nscore_nivel_3=nan\n",
+        {"scores not numbers",
+         "[data1]\nscore_nivel_1=abc\nscore_nivel_2=1e999\nscore_nivel_3=nan\n",
          {{"score_nivel_2", "1e999"}, {"score_nivel_3", "nan"}}},
         {"texts with spaces and quotes", "[data1]\nname=\"  a ;b  \"\n", {{"name", "  a ;b  "}}},
         {"60 000 keys", many, {{"key59999", "59999"}}},
@@ -161,14 +164,16 @@ TEST_F(HostileSaves, AFileThatCannotBeReadIsLeftAsItWas) {
         {"a pipe", [&] { ::mkfifo(save.c_str(), 0644); }, ""},
         {"a link to a device", [&] { fs::create_symlink("/dev/zero", save); }, ""},
         {"a link loop", [&] { fs::create_symlink(save, save); }, ""},
-        {"larger than a save can be", [&] {
-             std::ofstream(save) << "[data1]\nnivel=40\n" << std::string(kv::IniFile::kMaxBytes, ';');
-         }, ""},
-        {"no permission to read", [&] {
+        {"larger than a save can be",
+         [&] { std::ofstream(save) << "[data1]\nnivel=40\n"
+                                   << std::string(kv::IniFile::kMaxBytes, ';'); }, ""},
+        {"no permission to read",
+         [&] {
              std::ofstream(save) << "[data1]\nnivel=40\n";
              fs::permissions(save, fs::perms::none);
              fs::permissions(dir, fs::perms::all);
-         }, ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : ""},
+         },
+         ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

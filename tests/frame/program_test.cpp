@@ -11,12 +11,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -85,7 +85,8 @@ TEST_F(Program, FaultsInOptionsOrScriptsExitWithTwoAndTouchNoSave) {
         {"--headless --script " + dir + "/a-folder", "it is a folder", false},
         {"--headless --dump " + dir + "/a-folder", "--dump '" + dir + "/a-folder' is a folder", false},
         {"--headless --dump " + dir + "/nowhere/d.json", "--dump '" + dir + "/nowhere/d.json' cannot be written", false},
-        {"--headless --screenshot " + dir + "/nowhere/s.png", "--screenshot '" + dir + "/nowhere/s.png' cannot be written", false},
+        {"--headless --screenshot " + dir + "/nowhere/s.png", "--screenshot '" + dir + "/nowhere/s.png' cannot be written",
+         false},
         {"--headless --level 0", "--level takes a level from 1 to 100", true},
         {"--headless --level 101", "--level takes a level from 1 to 100", true},
         {"--headless --level 2.5", "--level takes a level from 1 to 100", true},
@@ -98,8 +99,8 @@ TEST_F(Program, FaultsInOptionsOrScriptsExitWithTwoAndTouchNoSave) {
         EXPECT_EQ(output().find("usage:") != std::string::npos, c.usage) << output();
         const std::string out = output(), usage = kv::usage_text();
         // One line that says what is wrong, and the usage after it where it helps.
-        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'),
-                  1 + (c.usage ? std::count(usage.begin(), usage.end(), '\n') : 0)) << out;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1 + (c.usage ? std::count(usage.begin(), usage.end(), '\n') : 0))
+            << out;
         EXPECT_FALSE(fs::exists(dir + "/save/kivaro.ini")) << c.args;
     }
     EXPECT_TRUE(fs::is_empty(dir + "/a-folder"));
@@ -109,8 +110,8 @@ TEST_F(Program, ASaveThatCannotBeWrittenIsReported) {
     // A folder the player cannot write in (as root, the run is made as another user).
     fs::create_directories(dir + "/ro");
     fs::permissions(dir, fs::perms::all);
-    fs::permissions(dir + "/ro", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                     fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir + "/ro", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                                     fs::perms::others_exec);
     const std::string as = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
     if (as.empty()) fs::permissions(dir + "/ro", fs::perms::owner_read | fs::perms::owner_exec);
     const std::string cmd = as + KIVARO_BINARY + " --headless --frames 5 --save-dir " + dir + "/ro >" + dir + "/out.txt 2>&1";
@@ -134,8 +135,8 @@ TEST_F(Program, TheSameSeedAndInputGiveTheSameRunFrameForFrame) {
     // depends on more than the seed and the input (the clock, addresses, unordered
     // containers, memory left unset) shows up as a difference between two runs.
     std::ofstream(dir + "/s.txt") << "200 press 100 300\n205 move 160 300\n207 release 160 300\n2900 back\n";
-    const std::string args = "--headless --seed 9 --scene room4 --autoplay --frames 3000 --script " + dir +
-                             "/s.txt --dump " + dir + "/d.json";
+    const std::string args =
+        "--headless --seed 9 --scene room4 --autoplay --frames 3000 --script " + dir + "/s.txt --dump " + dir + "/d.json";
     ASSERT_EQ(run(args), 0) << output();
     auto a = dump();
     EXPECT_GT(a["score"].get<double>(), 0);
@@ -214,9 +215,7 @@ TEST_F(Program, TroubleWithTheSystemOrTheSaveIsOneLineAndAnExitCodeNeverAnAbort)
 TEST_F(Program, ALevelPlayedByItselfFromItsObjectivesRecordsAWinAndNothingForALoss) {
     // Level 1's open board is won by the autoplay.
     const std::string save = dir + "/save";
-    ASSERT_EQ(run("--headless --seed 1 --save-dir " + save + " --level 1 --autoplay --frames 40000 --dump " +
-                  dir + "/d.json"),
-              0)
+    ASSERT_EQ(run("--headless --seed 1 --save-dir " + save + " --level 1 --autoplay --frames 40000 --dump " + dir + "/d.json"), 0)
         << output();
     auto d = dump();
     EXPECT_EQ(d["scene"], "room_mapa1");
@@ -251,9 +250,8 @@ TEST_F(Program, ALevelPlayedByItselfFromItsObjectivesRecordsAWinAndNothingForALo
 
     // Replay: the result is saved and the same level is played again.
     fs::remove_all(save);
-    ASSERT_EQ(run("--headless --seed 1 --save-dir " + save + " --level 1 --autoplay-replay --frames 4000 --dump " +
-                  dir + "/d.json"),
-              0)
+    ASSERT_EQ(
+        run("--headless --seed 1 --save-dir " + save + " --level 1 --autoplay-replay --frames 4000 --dump " + dir + "/d.json"), 0)
         << output();
     EXPECT_EQ(dump()["scene"], "room1");
     EXPECT_EQ(dump()["globals"]["nivel"], 1);
@@ -273,9 +271,7 @@ TEST_F(Program, FindsItsDataAtRunTimeOrSaysHowToNameIt) {
     EXPECT_EQ(status(lone + " >" + dir + "/out.txt 2>&1"), 1);
     EXPECT_NE(output().find("--data-dir"), std::string::npos) << output();
     EXPECT_EQ(status(lone + " --data-dir " + KIVARO_SOURCE_DATA_DIR + " >" + dir + "/out.txt 2>&1"), 0) << output();
-    EXPECT_EQ(status("KIVARO_DATA_DIR=" + std::string(KIVARO_SOURCE_DATA_DIR) + " " + lone + " >" + dir +
-                     "/out.txt 2>&1"),
-              0)
+    EXPECT_EQ(status("KIVARO_DATA_DIR=" + std::string(KIVARO_SOURCE_DATA_DIR) + " " + lone + " >" + dir + "/out.txt 2>&1"), 0)
         << output();
 }
 
@@ -293,7 +289,9 @@ TEST_F(Program, ExportSoundsWritesEverySoundAsSixteenBitWav) {
         ASSERT_TRUE(f);
         char h[44];
         ASSERT_TRUE(f.read(h, 44));
-        auto u16 = [&](int at) { return unsigned(static_cast<unsigned char>(h[at])) | unsigned(static_cast<unsigned char>(h[at + 1])) << 8; };
+        auto u16 = [&](int at) {
+            return unsigned(static_cast<unsigned char>(h[at])) | unsigned(static_cast<unsigned char>(h[at + 1])) << 8;
+        };
         auto u32 = [&](int at) { return u16(at) | u16(at + 2) << 16; };
         EXPECT_EQ(std::string(h, 4), "RIFF");
         EXPECT_EQ(std::string(h + 8, 8), "WAVEfmt ");
@@ -333,8 +331,12 @@ TEST_F(Program, BrokenDataFilesAreNamedAndExitWithOne) {
         std::function<void()> damage;
         std::vector<std::string> says;
     };
-    auto write = [&](const std::string& file, const std::string& text) { std::ofstream(data + "/" + file, std::ios::binary) << text; };
-    auto append = [&](const std::string& file, const std::string& text) { std::ofstream(data + "/" + file, std::ios::app) << text; };
+    auto write = [&](const std::string& file, const std::string& text) {
+        std::ofstream(data + "/" + file, std::ios::binary) << text;
+    };
+    auto append = [&](const std::string& file, const std::string& text) {
+        std::ofstream(data + "/" + file, std::ios::app) << text;
+    };
     auto replace = [&](const std::string& file, const std::string& from, const std::string& to) {
         std::stringstream text;
         text << std::ifstream(data + "/" + file).rdbuf();
@@ -354,22 +356,31 @@ TEST_F(Program, BrokenDataFilesAreNamedAndExitWithOne) {
         {"a scene listed twice", [&] { append("scenes/scenes.txt", "menu\n"); }, {"scenes.txt:", "'menu' is listed twice"}},
         {"an emptied scene order", [&] { write("scenes/scenes.txt", ""); }, {"scenes/scenes.txt"}},
         {"a listed image's file gone", [&] { fs::remove(data + "/images/btnplay.svg"); }, {"images/images.txt:", "btnplay.svg"}},
-        {"a scene that is a folder", [&] { fs::remove(data + "/scenes/menu.scene"); fs::create_directory(data + "/scenes/menu.scene"); },
+        {"a scene that is a folder",
+         [&] {
+             fs::remove(data + "/scenes/menu.scene");
+             fs::create_directory(data + "/scenes/menu.scene");
+         },
          {"menu.scene", "folder"}},
         {"an emptied image list", [&] { write("images/images.txt", ""); }, {"images/images.txt", "unknown image"}},
         // Found at start-up, with no audio device to render it.
         {"a broken recipe", [&] { append("sounds/effects.txt", "sound snd_cry\nlayer sine gain loud\n"); }, {"effects.txt:"}},
         {"a binary scene", [&] { write("scenes/menu.scene", binary); }, {"menu.scene:1:", "\\x"}},
         // Each named at the line that caused it.
-        {"a listed scene without its file", [&] { append("scenes/scenes.txt", "nosuch\n"); },
+        {"a listed scene without its file",
+         [&] { append("scenes/scenes.txt", "nosuch\n"); },
          {line("scenes/scenes.txt", ""), "nosuch.scene (no such file)"}},
-        {"a sound of a million seconds", [&] { replace("sounds/sounds.txt", "128000", "1000000000"); },
+        {"a sound of a million seconds",
+         [&] { replace("sounds/sounds.txt", "128000", "1000000000"); },
          {line("sounds/sounds.txt", "music_loop"), "from 1 to 300000, not '1000000000'"}},
-        {"a listed effect without a recipe", [&] { append("sounds/sounds.txt", "snd_nuevo 100\n"); },
+        {"a listed effect without a recipe",
+         [&] { append("sounds/sounds.txt", "snd_nuevo 100\n"); },
          {line("sounds/sounds.txt", ""), "'snd_nuevo' has no recipe"}},
-        {"a settings value that is no number", [&] { replace("settings.ini", "integrity_offset=7919", "integrity_offset=x"); },
+        {"a settings value that is no number",
+         [&] { replace("settings.ini", "integrity_offset=7919", "integrity_offset=x"); },
          {line("settings.ini", "integrity_offset"), "not 'x'"}},
-        {"an achievement given twice", [&] { replace("settings.ini", "level9=kivaro-level-009", "level9=kivaro-level-001"); },
+        {"an achievement given twice",
+         [&] { replace("settings.ini", "level9=kivaro-level-009", "level9=kivaro-level-001"); },
          {line("settings.ini", "level9="), "'kivaro-level-001' is given twice"}},
     };
     for (const Case& c : cases) {
@@ -383,6 +394,7 @@ TEST_F(Program, BrokenDataFilesAreNamedAndExitWithOne) {
         // One readable line: no raw bytes of a damaged file, no page of them.
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_LT(said.size(), 220u) << said;
-        EXPECT_TRUE(std::all_of(said.begin(), said.end(), [](char ch) { return ch == '\n' || (ch >= 0x20 && ch < 0x7F); })) << said;
+        EXPECT_TRUE(std::all_of(said.begin(), said.end(), [](char ch) { return ch == '\n' || (ch >= 0x20 && ch < 0x7F); }))
+            << said;
     }
 }

@@ -36,7 +36,7 @@ TEST_F(SaveCopies, ResultSavesOfTenCopiesAtOnceAreAllKept) {
                 ::close(go[1]);
                 char byte;
                 if (::read(go[0], &byte, 1) != 0) ::_exit(5); // all start at the pipe's close
-                file_troubles().clear(); // what earlier tests in this process met
+                file_troubles().clear();                      // what earlier tests in this process met
                 std::optional<QueuedWrites> writes;
                 if (writer) writes.emplace();
                 // Each copy read "nivel" = 1 at its boot and passes ten levels of its own, over

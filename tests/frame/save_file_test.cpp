@@ -39,9 +39,9 @@ TEST_F(SaveFile, PassingALevelUnlocksTheNextOneUpTo100) {
         int level;
         double nivel_after; // -1: "nivel" not written
     } cases[] = {
-        {7, 7, 8},     // the highest unlocked level
-        {8, 7, 8},     // L + 1 equals the highest: the same value again
-        {30, 7, -1},   // an older level leaves it
+        {7, 7, 8},       // the highest unlocked level
+        {8, 7, 8},       // L + 1 equals the highest: the same value again
+        {30, 7, -1},     // an older level leaves it
         {100, 100, 100}, // never 101
         {1, 1, 2},
     };
@@ -111,9 +111,8 @@ TEST(SaveDigest, IsTheMd5OfTheTotalLessTheOffset) {
 }
 
 TEST_F(SaveFile, AnyStoredLevelReadsAsALevelThatExists) {
-    const std::pair<const char*, int> cases[] = {
-        {"30", 30}, {"0", 1}, {"-5", 1}, {"101", 100}, {"1e30", 100}, {"abc", 1},
-        {"7.9", 7}, {"nan", 1}, {"", 1}, {"100", 100}};
+    const std::pair<const char*, int> cases[] = {{"30", 30}, {"0", 1},   {"-5", 1},  {"101", 100}, {"1e30", 100},
+                                                 {"abc", 1}, {"7.9", 7}, {"nan", 1}, {"", 1},      {"100", 100}};
     for (const auto& [stored, level] : cases) {
         write(std::string("[data1]\nnivel=") + stored + "\nmd5=\"x\"\n");
         boot();

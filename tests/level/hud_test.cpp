@@ -171,8 +171,7 @@ TEST_F(GameFixture, TheEyesBlinkOnTheirOwnSequencesOverAndOver) {
     for (int n = 0; n < 2 * 340; ++n) {
         step();
         if (baya.display_frame() != last_baya) baya_frames.push_back(last_baya = baya.display_frame());
-        if (zanahoria.display_frame() != last_zanahoria)
-            zanahoria_frames.push_back(last_zanahoria = zanahoria.display_frame());
+        if (zanahoria.display_frame() != last_zanahoria) zanahoria_frames.push_back(last_zanahoria = zanahoria.display_frame());
         blinks_together += baya.display_frame() == 1 && zanahoria.display_frame() == 1;
     }
     EXPECT_EQ(baya.anim_speed, 0);

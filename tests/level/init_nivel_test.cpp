@@ -49,10 +49,25 @@ TEST_F(LevelStart, GoalsOfTheLevelAndTheGoldCounter) {
         int counters;
         double owed;
     } cases[] = {
-        {1, 0, 0},  {24, 0, 0}, {25, 0, 0}, {49, 0, 0}, {50, 1, 2},   {51, 1, 2},  {56, 1, 3},
-        {65, 1, 5}, {90, 1, 9}, {97, 1, 8}, {98, 0, 0}, {100, 0, 0},
+        {1, 0, 0},
+        {24, 0, 0},
+        {25, 0, 0},
+        {49, 0, 0},
+        {50, 1, 2},
+        {51, 1, 2},
+        {56, 1, 3},
+        {65, 1, 5},
+        {90, 1, 9},
+        {97, 1, 8},
+        {98, 0, 0},
+        {100, 0, 0},
         // Levels outside the table read no gold and nothing outside it.
-        {0, 0, 0},  {101, 0, 0}, {-7, 0, 0}, {50.5, 0, 0}, {1e12, 0, 0}, {NAN, 0, 0},
+        {0, 0, 0},
+        {101, 0, 0},
+        {-7, 0, 0},
+        {50.5, 0, 0},
+        {1e12, 0, 0},
+        {NAN, 0, 0},
     };
     for (const auto& c : cases) {
         enter_test_scene();
@@ -95,13 +110,26 @@ TEST_F(LevelStart, PlacesTheDisplayTheResultsOutOfSightAndTheDecorations) {
         const char* kind;
         double x, y, scale;
     } where[] = {
-        {"trompeta", 444, 3, 1},      {"score", 134, -200, 1},       {"cartel_superado", -10000, -10000, 1},
-        {"ir_a_mapa", -10000, -10000, 1}, {"replay", -10000, -10000, 1}, {"next_level", -10000, -10000, 1},
-        {"cartel_no_superado", -10000, -10000, 1}, {"puntero", -10000, -10000, 1},
-        {"nivel_superado", -10000, -10000, 1}, {"vk_back", -10000, -10000, 1}, {"level", 265, 1210, 1},
-        {"barra", 254, 852, 1},       {"brillito", 5000, 5000, 1},   {"fruta1_juego", 223, 816, 1},
-        {"flechita", 180, 856, 1},    {"flechita_corta", 180, 856, 1}, {"ojos_baya", 226, 752, 0.6},
-        {"ojos_berenjena", 331, 731, 0.5}, {"ojos_manzana_2", 423, 756, 0.5}, {"ojos_zanahoria", 112, 761, 0.7},
+        {"trompeta", 444, 3, 1},
+        {"score", 134, -200, 1},
+        {"cartel_superado", -10000, -10000, 1},
+        {"ir_a_mapa", -10000, -10000, 1},
+        {"replay", -10000, -10000, 1},
+        {"next_level", -10000, -10000, 1},
+        {"cartel_no_superado", -10000, -10000, 1},
+        {"puntero", -10000, -10000, 1},
+        {"nivel_superado", -10000, -10000, 1},
+        {"vk_back", -10000, -10000, 1},
+        {"level", 265, 1210, 1},
+        {"barra", 254, 852, 1},
+        {"brillito", 5000, 5000, 1},
+        {"fruta1_juego", 223, 816, 1},
+        {"flechita", 180, 856, 1},
+        {"flechita_corta", 180, 856, 1},
+        {"ojos_baya", 226, 752, 0.6},
+        {"ojos_berenjena", 331, 731, 0.5},
+        {"ojos_manzana_2", 423, 756, 0.5},
+        {"ojos_zanahoria", 112, 761, 0.7},
     };
     for (const auto& w : where) {
         ASSERT_EQ(rt.count(w.kind), 1) << w.kind;
@@ -128,8 +156,7 @@ TEST_F(LevelStart, MusicFollowsTheSettingAndTheMenuMusicStops) {
         const char* events;
         int button_frame;
     } cases[] = {
-        {"from the map", 1, true, false,
-         "stop music_menu_y_mapa; loop music_loop; fade music_loop 1 1; ", 0},
+        {"from the map", 1, true, false, "stop music_menu_y_mapa; loop music_loop; fade music_loop 1 1; ", 0},
         {"nothing playing", 1, false, false, "loop music_loop; fade music_loop 1 1; ", 0},
         {"replayed, the level music faded out", 1, false, true, "fade music_loop 1 2500; ", 0},
         {"music off, from the map", 0, true, false, "stop music_menu_y_mapa; ", 1},

@@ -48,8 +48,7 @@ TEST(UnplayableLevels, AreRefusedWithTheFileAndTheLineOfTheFault) {
         // The last grid row is the wall below the board; line 26 places the controller.
         {"no floor", replace_all(room, "W W W W W W W W W W\nend", ". . . . . . . . . .\nend"), 26, "none at 0 704"},
         {"no left wall", replace_all(room, "\nW T", "\n. T"), 26, "none at -64 64"},
-        {"a hole in the roof", replace_all(room, "grid -64 -128\nW W W W", "grid -64 -128\nW W W ."), 11,
-         "projectile escapes"},
+        {"a hole in the roof", replace_all(room, "grid -64 -128\nW W W W", "grid -64 -128\nW W W ."), 11, "projectile escapes"},
         {"gold off the grid", room + "oro 37 100\n", 32, "stands on no cell"},
         {"a tile below the walls", room + "moviles 64 768\n", 32, "outside the board"},
         {"jelly beside the walls", room + "gelatina -128 320\n", 32, "outside the board"},

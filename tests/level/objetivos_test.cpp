@@ -31,10 +31,18 @@ TEST(GoalCard, OneForEachCombinationOfGoalsAndNoneForAnyOther) {
         double points, jelly, gold;
         const char* card;
     } cases[] = {
-        {10000, 0, 0, "10000"},          {10000, 1, 0, "10000_hielo"},        {10000, 0, 1, "10000_dinero"},
-        {10000, 1, 9, "10000_dinero_hielo"}, {15000, 0, 0, "15000"},          {15000, 1, 0, "15000_hielo"},
-        {15000, 0, 3, "15000_dinero"},   {15000, 1, 2, "15000_dinero_hielo"}, {12000, 0, 0, ""},
-        {10000, 2, 0, ""},               {15000, 0, -1, ""},                  {INFINITY, 0, 0, ""},
+        {10000, 0, 0, "10000"},
+        {10000, 1, 0, "10000_hielo"},
+        {10000, 0, 1, "10000_dinero"},
+        {10000, 1, 9, "10000_dinero_hielo"},
+        {15000, 0, 0, "15000"},
+        {15000, 1, 0, "15000_hielo"},
+        {15000, 0, 3, "15000_dinero"},
+        {15000, 1, 2, "15000_dinero_hielo"},
+        {12000, 0, 0, ""},
+        {10000, 2, 0, ""},
+        {15000, 0, -1, ""},
+        {INFINITY, 0, 0, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(goal_card(c.points, c.jelly, c.gold), c.card) << c.card;
 }
@@ -43,8 +51,7 @@ TEST_F(Objectives, ShowsTheLevelsCardTheTotalAndTheLevelAndPostsTheTotal) {
     std::ofstream(save_path()) << "[data1]\nscore_nivel_1=12000\nscore_nivel_100=15500.5\nmd5=\"x\"\n";
     games.is_available = true;
     const std::pair<double, const char*> cases[] = {
-        {1, "10000"}, {24, "10000"}, {25, "10000_hielo"}, {56, "15000_dinero"}, {65, "15000_dinero_hielo"},
-        {100, "15000_hielo"}};
+        {1, "10000"}, {24, "10000"}, {25, "10000_hielo"}, {56, "15000_dinero"}, {65, "15000_dinero_hielo"}, {100, "15000_hielo"}};
     for (const auto& [level, kind] : cases) {
         games.calls.clear();
         enter(level);

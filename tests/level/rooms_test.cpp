@@ -35,8 +35,8 @@ std::vector<std::string> all_rooms() {
 }
 const std::vector<std::string> kRoomNames = all_rooms();
 // One level of every kind of board, for the longer played test.
-const char* kPlayedRooms[] = {"room1", "room6", "room7", "room10", "room13", "room15", "room18",
-                              "room24", "room50", "room59", "room77", "room99"};
+const char* kPlayedRooms[] = {"room1",  "room6",  "room7",  "room10", "room13", "room15",
+                              "room18", "room24", "room50", "room59", "room77", "room99"};
 
 } // namespace
 
@@ -126,8 +126,8 @@ TEST_F(Rooms, EveryPocketUnderALedgeStandsOnSomethingSolid) {
             for (const std::string& f : floors) ledge |= p.kind == f;
             if (!ledge) continue;
             // The pocket under the ledge is filled from the side; what holds it up must not go.
-            EXPECT_TRUE(solid_at(p.x, p.y + 2 * kCell)) << room << ": the pocket under the ledge at " << p.x << ","
-                                                        << p.y << " stands over a column";
+            EXPECT_TRUE(solid_at(p.x, p.y + 2 * kCell))
+                << room << ": the pocket under the ledge at " << p.x << "," << p.y << " stands over a column";
         }
     }
 }

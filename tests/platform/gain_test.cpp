@@ -15,10 +15,10 @@ TEST(GainRamp, FadeReachesItsTargetOnTheLastFrameAndStaysThere) {
     r.ramp_to(0, 100);
     auto a = loud(100);
     r.apply(a.data(), 100, 2);
-    EXPECT_EQ(a[0], 9900);    // the first frame already one step down
-    EXPECT_EQ(a[1], 9900);    // both channels alike
-    EXPECT_EQ(a[98], 5000);   // half-way
-    EXPECT_EQ(a[198], 0);     // the last frame on the target
+    EXPECT_EQ(a[0], 9900);  // the first frame already one step down
+    EXPECT_EQ(a[1], 9900);  // both channels alike
+    EXPECT_EQ(a[98], 5000); // half-way
+    EXPECT_EQ(a[198], 0);   // the last frame on the target
     EXPECT_FALSE(r.ramping());
     auto b = loud(10);
     r.apply(b.data(), 10, 2);
@@ -63,7 +63,7 @@ TEST(GainRamp, SilentSoundCanBeFadedBack) {
 
 TEST(GainRamp, FloatSamplesAndOutOfRangeTargets) {
     GainRamp r;
-    r.ramp_to(3.0, 0); // clamped to 1
+    r.ramp_to(3.0, 0);  // clamped to 1
     r.ramp_to(-1.0, 2); // clamped to 0
     std::vector<float> s = {1, 1, 1, 1};
     r.apply(s.data(), 2, 2);

@@ -6,8 +6,8 @@
 #include "support/game_fixture.h"
 
 #include <csignal>
-#include <iostream>
 #include <filesystem>
+#include <iostream>
 #include <random>
 #include <string>
 #include <sys/wait.h>

@@ -80,8 +80,8 @@ TEST_F(IniTest, DamagedFileIsReadAroundItsBadLines) {
     IniFile f;
     ASSERT_TRUE(f.open(path()));
     EXPECT_EQ(f.read_real("data1", "nivel", 1), 12);
-    EXPECT_EQ(f.read_real("data1", "eula", 5), 5);           // empty value: the default
-    EXPECT_EQ(f.read_real("data1", "score_nivel_1", 0), 0);  // not a number: the default
+    EXPECT_EQ(f.read_real("data1", "eula", 5), 5);          // empty value: the default
+    EXPECT_EQ(f.read_real("data1", "score_nivel_1", 0), 0); // not a number: the default
     EXPECT_EQ(f.read_string("data1", "md5", "nah"), "ok");
     f.write_real("data1", "nivel", 13);
     EXPECT_TRUE(f.close());
@@ -142,8 +142,7 @@ int in_child(const std::function<int()>& body, bool as_nobody) {
 }
 
 // The value every key reads as.
-std::map<std::pair<std::string, std::string>, std::string> values(const std::string& text,
-                                                                  const std::vector<std::string>& keys) {
+std::map<std::pair<std::string, std::string>, std::string> values(const std::string& text, const std::vector<std::string>& keys) {
     IniFile f;
     f.parse(text);
     std::map<std::pair<std::string, std::string>, std::string> out;
@@ -156,21 +155,31 @@ std::map<std::pair<std::string, std::string>, std::string> values(const std::str
 TEST_F(IniTest, AFileThatCannotBeReadIsNeverWrittenOverAndSaidOnce) {
     struct Case {
         const char* name;
-        std::function<void(const std::string&)> make; // makes the file at the path
+        std::function<void(const std::string&)> make;         // makes the file at the path
         std::function<std::string(const std::string&)> state; // what must not change
     };
-    auto content = [](const std::string& p) { std::stringstream ss; ss << std::ifstream(p).rdbuf(); return ss.str(); };
+    auto content = [](const std::string& p) {
+        std::stringstream ss;
+        ss << std::ifstream(p).rdbuf();
+        return ss.str();
+    };
     const std::vector<Case> cases = {
-        {"a folder", [](const std::string& p) { fs::create_directory(p); std::ofstream(p + "/inside") << "x"; },
+        {"a folder",
+         [](const std::string& p) {
+             fs::create_directory(p);
+             std::ofstream(p + "/inside") << "x";
+         },
          [](const std::string& p) { return std::to_string(fs::is_directory(p)) + std::to_string(fs::exists(p + "/inside")); }},
         {"a pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
          [](const std::string& p) { return std::to_string(fs::is_fifo(p)); }},
         {"a link to a device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
          [](const std::string& p) { return fs::read_symlink(p).string(); }},
-        {"too large", [](const std::string& p) {
+        {"too large",
+         [](const std::string& p) {
              std::ofstream o(p);
              o << "[data1]\nnivel=40\n" << std::string(IniFile::kMaxBytes, '#') << "\n";
-         }, [](const std::string& p) { return std::to_string(fs::file_size(p)); }},
+         },
+         [](const std::string& p) { return std::to_string(fs::file_size(p)); }},
         {"a link loop", [](const std::string& p) { fs::create_symlink(p, p); },
          [](const std::string& p) { return fs::read_symlink(p).string(); }},
     };
@@ -199,12 +208,15 @@ TEST_F(IniTest, AFileThatCannotBeReadIsNeverWrittenOverAndSaidOnce) {
     std::ofstream(p) << "[data1]\nnivel=55\n";
     fs::permissions(p, fs::perms::none);
     fs::permissions(dir, fs::perms::all);
-    EXPECT_EQ(in_child([&] {
-        IniFile f;
-        if (f.open(p) || !f.refused()) return 1;
-        f.write_real("data1", "nivel", 2);
-        return f.close() ? 2 : 0;
-    }, true), 0);
+    EXPECT_EQ(in_child(
+                  [&] {
+                      IniFile f;
+                      if (f.open(p) || !f.refused()) return 1;
+                      f.write_real("data1", "nivel", 2);
+                      return f.close() ? 2 : 0;
+                  },
+                  true),
+              0);
     fs::permissions(p, fs::perms::owner_read);
     EXPECT_EQ(content(p), "[data1]\nnivel=55\n");
 }
@@ -271,8 +283,7 @@ TEST_F(IniTest, ReadingThenWritingKeepsEveryKeyAsItWas) {
     }
     IniFile h;
     h.open(path());
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        EXPECT_EQ(h.read_string("data1", "k" + std::to_string(i), "<none>"), texts[i]);
+    for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(h.read_string("data1", "k" + std::to_string(i), "<none>"), texts[i]);
     EXPECT_EQ(h.read_string("data1", "md5", "nah"), "");
 }
 
@@ -405,15 +416,18 @@ TEST_F(IniTest, AFailedWriteIsReportedAndLeavesTheOldFile) {
 
     // A full disk, as a file size limit: the old file stands and no temporary is left.
     write("[data1]\nnivel=4\n");
-    EXPECT_EQ(in_child([&] {
-        ::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim{8, 8};
-        ::setrlimit(RLIMIT_FSIZE, &lim);
-        IniFile g;
-        g.open(path());
-        g.write_string("data1", "md5", std::string(100, 'f'));
-        return g.close() ? 1 : g.error().find("File too large") == std::string::npos ? 2 : 0;
-    }, false), 0);
+    EXPECT_EQ(in_child(
+                  [&] {
+                      ::signal(SIGXFSZ, SIG_IGN);
+                      rlimit lim{8, 8};
+                      ::setrlimit(RLIMIT_FSIZE, &lim);
+                      IniFile g;
+                      g.open(path());
+                      g.write_string("data1", "md5", std::string(100, 'f'));
+                      return g.close() ? 1 : g.error().find("File too large") == std::string::npos ? 2 : 0;
+                  },
+                  false),
+              0);
     EXPECT_EQ(read(), "[data1]\nnivel=4\n");
     EXPECT_FALSE(fs::exists(path() + ".tmp"));
 

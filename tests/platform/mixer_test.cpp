@@ -113,9 +113,7 @@ TEST(Mixer, TheBusiestMomentStaysBelowFullScale) {
     SoundBank bank;
     bank.load(list, data + "/sounds", music_dirs(data));
     Mixer m;
-    auto play = [&](const std::string& name, bool loop = false) {
-        m.play(name, bank.open(name), loop, 1.0, bank.bus(name));
-    };
+    auto play = [&](const std::string& name, bool loop = false) { m.play(name, bank.open(name), loop, 1.0, bank.bus(name)); };
     // A single sound passes the limiter untouched, at its level less the headroom.
     play("snd_combo1");
     double single = 0;

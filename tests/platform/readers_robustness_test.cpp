@@ -17,9 +17,10 @@ namespace {
 
 // Text made of the pieces these files are made of, shuffled, cut and mixed with noise.
 std::string garbage(std::mt19937& gen) {
-    static const char* pieces[] = {"[", "]", "data1", "=", "\n", " ", "#", ";", "\"", "nivel", "1e309", "-",
-                                   "legend", "grid", "end", "moviles", "0", "64", ".", "T", "press", "\r\n",
-                                   "\t", "\\", "size", "frame=", "visible=2", "99999999999999999999"};
+    static const char* pieces[] = {"[",    "]",       "data1", "=",     "\n",     " ",         "#",
+                                   ";",    "\"",      "nivel", "1e309", "-",      "legend",    "grid",
+                                   "end",  "moviles", "0",     "64",    ".",      "T",         "press",
+                                   "\r\n", "\t",      "\\",    "size",  "frame=", "visible=2", "99999999999999999999"};
     std::string s;
     const int n = static_cast<int>(gen() % 200);
     for (int i = 0; i < n; ++i) {

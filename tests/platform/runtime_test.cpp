@@ -169,8 +169,8 @@ TEST(Ease, CurvesMatchTheirFormulas) {
     for (const auto& cs : cases)
         EXPECT_NEAR(ease(cs.id, cs.t, b, c, d), cs.want, 1e-9) << "ease " << static_cast<int>(cs.id) << " at " << cs.t;
     // Every curve starts at b and ends at b + c.
-    for (Ease id : {Ease::linear, Ease::quartic_in, Ease::quintic_in, Ease::quartic_in_out, Ease::quintic_out,
-                    Ease::bounce_out, Ease::cubic_out_in}) {
+    for (Ease id : {Ease::linear, Ease::quartic_in, Ease::quintic_in, Ease::quartic_in_out, Ease::quintic_out, Ease::bounce_out,
+                    Ease::cubic_out_in}) {
         EXPECT_NEAR(ease(id, 0, b, c, d), b, 1e-9) << static_cast<int>(id);
         EXPECT_NEAR(ease(id, d, b, c, d), b + c, 1e-9) << static_cast<int>(id);
     }
@@ -363,7 +363,7 @@ TEST_F(RuntimeTest, DrawingByDepthAndTheGlobalStatePersists) {
     const auto& cmds = rt.draw().commands();
     ASSERT_EQ(cmds.size(), 3u);
     EXPECT_EQ(cmds[0].type, DrawCmd::Type::image); // depth 5 first
-    EXPECT_EQ(cmds[1].text, "again");             // depth 0
+    EXPECT_EQ(cmds[1].text, "again");              // depth 0
     EXPECT_EQ(cmds[1].colour, kWhite);
     EXPECT_EQ(cmds[2].text, "hi"); // depth -5 on top
     rt.step();

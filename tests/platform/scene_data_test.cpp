@@ -97,8 +97,8 @@ TEST(Script, TimedInputAndItsFaults) {
     ASSERT_EQ(events.size(), 4u);
     EXPECT_EQ(events[0].type, ScriptEvent::Type::back); // in frame order
     EXPECT_EQ(events[2].x, 96.5);
-    const char* bad[] = {"press 1 2\n", "0 press 1 2\n", "5 jump 1 2\n", "5 press 1\n", "5 back now\n", "5 move x 2\n",
-                         "1.5 back\n"};
+    const char* bad[] = {"press 1 2\n",  "0 press 1 2\n", "5 jump 1 2\n", "5 press 1\n",
+                         "5 back now\n", "5 move x 2\n",  "1.5 back\n"};
     for (const char* text : bad) {
         try {
             parse_script("s.txt", std::string("1 back\n") + text);
@@ -140,9 +140,13 @@ TEST(Options, BadOptionsAreRefused) {
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(*o.seed, 3u);
     EXPECT_EQ(o.frames, 20);
-    for (auto args : std::vector<std::vector<std::string>>{
-             {"--frames"}, {"--frames", "-1"}, {"--frames", "2.5"}, {"--seed", "x"}, {"--nope"},
-             {"--scene", "../etc"}, {"--scale", "0"}})
+    for (auto args : std::vector<std::vector<std::string>>{{"--frames"},
+                                                           {"--frames", "-1"},
+                                                           {"--frames", "2.5"},
+                                                           {"--seed", "x"},
+                                                           {"--nope"},
+                                                           {"--scene", "../etc"},
+                                                           {"--scale", "0"}})
         EXPECT_THROW(parse(args), UsageError) << args[0];
 }
 

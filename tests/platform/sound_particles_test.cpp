@@ -29,8 +29,8 @@ TEST(Sound, PlayingFollowsTheGameClockAndFadesKeepPlaying) {
     EXPECT_FALSE(s.is_playing("music_loop"));
     std::vector<std::string> events;
     for (const auto& e : s.log()) events.push_back(e.name + " " + e.event);
-    EXPECT_EQ(events, (std::vector<std::string>{"snd_caida1 play", "music_loop loop", "music_loop fade",
-                                                "music_loop fade", "all stop"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"snd_caida1 play", "music_loop loop", "music_loop fade", "music_loop fade", "all stop"}));
     s.set_logging(false);
     s.play("snd_caida1");
     EXPECT_TRUE(s.is_playing("snd_caida1")); // not logged, still played

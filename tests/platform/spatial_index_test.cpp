@@ -14,8 +14,8 @@ using namespace kv;
 namespace {
 
 bool overlap(const Box& a, const Box& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom &&
-           a.left < a.right && a.top < a.bottom && b.left < b.right && b.top < b.bottom;
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom && a.left < a.right && a.top < a.bottom &&
+           b.left < b.right && b.top < b.bottom;
 }
 
 // The plain definitions, over every live entity in order.
@@ -89,11 +89,16 @@ struct SpatialIndexTest : ::testing::Test {
     double coord() {
         // Mostly on and near the lattice, sometimes fractional, on cell edges or far away.
         switch (std::uniform_int_distribution<int>(0, 9)(rng)) {
-        case 0: return -10000;
-        case 1: return std::uniform_real_distribution<double>(-3000, 3000)(rng);
-        case 2: return 64.0 * std::uniform_int_distribution<int>(-3, 16)(rng) + 0.5;
-        case 3: return 64.0 * std::uniform_int_distribution<int>(-3, 16)(rng) - 1e-9;
-        default: return 16.0 * std::uniform_int_distribution<int>(-12, 64)(rng);
+        case 0:
+            return -10000;
+        case 1:
+            return std::uniform_real_distribution<double>(-3000, 3000)(rng);
+        case 2:
+            return 64.0 * std::uniform_int_distribution<int>(-3, 16)(rng) + 0.5;
+        case 3:
+            return 64.0 * std::uniform_int_distribution<int>(-3, 16)(rng) - 1e-9;
+        default:
+            return 16.0 * std::uniform_int_distribution<int>(-12, 64)(rng);
         }
     }
     int pick(std::size_t n) { return std::uniform_int_distribution<int>(0, static_cast<int>(n) - 1)(rng); }
@@ -106,14 +111,30 @@ struct SpatialIndexTest : ::testing::Test {
         Entity* e = any();
         switch (pick(11)) {
         case 0:
-        case 1: rt.create(kinds[static_cast<std::size_t>(pick(kinds.size()))], coord(), coord()); break;
-        case 2: if (e) rt.remove(*e); break;
-        case 3: if (e) e->x = coord(); break;
-        case 4: if (e) e->y += 1; break;
-        case 5: if (e) e->xscale = std::vector<double>{1, -1, 0.5, 2, 0}[static_cast<std::size_t>(pick(5))]; break;
-        case 6: if (e) e->image = std::vector<int>{-1, images[0], images[1], images[2], images[3]}[static_cast<std::size_t>(pick(5))]; break;
-        case 7: if (e) rt.turn_into(*e, rt.kind_name(kinds[static_cast<std::size_t>(pick(kinds.size()))])); break;
-        case 8: if (e) Runtime::snap(*e); break;
+        case 1:
+            rt.create(kinds[static_cast<std::size_t>(pick(kinds.size()))], coord(), coord());
+            break;
+        case 2:
+            if (e) rt.remove(*e);
+            break;
+        case 3:
+            if (e) e->x = coord();
+            break;
+        case 4:
+            if (e) e->y += 1;
+            break;
+        case 5:
+            if (e) e->xscale = std::vector<double>{1, -1, 0.5, 2, 0}[static_cast<std::size_t>(pick(5))];
+            break;
+        case 6:
+            if (e) e->image = std::vector<int>{-1, images[0], images[1], images[2], images[3]}[static_cast<std::size_t>(pick(5))];
+            break;
+        case 7:
+            if (e) rt.turn_into(*e, rt.kind_name(kinds[static_cast<std::size_t>(pick(kinds.size()))]));
+            break;
+        case 8:
+            if (e) Runtime::snap(*e);
+            break;
         case 9:
             // A frame: speeds and eased moves move things from inside the runtime.
             if (e) e->vspeed = 7;

@@ -78,9 +78,8 @@ TEST(Sounds, EveryListedSoundRendersAudiblyAtItsListedLength) {
         const auto all = left(pcm);
         EXPECT_GT(rms(all), 0.005) << "heard, not a whisper";
         EXPECT_GT(rms(left(pcm, 0, pcm.frames() / 4)), 0.002) << "sounds from its start";
-        const double peak = std::abs(*std::max_element(all.begin(), all.end(), [](double a, double b) {
-            return std::abs(a) < std::abs(b);
-        }));
+        const double peak =
+            std::abs(*std::max_element(all.begin(), all.end(), [](double a, double b) { return std::abs(a) < std::abs(b); }));
         EXPECT_LT(peak, 0.95) << "below full scale before the mix";
         if (!loops(s.name)) {
             EXPECT_LT(std::abs(all.back()), 0.001) << "a sound that ends, ends on silence, without a click";
@@ -150,7 +149,8 @@ void expect_seamless(const Pcm& pcm) {
     const std::size_t n = pcm.frames();
     std::vector<double> steps;
     for (std::size_t i = 1; i < n; ++i)
-        for (std::size_t c = 0; c < 2; ++c) steps.push_back(std::abs(double(pcm.samples[2 * i + c]) - pcm.samples[2 * (i - 1) + c]));
+        for (std::size_t c = 0; c < 2; ++c)
+            steps.push_back(std::abs(double(pcm.samples[2 * i + c]) - pcm.samples[2 * (i - 1) + c]));
     const auto at = steps.begin() + std::ptrdiff_t(steps.size() * 999 / 1000);
     std::nth_element(steps.begin(), at, steps.end());
     for (std::size_t c = 0; c < 2; ++c) {
@@ -249,7 +249,8 @@ TEST(Synth, MusicMovedOnUndecodedReadsWhatItWouldHaveRead) {
     const auto total = static_cast<std::size_t>(whole->frames());
     std::vector<float> all(2 * total);
     ASSERT_EQ(whole->read(all.data(), total), total);
-    for (const std::size_t at : {std::size_t(0), std::size_t(1), std::size_t(4095), std::size_t(100000), total / 2, total - 300}) {
+    for (const std::size_t at :
+         {std::size_t(0), std::size_t(1), std::size_t(4095), std::size_t(100000), total / 2, total - 300}) {
         SCOPED_TRACE(at);
         auto s = OggStream::open(path);
         std::size_t moved = 0;

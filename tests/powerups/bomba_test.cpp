@@ -18,9 +18,7 @@ struct PowerupBomb : PowerupBoard {
         bomb = place("powerup_bomba", 3, 8).id;
         rt.sound().play("snd_tic_tac"); // as the chain that left it does
     }
-    std::uint64_t tile_at(int column, int row) {
-        return rt.at_point("moviles", column * kCell + 32, (row + 1) * kCell + 32)->id;
-    }
+    std::uint64_t tile_at(int column, int row) { return rt.at_point("moviles", column * kCell + 32, (row + 1) * kCell + 32)->id; }
 };
 
 } // namespace

@@ -115,8 +115,7 @@ TEST_F(PowerupLine, GoingOffWhileMovingKeepsTheOtherSpeedInTheTurnedProjectileOn
         const char* made;
         double turned_h, turned_v, made_h, made_v;
     } cases[] = {
-        {"horizontal still falling",
-         [](PowerupLine& t) { t.rt.set_timer(t.place("powerup_horizontal", 1, 0), 0, 8); }, 8,
+        {"horizontal still falling", [](PowerupLine& t) { t.rt.set_timer(t.place("powerup_horizontal", 1, 0), 0, 8); }, 8,
          "power_derecha", "power_izquierda", 20, 16, -20, 0},
         {"vertical still sliding",
          [](PowerupLine& t) {
@@ -124,8 +123,7 @@ TEST_F(PowerupLine, GoingOffWhileMovingKeepsTheOtherSpeedInTheTurnedProjectileOn
              t.place("suelo_empuja_izquierda", 5, 7);
              t.rt.set_timer(t.place("powerup_vertical", 6, 8), 0, 5);
          },
-         5,
-         "power_abajo", "power_arriba", -16, 20, 0, -20},
+         5, "power_abajo", "power_arriba", -16, 20, 0, -20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

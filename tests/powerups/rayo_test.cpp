@@ -58,7 +58,7 @@ TEST_F(PowerupLightning, StrikesEveryUnselectedTileOfItsKindOnTheBoardForTwoHund
     EXPECT_EQ(count("moviles"), 6); // 9 less the three struck
     EXPECT_TRUE(there(above));
     EXPECT_TRUE(there(selected));
-    EXPECT_EQ(count("jaula1"), 1);   // the caged tile went, the cage stays
+    EXPECT_EQ(count("jaula1"), 1); // the caged tile went, the cage stays
     EXPECT_EQ(count("gelatina"), 0);
 }
 
@@ -133,9 +133,9 @@ TEST(PowerupDrawLightning, PointsEveryStepNearTheLineOverGlowDiscsAndBlendingLef
         double sx, sy, ex, ey;
         int inner; // vertices between the two ends
     } cases[] = {
-        {0, 0, 100, 0, 6},     {50, 200, 50, 20, 11}, {10, 10, -50, 90, 6}, // length 100
-        {0, 0, 30, 0, 1},      {0, 0, 31, 0, 2},      {5, 5, 5, 20, 0},     // length 15: ends only
-        {0, 0, 6, 8, 0},       {40, 40, 40, 40, 0},
+        {0, 0, 100, 0, 6}, {50, 200, 50, 20, 11}, {10, 10, -50, 90, 6}, // length 100
+        {0, 0, 30, 0, 1},  {0, 0, 31, 0, 2},      {5, 5, 5, 20, 0},     // length 15: ends only
+        {0, 0, 6, 8, 0},   {40, 40, 40, 40, 0},
     };
     int left = 0, right = 0;
     for (const Case& c : cases) {

@@ -29,7 +29,8 @@ TEST_F(Screens, HelpBringsItsGoButtonAfterFiveSecondsAndGoesToTheFirstMap) {
 }
 
 TEST_F(Screens, TheFinalPictureStartsOverAndTheMapsLockAgain) {
-    start("room_pantalla_final", {{"nivel", 100}, {"estrellas_nivel_1", 3}, {"estrellas_nivel_30", 2}, {"score_nivel_30", 9000}, {"achiv30", 1}});
+    start("room_pantalla_final",
+          {{"nivel", 100}, {"estrellas_nivel_1", 3}, {"estrellas_nivel_30", 2}, {"score_nivel_30", 9000}, {"achiv30", 1}});
     Entity* text = rt.first("texto_final");
     EXPECT_EQ(text->y, 910);
     step(100);

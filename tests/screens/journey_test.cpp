@@ -40,8 +40,7 @@ TEST_F(Journey, FromAFreshSaveTheAutoplayGoesThroughLevelOneBackToAMap) {
         s.step();
         if (s.rt.scene() != scenes.back()) scenes.push_back(s.rt.scene());
     }
-    ASSERT_EQ(scenes, (std::vector<std::string>{"init", "menu", "room_ayuda", "room_mapa1", "objetivos", "room1",
-                                                "room_mapa1"}));
+    ASSERT_EQ(scenes, (std::vector<std::string>{"init", "menu", "room_ayuda", "room_mapa1", "objetivos", "room1", "room_mapa1"}));
     const long long back_on_map = s.rt.frame();
 
     // The same run from the command line, stopped a moment after it reached the map: the dump

@@ -57,8 +57,8 @@ TEST_F(Maps, LocksAndStarsFollowTheSaveFile) {
         const auto [x, y] = placed("room_mapa1", button(n));
         bool greyed = false;
         for (const DrawCmd& c : rt.draw().commands())
-            greyed |= c.type == DrawCmd::Type::image && c.image == button_image && c.frame == n - 1 && c.x == x &&
-                      c.y == y && c.colour != kWhite;
+            greyed |= c.type == DrawCmd::Type::image && c.image == button_image && c.frame == n - 1 && c.x == x && c.y == y &&
+                      c.colour != kWhite;
         EXPECT_TRUE(greyed) << n;
     }
 
@@ -195,9 +195,21 @@ TEST_F(Maps, APressOnADiscGoesToItsNearestButtonAndToOneOnly) {
         };
         const double r = 27, q = 19; // on the disc, near its rim; then off it, in and out of the square
         for (auto [n, b] : buttons) {
-            for (auto [dx, dy] : {std::pair{0.0, 0.0}, {r, 0.0}, {-r, 0.0}, {0.0, r}, {0.0, -r}, {q, q}, {-q, -q},
-                                  {q, -q}, {-q, q}, {31.0, 0.0}, {-31.0, 31.0}, {33.0, 0.0}, {0.0, -33.0},
-                                  {47.0, 0.0}, {0.0, 49.0}}) {
+            for (auto [dx, dy] : {std::pair{0.0, 0.0},
+                                  {r, 0.0},
+                                  {-r, 0.0},
+                                  {0.0, r},
+                                  {0.0, -r},
+                                  {q, q},
+                                  {-q, -q},
+                                  {q, -q},
+                                  {-q, q},
+                                  {31.0, 0.0},
+                                  {-31.0, 31.0},
+                                  {33.0, 0.0},
+                                  {0.0, -33.0},
+                                  {47.0, 0.0},
+                                  {0.0, 49.0}}) {
                 const double x = b->x + dx, y = b->y + dy;
                 expect_press(x, y, nearest(x, y));
             }

@@ -2,12 +2,12 @@
 // is away waits in the queue file and is sent once it is back; nothing is lost or sent twice.
 #include "app/scores_client.h"
 #include "app/scores_files.h"
-#include "support/recorded_runs.h"
 #include "server/scores_server.h"
 #include "server/store.h"
+#include "support/recorded_runs.h"
 
-#include <httplib.h>
 #include <arpa/inet.h>
+#include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -62,7 +62,7 @@ std::string text_of(const std::string& path) {
 }
 
 mode_t mode_of(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     stat(path.c_str(), &st);
     return st.st_mode & 0777;
 }

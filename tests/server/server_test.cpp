@@ -85,22 +85,32 @@ struct ServerTest : ::testing::TestWithParam<Backend> {
 
 TEST_P(ServerTest, PlayersJoinWithUniqueNames) {
     EXPECT_EQ(join(kAna, "  Ana  "), 201);
-    EXPECT_EQ(store->player(kAna.id)->name, "Ana"); // trimmed
+    EXPECT_EQ(store->player(kAna.id)->name, "Ana");              // trimmed
     EXPECT_NE(store->player(kAna.id)->secret_hash, kAna.secret); // never the secret itself
     EXPECT_EQ(join(kAna, "Ana"), 200);
     EXPECT_EQ(join(kAna, "Ana María"), 200); // renamed with the secret
     EXPECT_EQ(store->player(kAna.id)->name, "Ana María");
 
-    const auto [taken, why] = post("/v1/players", json{{"player", kBea.id}, {"secret", kBea.secret}, {"name", "ana maría"}}.dump());
+    const auto [taken, why] =
+        post("/v1/players", json{{"player", kBea.id}, {"secret", kBea.secret}, {"name", "ana maría"}}.dump());
     EXPECT_EQ(taken, 409);
     EXPECT_NE(why["error"].get<std::string>().find("taken"), std::string::npos);
     EXPECT_EQ(join({kAna.id, kBea.secret}, "Thief"), 401); // another's id without its secret
-    for (const std::string bad : {"", "   ", "Bea\n", "Be\x01" "a", "Bea\x7f", "12345678901234567", "\xc2\x85", "Bea\xe2\x80\xae", "\xef\xbb\xbf" "Bea"})
+    for (const std::string bad : {"", "   ", "Bea\n",
+                                  "Be\x01"
+                                  "a",
+                                  "Bea\x7f", "12345678901234567", "\xc2\x85", "Bea\xe2\x80\xae",
+                                  "\xef\xbb\xbf"
+                                  "Bea"})
         EXPECT_EQ(join(kBea, bad), 400) << bad;
-    EXPECT_EQ(post("/v1/players", "{\"player\": \"" + kBea.id + "\", \"secret\": \"" + kBea.secret + "\", \"name\": \"Bea\xff\"}").first, 400);
+    EXPECT_EQ(post("/v1/players", "{\"player\": \"" + kBea.id + "\", \"secret\": \"" + kBea.secret + "\", \"name\": \"Bea\xff\"}")
+                  .first,
+              400);
     EXPECT_EQ(join(kBea, "1234567890123456"), 201);
     EXPECT_EQ(post("/v1/players", "{\"player\": 1}").first, 400);
-    EXPECT_EQ(post("/v1/players", json{{"player", kBea.id}, {"secret", kBea.secret}, {"name", "Bea"}, {"admin", true}}.dump()).first, 400);
+    EXPECT_EQ(
+        post("/v1/players", json{{"player", kBea.id}, {"secret", kBea.secret}, {"name", "Bea"}, {"admin", true}}.dump()).first,
+        400);
 }
 
 TEST_P(ServerTest, ARealRunIsReplayedAndRanked) {
@@ -153,18 +163,72 @@ TEST_P(ServerTest, HostileClientsAreRefusedAndNothingIsStored) {
         int status;
     } cases[] = {
         {"a wrong secret", submission(run, kBea.secret), 401},
-        {"an unknown player", [&] { RunRecord r = run; r.player = std::string(32, 'c'); return submission(r, kAna.secret); }(), 401},
-        {"a false score", [&] { RunRecord r = run; r.score += 500; return submission(r, kAna.secret); }(), 422},
-        {"a false clock", [&] { RunRecord r = run; r.clock = 1; return submission(r, kAna.secret); }(), 422},
-        {"another player's run", [&] { RunRecord r = run; r.player = kBea.id; return submission(r, kBea.secret); }(), 403},
+        {"an unknown player",
+         [&] {
+             RunRecord r = run;
+             r.player = std::string(32, 'c');
+             return submission(r, kAna.secret);
+         }(),
+         401},
+        {"a false score",
+         [&] {
+             RunRecord r = run;
+             r.score += 500;
+             return submission(r, kAna.secret);
+         }(),
+         422},
+        {"a false clock",
+         [&] {
+             RunRecord r = run;
+             r.clock = 1;
+             return submission(r, kAna.secret);
+         }(),
+         422},
+        {"another player's run",
+         [&] {
+             RunRecord r = run;
+             r.player = kBea.id;
+             return submission(r, kBea.secret);
+         }(),
+         403},
         {"another player's run, reseeded",
-         [&] { RunRecord r = run; r.player = kBea.id; r.seed = run_seed(kBea.id, r.counter); return submission(r, kBea.secret); }(), 422},
-        {"data the server does not know", [&] { RunRecord r = run; r.digest = std::string(32, '0'); return submission(r, kAna.secret); }(), 412},
+         [&] {
+             RunRecord r = run;
+             r.player = kBea.id;
+             r.seed = run_seed(kBea.id, r.counter);
+             return submission(r, kBea.secret);
+         }(),
+         422},
+        {"data the server does not know",
+         [&] {
+             RunRecord r = run;
+             r.digest = std::string(32, '0');
+             return submission(r, kAna.secret);
+         }(),
+         412},
         {"more than 64 KB of events", huge_events, 413},
-        {"more than 40,000 frames", [&] { json j = json::parse(submission(run, kAna.secret)); j["frames"] = 40001; return j.dump(); }(), 400},
+        {"more than 40,000 frames",
+         [&] {
+             json j = json::parse(submission(run, kAna.secret));
+             j["frames"] = 40001;
+             return j.dump();
+         }(),
+         400},
         {"malformed JSON", submission(run, kAna.secret).substr(0, 100), 400},
-        {"an unknown field", [&] { json j = json::parse(submission(run, kAna.secret)); j["verified"] = true; return j.dump(); }(), 400},
-        {"a field of the wrong type", [&] { json j = json::parse(submission(run, kAna.secret)); j["score"] = "23100"; return j.dump(); }(), 400},
+        {"an unknown field",
+         [&] {
+             json j = json::parse(submission(run, kAna.secret));
+             j["verified"] = true;
+             return j.dump();
+         }(),
+         400},
+        {"a field of the wrong type",
+         [&] {
+             json j = json::parse(submission(run, kAna.secret));
+             j["score"] = "23100";
+             return j.dump();
+         }(),
+         400},
         {"a body larger than any run", std::string(200 * 1024, ' '), 413},
     };
     for (const Case& c : cases) {

@@ -50,9 +50,7 @@ struct GameFixture : ::testing::Test {
     void enter_test_scene() { rt.start_scene_now("test"); }
 
     // An entity of `kind` standing in cell (column, row) of the board.
-    Entity& place(const std::string& kind, int column, int row) {
-        return rt.create(kind, column * kCell, (row + 1) * kCell);
-    }
+    Entity& place(const std::string& kind, int column, int row) { return rt.create(kind, column * kCell, (row + 1) * kCell); }
     // A wall in `row` (row 10: the board's floor) under every column and one cell beyond each
     // side, so that whatever stands on the row above rests there.
     void walls_under(int row = kRows) {

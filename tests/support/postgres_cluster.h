@@ -62,8 +62,7 @@ private:
             as_ = "runuser -u postgres -- ";
         }
         port_ = free_port();
-        if (run(bin_ + "/initdb -D " + dir_ + "/data -A trust -U kivaro -E UTF8 --no-sync > " + dir_ +
-                "/initdb.log 2>&1") != 0) {
+        if (run(bin_ + "/initdb -D " + dir_ + "/data -A trust -U kivaro -E UTF8 --no-sync > " + dir_ + "/initdb.log 2>&1") != 0) {
             why_ = "SKIPPED: initdb failed (see " + dir_ + "/initdb.log)";
             return;
         }
@@ -83,8 +82,7 @@ private:
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t len = sizeof a;
         int port = 55432;
-        if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-            getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+        if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
             port = ntohs(a.sin_port);
         close(s);
         return port;

@@ -25,13 +25,13 @@ inline const RunRecord& recorded(const std::string& player, int level, std::uint
     o.autoplay_own_picks = true;
     Session s(o, KIVARO_SOURCE_DATA_DIR, dir);
     std::vector<RunRecord> runs;
-    RunRecorder recorder(*s.game, player, [&] { return counter; }, [&](RunRecord r) { runs.push_back(std::move(r)); });
+    RunRecorder recorder(
+        *s.game, player, [&] { return counter; }, [&](RunRecord r) { runs.push_back(std::move(r)); });
     s.start();
     for (int i = 0; i < 30000 && runs.empty(); ++i) s.step();
     std::filesystem::remove_all(dir);
     if (runs.empty()) throw std::runtime_error("the autoplay did not pass the level");
     return made[key] = runs.front();
 }
-
 
 } // namespace kv::testing

@@ -184,7 +184,7 @@ void overlay_look(const Overlays& o, std::vector<double>& out) {
     mix(s.footer);
     mix(s.action);
     mix(s.entry ? s.text + "|" : ""); // a text field as it is typed
-    mix(o.notice()); // (not its opacity: the notice's layer is faded as it is laid)
+    mix(o.notice());                  // (not its opacity: the notice's layer is faded as it is laid)
     out.push_back(static_cast<double>(s.kind));
     out.push_back(static_cast<double>(h >> 32));
     out.push_back(static_cast<double>(h & 0xFFFFFFFFu));
@@ -242,15 +242,14 @@ bool Canvas::make_layers(const Overlays& overlays, const Viewport& vp, const SDL
     return true;
 }
 
-Damage::Change Canvas::frame_changes(Runtime& rt, const Viewport& vp, const Overlays* overlays, bool partial,
-                                     SDL_Surface* into) {
+Damage::Change Canvas::frame_changes(Runtime& rt, const Viewport& vp, const Overlays* overlays, bool partial, SDL_Surface* into) {
     make_images(rt);
     const Draw& d = rt.draw();
     if (making_art()) return Damage::Change{true, false, {}}; // the last frame stays until the art is made
     const SDL_Rect screen{int(vp.x), int(vp.y), int(std::ceil(vp.w)), int(std::ceil(vp.h))};
     const Colour bg = rt.background();
-    std::vector<double> context{vp.x, vp.y, vp.w, vp.h, vp.scale, d.camera_x, d.camera_y,
-                                double(bg.r), double(bg.g), double(bg.b)};
+    std::vector<double> context{vp.x,       vp.y,       vp.w,         vp.h,         vp.scale,
+                                d.camera_x, d.camera_y, double(bg.r), double(bg.g), double(bg.b)};
     const bool overlaid = overlays && (overlays->showing() || !overlays->notice().empty());
     const bool pixels = by_pixels() && into && partial;
     // Through SDL, the overlays are drawn on the frame: while they show, every frame is drawn
@@ -352,8 +351,10 @@ std::string save_png(SDL_Surface* surface, const SDL_Rect& area, int w, int h, c
     std::string err;
     SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Rect from = area;
-    if (!part || SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE) != 0 || SDL_BlitSurface(surface, &from, part, nullptr) != 0 ||
-        (area.w == w && area.h == h ? SDL_BlitSurface(part, nullptr, s, nullptr) : SDL_SoftStretchLinear(part, nullptr, s, nullptr)) != 0) {
+    if (!part || SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE) != 0 ||
+        SDL_BlitSurface(surface, &from, part, nullptr) != 0 ||
+        (area.w == w && area.h == h ? SDL_BlitSurface(part, nullptr, s, nullptr)
+                                    : SDL_SoftStretchLinear(part, nullptr, s, nullptr)) != 0) {
         err = std::string("cannot read the frame: ") + SDL_GetError();
     } else {
         err = save_opaque(s, path);

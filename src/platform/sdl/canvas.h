@@ -26,8 +26,8 @@ namespace kv::sdl {
 // only the overlays go through the renderer.
 class Canvas {
 public:
-    Canvas(SDL_Renderer* renderer, const ImageBank& bank, const std::string& images_dir, double scale,
-           const Typefaces& faces, Keep keep = Keep::textures);
+    Canvas(SDL_Renderer* renderer, const ImageBank& bank, const std::string& images_dir, double scale, const Typefaces& faces,
+           Keep keep = Keep::textures);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;

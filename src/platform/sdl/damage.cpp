@@ -35,8 +35,8 @@ std::uint64_t hash_of(const DrawCmd& c) {
 
 } // namespace
 
-Damage::Change Damage::compare(const std::vector<DrawCmd>& now, const std::vector<Extent>& extents,
-                               const SDL_Rect& screen, const std::vector<double>& context, const Bounds& bounds) {
+Damage::Change Damage::compare(const std::vector<DrawCmd>& now, const std::vector<Extent>& extents, const SDL_Rect& screen,
+                               const std::vector<double>& context, const Bounds& bounds) {
     Change out;
     if (!known_ || context != context_) {
         out.full = true;

@@ -22,8 +22,8 @@ namespace kv::sdl {
 class Damage {
 public:
     struct Change {
-        bool none = false; // the screen stays as it is
-        bool full = false; // draw it all
+        bool none = false;           // the screen stays as it is
+        bool full = false;           // draw it all
         std::vector<SDL_Rect> rects; // otherwise: redraw these
     };
     // Target pixels that a call may touch (empty when it touches none), and whether it must

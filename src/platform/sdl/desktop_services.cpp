@@ -117,7 +117,8 @@ void DesktopGameServices::write() const {
         std::string list;
         for (double v : totals(id)) list += (list.empty() ? "" : " ") + IniFile::number_text(v);
         writes.push_back({"leaderboards", id + ".totals", true, 0, list});
-        if (auto it = latest_.find(id); it != latest_.end()) writes.push_back({"leaderboards", id + ".latest", false, it->second, {}});
+        if (auto it = latest_.find(id); it != latest_.end())
+            writes.push_back({"leaderboards", id + ".latest", false, it->second, {}});
     }
     writes.push_back({"leaderboards", "ids", true, 0, boards});
     IniFile f;
@@ -214,8 +215,7 @@ void DesktopGameServices::show_leaderboards() {
         const auto latest = latest_.find(id);
         int rank = 0;
         for (double v : totals(id))
-            s.table.push_back({std::to_string(++rank), grouped(std::llround(v)),
-                               latest != latest_.end() && latest->second == v});
+            s.table.push_back({std::to_string(++rank), grouped(std::llround(v)), latest != latest_.end() && latest->second == v});
     }
 #ifdef __EMSCRIPTEN__
     s.note = "Offline: scores stay on this device."; // a phone, a tablet or a computer's browser
@@ -254,8 +254,7 @@ Overlays::Screen DesktopGameServices::remote_screen(const RemoteBoard& b) {
     if (!b.fetched) s.lines.push_back(b.status.empty() ? "Asking the score server..." : b.status);
     else if (b.has_you && b.you.rank > 0) s.lines.push_back("Your rank: " + std::to_string(b.you.rank) + ", verified");
     else s.lines.push_back("No verified run of yours yet");
-    for (const RemoteBoard::Row& r : b.top)
-        s.table.push_back({std::to_string(r.rank), r.name + "  " + grouped(r.total), r.you});
+    for (const RemoteBoard::Row& r : b.top) s.table.push_back({std::to_string(r.rank), r.name + "  " + grouped(r.total), r.you});
     if (b.has_you && b.you.rank > 10)
         s.table.push_back({std::to_string(b.you.rank), b.you.name + "  " + grouped(b.you.total), true});
     s.note = "verified: every run replayed by the server";

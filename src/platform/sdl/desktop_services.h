@@ -56,10 +56,10 @@ struct RemoteBoard {
     std::vector<Row> top;
     bool has_you = false;
     Row you;
-    std::string status;      // why the last fetch failed; "" when it did not
-    std::size_t waiting = 0; // runs not yet sent
-    std::string name;        // the player's name on the server
-    std::string name_asked;  // a new name on its way to the server; "" when none
+    std::string status;       // why the last fetch failed; "" when it did not
+    std::size_t waiting = 0;  // runs not yet sent
+    std::string name;         // the player's name on the server
+    std::string name_asked;   // a new name on its way to the server; "" when none
     std::string name_refused; // the server's word on the last new name it refused
 };
 

@@ -20,9 +20,7 @@ namespace kv::sdl {
 struct View {
     Viewport vp;
     double cx = 0, cy = 0; // the scene point at the logical screen's top-left corner
-    SDL_FPoint at(double x, double y) const {
-        return {float(vp.x + (x - cx) * vp.scale), float(vp.y + (y - cy) * vp.scale)};
-    }
+    SDL_FPoint at(double x, double y) const { return {float(vp.x + (x - cx) * vp.scale), float(vp.y + (y - cy) * vp.scale)}; }
 };
 
 // The size an image is drawn at: at its own scale, the pixels it was made with, so that it

@@ -13,9 +13,8 @@ namespace kv::sdl {
 
 namespace {
 
-const char* kInstall =
-    "install the game's typeface (Debian: apt-get install fonts-dosis), or set KIVARO_FONT "
-    "to a .ttf or .otf file";
+const char* kInstall = "install the game's typeface (Debian: apt-get install fonts-dosis), or set KIVARO_FONT "
+                       "to a .ttf or .otf file";
 
 // The game's typeface: Dosis, rounded and bold, whose digits read well at any size. Its
 // files are loaded by their path, so that every machine draws the same letters; fontconfig
@@ -38,8 +37,7 @@ std::string fontconfig_match(const char* pattern) {
     FcPattern* match = FcFontMatch(nullptr, pat, &result);
     if (match) {
         FcChar8* file = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-            out = reinterpret_cast<const char*>(file);
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) out = reinterpret_cast<const char*>(file);
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pat);
@@ -123,8 +121,8 @@ std::string find_truetype(bool bold) {
         const std::string file = std::string(dir) + (bold ? "/Dosis-ExtraBold.otf" : "/Dosis-SemiBold.otf");
         if (is_truetype(file)) return file;
     }
-    for (const char* pattern : {bold ? "Dosis:extrabold" : "Dosis:semibold", bold ? "DejaVu Sans:bold" : "DejaVu Sans",
-                                bold ? "sans:bold" : "sans"}) {
+    for (const char* pattern :
+         {bold ? "Dosis:extrabold" : "Dosis:semibold", bold ? "DejaVu Sans:bold" : "DejaVu Sans", bold ? "sans:bold" : "sans"}) {
         std::string file = fontconfig_match(pattern);
         if (is_truetype(file)) return file;
     }
@@ -223,8 +221,7 @@ GlyphSheet make_glyph_sheet(const GlyphStyle& st, double scale) {
     }
     SDL_FreeSurface(one);
     int minx, maxx, miny, maxy, adv = 0;
-    if (TTF_GlyphMetrics32(fill.get(), ' ', &minx, &maxx, &miny, &maxy, &adv) == 0)
-        sheet.space = (adv + 2 * (rim + halo)) / ps;
+    if (TTF_GlyphMetrics32(fill.get(), ' ', &minx, &maxx, &miny, &maxy, &adv) == 0) sheet.space = (adv + 2 * (rim + halo)) / ps;
     return sheet;
 }
 

@@ -54,7 +54,7 @@ struct GlyphSheet {
 };
 
 struct GlyphStyle {
-    std::string ttf;       // the file
+    std::string ttf;        // the file
     double cell_height = 0; // logical pixels: the font image's frame height
     double outline = 0;     // logical pixels of dark rim; 0: none
     double shadow = 0;      // logical pixels of soft shadow beyond the rim; 0: none

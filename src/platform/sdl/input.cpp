@@ -66,7 +66,8 @@ bool PointerInput::handle(const SDL_Event& e, const InputGeometry& g, InputSink&
             return true;
         }
         return false;
-    default: return false;
+    default:
+        return false;
     }
 }
 

@@ -22,9 +22,7 @@ Point target_to_logical(const Viewport& v, double px, double py) {
     return {(px - v.x) / v.scale, (py - v.y) / v.scale};
 }
 
-Point logical_to_target(const Viewport& v, double lx, double ly) {
-    return {v.x + lx * v.scale, v.y + ly * v.scale};
-}
+Point logical_to_target(const Viewport& v, double lx, double ly) { return {v.x + lx * v.scale, v.y + ly * v.scale}; }
 
 double fit_scale(double usable_w, double usable_h, double logical_w, double logical_h) {
     constexpr double kFrameW = 16, kFrameH = 48; // borders and a title bar

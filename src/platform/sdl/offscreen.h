@@ -20,7 +20,7 @@ public:
     Offscreen& operator=(const Offscreen&) = delete;
 
     void render(Runtime& rt, const Overlays* overlays = nullptr); // the runtime's last frame
-    std::string save(const std::string& path);                   // the last render, as a PNG
+    std::string save(const std::string& path);                    // the last render, as a PNG
 
     SDL_Renderer* renderer() { return renderer_; }
     SDL_Surface* surface() { return surface_; }

@@ -78,8 +78,7 @@ void OverlayView::draw(const Overlays& o, const Viewport& vp) {
     if (!o.notice().empty()) notice(o, vp);
     // Trimmed between draws, never during one, and never of what this draw used: a card
     // with more texts than the limit is not made again at every frame.
-    if (cache_.size() > kCacheLimit)
-        std::erase_if(cache_, [this](const auto& entry) { return entry.second.drawn != draws_; });
+    if (cache_.size() > kCacheLimit) std::erase_if(cache_, [this](const auto& entry) { return entry.second.drawn != draws_; });
 }
 
 namespace {
@@ -234,9 +233,9 @@ void OverlayView::notice(const Overlays& o, const Viewport& vp) {
     const Text t = text(o.notice(), 16, false, 420, SDL_Color{255, 255, 255, 255});
     const double w = t.w + 28, h = t.h + 12, x = 256 - w / 2, y = kTop;
     const auto box = [&](double bx, double by, double bw, double bh, double r, SDL_Color c) {
-        fill_rounded(r_, SDL_FRect{float(vp.x + bx * vp.scale), float(vp.y + by * vp.scale), float(bw * vp.scale),
-                                   float(bh * vp.scale)},
-                     float(r * vp.scale), c);
+        fill_rounded(
+            r_, SDL_FRect{float(vp.x + bx * vp.scale), float(vp.y + by * vp.scale), float(bw * vp.scale), float(bh * vp.scale)},
+            float(r * vp.scale), c);
     };
     box(x - 3, y - 3, w + 6, h + 6, 19, SDL_Color{255, 208, 74, alpha_byte(0.95 * a)});
     box(x, y, w, h, 16, SDL_Color{58, 33, 64, alpha_byte(0.92 * a)});

@@ -123,22 +123,20 @@ struct Corner {
 };
 struct Triangle {
     Corner v0, v1, v2;
-    double per_area; // 1 / the area: a product per corner where a quotient costs several
+    double per_area;       // 1 / the area: a product per corner where a quotient costs several
     bool own0, own1, own2; // which of two triangles an edge's pixels belong to
 };
 // The edge function of a -> b at a point: positive inside.
 [[gnu::always_inline]] inline double edge_at(const Corner& a, const Corner& b, double x, double y) {
     return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
 }
-template <bool add>
-[[gnu::always_inline]] inline void triangle_row(Uint32* row, int x0, int x1, double cy, const Triangle& tri) {
+template <bool add> [[gnu::always_inline]] inline void triangle_row(Uint32* row, int x0, int x1, double cy, const Triangle& tri) {
     const Triangle t = tri; // a copy the loop may keep in registers
     for (int x = x0; x < x1; ++x) {
         const double cx = x + 0.5;
         const double w0 = edge_at(t.v1, t.v2, cx, cy), w1 = edge_at(t.v2, t.v0, cx, cy), w2 = edge_at(t.v0, t.v1, cx, cy);
         // (& and |, not && and ||: no branch)
-        const bool in = (w0 >= 0) & (w1 >= 0) & (w2 >= 0) & ((w0 != 0) | t.own0) & ((w1 != 0) | t.own1) &
-                        ((w2 != 0) | t.own2);
+        const bool in = (w0 >= 0) & (w1 >= 0) & (w2 >= 0) & ((w0 != 0) | t.own0) & ((w1 != 0) | t.own1) & ((w2 != 0) | t.own2);
         const double k0 = w0 * t.per_area, k1 = w1 * t.per_area, k2 = w2 * t.per_area;
         const int mixed = to_byte(k0 * t.v0.a + k1 * t.v1.a + k2 * t.v2.a);
         const int a = in ? mixed : 0;
@@ -258,7 +256,7 @@ struct Rows {
     attr void over_##name(Uint32* row, int x0, int x1, double cy, const Triangle& t) {                                           \
         triangle_row<false>(row, x0, x1, cy, t);                                                                                 \
     }                                                                                                                            \
-    attr void add_##name(Uint32* row, int x0, int x1, double cy, const Triangle& t) { triangle_row<true>(row, x0, x1, cy, t); } \
+    attr void add_##name(Uint32* row, int x0, int x1, double cy, const Triangle& t) { triangle_row<true>(row, x0, x1, cy, t); }  \
     attr void turned_over_##name(Uint32* row, int x0, int x1, const ScaledImage& img, const TurnedRow& r, const Tint& t) {       \
         turned_row<false>(row, x0, x1, img, r, t);                                                                               \
     }                                                                                                                            \
@@ -268,7 +266,8 @@ struct Rows {
 KIVARO_ROW_LOOPS(baseline, )
 KIVARO_ROW_LOOPS(wide, KIVARO_WIDE)
 // NOLINTEND(bugprone-macro-parentheses)
-const Rows kBaselineRows{cover_baseline, shade_baseline, {over_baseline, add_baseline}, {turned_over_baseline, turned_add_baseline}};
+const Rows kBaselineRows{
+    cover_baseline, shade_baseline, {over_baseline, add_baseline}, {turned_over_baseline, turned_add_baseline}};
 const Rows kWideRows{cover_wide, shade_wide, {over_wide, add_wide}, {turned_over_wide, turned_add_wide}};
 
 } // namespace
@@ -334,16 +333,16 @@ struct PixelPainter::Target {
 };
 
 bool PixelPainter::can_draw_into(const SDL_Surface* s) {
-    return s && s->pixels && s->format->BytesPerPixel == 4 && s->format->Rmask == 0xFF0000u &&
-           s->format->Gmask == 0xFF00u && s->format->Bmask == 0xFFu && (s->format->Amask == 0 || s->format->Amask == 0xFF000000u) &&
-           s->pitch % 4 == 0 && !SDL_MUSTLOCK(s);
+    return s && s->pixels && s->format->BytesPerPixel == 4 && s->format->Rmask == 0xFF0000u && s->format->Gmask == 0xFF00u &&
+           s->format->Bmask == 0xFFu && (s->format->Amask == 0 || s->format->Amask == 0xFF000000u) && s->pitch % 4 == 0 &&
+           !SDL_MUSTLOCK(s);
 }
 
 void PixelPainter::lay_over(SDL_Surface* s, SDL_Surface* layer, const std::vector<SDL_Rect>& rects, Uint8 alpha) {
     if (!can_draw_into(s) || !layer || layer->w != s->w || layer->h != s->h) return;
     Target t(s, rects);
-    Image over(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, layer->w, layer->h,
-                                                 static_cast<uint32_t*>(layer->pixels), layer->pitch));
+    Image over(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, layer->w, layer->h, static_cast<uint32_t*>(layer->pixels),
+                                                 layer->pitch));
     if (t.clip.empty()) return;
     Image fade = opacity(alpha);
     t.composite(PIXMAN_OP_OVER, over.get(), fade.get(), t.all);
@@ -355,8 +354,8 @@ void PixelPainter::fill(SDL_Surface* s, Colour c, const std::vector<SDL_Rect>& r
     for (const SDL_Rect& in : t.clip) pixman_fill(static_cast<uint32_t*>(s->pixels), s->pitch / 4, 32, in.x, in.y, in.w, in.h, v);
 }
 
-void PixelPainter::draw(SDL_Surface* s, const std::vector<DrawCmd>& cmds, const Draw& fonts, double camera_x,
-                        double camera_y, const Viewport& vp, const std::vector<SDL_Rect>& clip, bool covers_screen) {
+void PixelPainter::draw(SDL_Surface* s, const std::vector<DrawCmd>& cmds, const Draw& fonts, double camera_x, double camera_y,
+                        const Viewport& vp, const std::vector<SDL_Rect>& clip, bool covers_screen) {
     if (!can_draw_into(s)) return;
     Target t(s, clip);
     if (t.clip.empty()) return;
@@ -364,10 +363,18 @@ void PixelPainter::draw(SDL_Surface* s, const std::vector<DrawCmd>& cmds, const 
     for (std::size_t i = 0; i < cmds.size(); ++i) {
         const DrawCmd& c = cmds[i];
         switch (c.type) {
-        case DrawCmd::Type::image: image(t, c, v, i == 0 && covers_screen); break;
-        case DrawCmd::Type::text: text(t, c, fonts, v); break;
-        case DrawCmd::Type::strip: strip(t, c, v); break;
-        case DrawCmd::Type::disc: disc(t, c, v); break;
+        case DrawCmd::Type::image:
+            image(t, c, v, i == 0 && covers_screen);
+            break;
+        case DrawCmd::Type::text:
+            text(t, c, fonts, v);
+            break;
+        case DrawCmd::Type::strip:
+            strip(t, c, v);
+            break;
+        case DrawCmd::Type::disc:
+            disc(t, c, v);
+            break;
         }
     }
 }
@@ -398,10 +405,12 @@ void PixelPainter::image(Target& t, const DrawCmd& c, const View& v, bool copy) 
         if (!tinted) return;
         auto* out = pixman_image_get_data(tinted.get());
         const int out_pitch = pixman_image_get_stride(tinted.get()) / 4;
-        const Uint32 tr = c.colour.r + (c.colour.r >> 7u), tg = c.colour.g + (c.colour.g >> 7u), tb = c.colour.b + (c.colour.b >> 7u);
+        const Uint32 tr = c.colour.r + (c.colour.r >> 7u), tg = c.colour.g + (c.colour.g >> 7u),
+                     tb = c.colour.b + (c.colour.b >> 7u);
         for (int y = 0; y < src.h; ++y) {
             const auto* in_row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(tex->pixels->pixels) +
-                                                                  (src.y + y) * tex->pixels->pitch) + src.x;
+                                                                 (src.y + y) * tex->pixels->pitch) +
+                                 src.x;
             uint32_t* out_row = out + y * out_pitch;
             for (int x = 0; x < src.w; ++x) {
                 const Uint32 q = in_row[x];
@@ -531,7 +540,8 @@ void PixelPainter::turned(Target& t, const DrawCmd& c, const ImageTexture& tex, 
             // The centres of this row that fall within a pixel of the frame: where both u
             // and v lie in [-1, size + 1], give or take a pixel.
             double lo = part.x, hi = part.x + part.w;
-            for (const auto& [k, c0, size] : {std::tuple{ux, u0 + uy * cy, double(src.w)}, std::tuple{vx, v0 + vy * cy, double(src.h)}}) {
+            for (const auto& [k, c0, size] :
+                 {std::tuple{ux, u0 + uy * cy, double(src.w)}, std::tuple{vx, v0 + vy * cy, double(src.h)}}) {
                 if (k == 0) {
                     if (c0 < -1 || c0 > size + 1) hi = lo - 1;
                     continue;
@@ -541,8 +551,7 @@ void PixelPainter::turned(Target& t, const DrawCmd& c, const ImageTexture& tex, 
             }
             const int x0 = std::max(part.x, to_pixels(std::floor(lo)));
             const int x1 = std::min(part.x + part.w, to_pixels(std::ceil(hi)) + 1);
-            if (x0 < x1)
-                draw_turned_row(t.row(y), x0, x1, img, {u0 + uy * cy - 0.5, v0 + vy * cy - 0.5, ux, vx}, tint, add);
+            if (x0 < x1) draw_turned_row(t.row(y), x0, x1, img, {u0 + uy * cy - 0.5, v0 + vy * cy - 0.5, ux, vx}, tint, add);
         }
     }
 }
@@ -575,8 +584,8 @@ void PixelPainter::text(Target& t, const DrawCmd& c, const Draw& fonts, const Vi
                 const SDL_Rect box{to_pixels(q.dst.x), to_pixels(q.dst.y), q.src.w, q.src.h};
                 if (!t.meets(box, in)) continue;
                 const int gx = in.x - box.x, gy = in.y - box.y;
-                pixman_image_composite32(op, src, mask, t.dst.get(), as_mask ? 0 : gx, as_mask ? 0 : gy,
-                                         as_mask ? gx : 0, as_mask ? gy : 0, in.x, in.y, in.w, in.h);
+                pixman_image_composite32(op, src, mask, t.dst.get(), as_mask ? 0 : gx, as_mask ? 0 : gy, as_mask ? gx : 0,
+                                         as_mask ? gy : 0, in.x, in.y, in.w, in.h);
                 continue;
             }
             if (!(q.dst.w > 0 && q.dst.h > 0) || !t.meets(around(q.dst.x, q.dst.y, q.dst.x + q.dst.w, q.dst.y + q.dst.h), in))
@@ -612,8 +621,7 @@ void PixelPainter::strip(Target& t, const DrawCmd& c, const View& v) {
     ps.reserve(n);
     for (const Vertex& q : c.vertices) {
         const SDL_FPoint at = v.at(q.x, q.y);
-        ps.push_back({at.x, at.y, double(q.colour.r), double(q.colour.g), double(q.colour.b),
-                      double(alpha_byte(q.alpha))});
+        ps.push_back({at.x, at.y, double(q.colour.r), double(q.colour.g), double(q.colour.b), double(alpha_byte(q.alpha))});
     }
     const bool add = c.blend == Blend::additive;
     const auto triangle = rows().triangle[add ? 1 : 0];
@@ -625,8 +633,8 @@ void PixelPainter::strip(Target& t, const DrawCmd& c, const View& v) {
         if (area == 0 || !std::isfinite(area)) continue;
         if (area < 0) std::swap(v1, v2), area = -area;
         SDL_Rect in;
-        const SDL_Rect box = around(std::min({v0.x, v1.x, v2.x}), std::min({v0.y, v1.y, v2.y}),
-                                    std::max({v0.x, v1.x, v2.x}), std::max({v0.y, v1.y, v2.y}));
+        const SDL_Rect box = around(std::min({v0.x, v1.x, v2.x}), std::min({v0.y, v1.y, v2.y}), std::max({v0.x, v1.x, v2.x}),
+                                    std::max({v0.y, v1.y, v2.y}));
         if (!t.meets(box, in)) continue;
         auto owns = [](const Corner& a, const Corner& b) { // ties go to one of the two directions of an edge
             return b.y - a.y < 0 || (b.y == a.y && b.x - a.x > 0);

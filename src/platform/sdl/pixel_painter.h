@@ -32,7 +32,7 @@ struct TurnedRow {
     double ru = 0, rv = 0, ux = 0, vx = 0;
 };
 struct Tint {
-    bool plain = true; // no tint: the factors are not applied
+    bool plain = true;                                    // no tint: the factors are not applied
     std::uint32_t ta = 256, tr = 256, tg = 256, tb = 256; // factors of 256
 };
 void draw_turned_row(std::uint32_t* row, int x0, int x1, const ScaledImage& img, const TurnedRow& r, const Tint& tint, bool add);

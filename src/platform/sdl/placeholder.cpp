@@ -21,12 +21,24 @@ Uint32 hsv(double h, double s, double v, Uint8 a) {
     const double c = v * s, x = c * (1 - std::fabs(std::fmod(h / 60, 2) - 1)), m = v - c;
     double r = 0, g = 0, b = 0;
     switch (int(h / 60)) {
-    case 0: r = c, g = x; break;
-    case 1: r = x, g = c; break;
-    case 2: g = c, b = x; break;
-    case 3: g = x, b = c; break;
-    case 4: r = x, b = c; break;
-    default: r = c, b = x; break;
+    case 0:
+        r = c, g = x;
+        break;
+    case 1:
+        r = x, g = c;
+        break;
+    case 2:
+        g = c, b = x;
+        break;
+    case 3:
+        g = x, b = c;
+        break;
+    case 4:
+        r = x, b = c;
+        break;
+    default:
+        r = c, b = x;
+        break;
     }
     auto byte = [&](double u) { return Uint32(std::lround((u + m) * 255)); };
     return Uint32(a) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b);
@@ -71,8 +83,7 @@ int widest(TTF_Font* f, const std::vector<std::string>& lines) {
 
 } // namespace
 
-SDL_Surface* make_placeholder(const std::string& name, int frame, int frames, int w, int h, double scale,
-                              LabelFonts& fonts) {
+SDL_Surface* make_placeholder(const std::string& name, int frame, int frames, int w, int h, double scale, LabelFonts& fonts) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
     const double hue = double(name_hash(name) % 360) + frame * 137.508;

@@ -13,22 +13,29 @@ SDL_BlendMode blend_mode(Blend b) { return b == Blend::additive ? SDL_BLENDMODE_
 
 Uint8 alpha_byte(double a) { return static_cast<Uint8>(std::lround(std::clamp(a, 0.0, 1.0) * 255)); }
 
-void Painter::draw(const std::vector<DrawCmd>& cmds, const Draw& fonts, double camera_x, double camera_y,
-                   const Viewport& vp, const std::vector<SDL_Rect>* bounds, const SDL_Rect* only) {
+void Painter::draw(const std::vector<DrawCmd>& cmds, const Draw& fonts, double camera_x, double camera_y, const Viewport& vp,
+                   const std::vector<SDL_Rect>* bounds, const SDL_Rect* only) {
     const View v{vp, camera_x, camera_y};
     for (std::size_t i = 0; i < cmds.size(); ++i) {
         const DrawCmd& c = cmds[i];
         if (only && bounds && !SDL_HasIntersection(&(*bounds)[i], only)) continue;
         copy_ = i == 0 && covers(c, camera_x, camera_y, vp);
         switch (c.type) {
-        case DrawCmd::Type::image: image(c, v); break;
-        case DrawCmd::Type::text: text(c, fonts, v); break;
-        case DrawCmd::Type::strip: strip(c, v); break;
-        case DrawCmd::Type::disc: disc(c, v); break;
+        case DrawCmd::Type::image:
+            image(c, v);
+            break;
+        case DrawCmd::Type::text:
+            text(c, fonts, v);
+            break;
+        case DrawCmd::Type::strip:
+            strip(c, v);
+            break;
+        case DrawCmd::Type::disc:
+            disc(c, v);
+            break;
         }
     }
 }
-
 
 SDL_Rect Painter::bounds(const DrawCmd& c, const Draw& fonts, double camera_x, double camera_y, const Viewport& vp) {
     const View v{vp, camera_x, camera_y};
@@ -82,8 +89,7 @@ SDL_Rect Painter::bounds(const DrawCmd& c, const Draw& fonts, double camera_x, d
     return {};
 }
 
-Damage::Extent Painter::extent(const DrawCmd& c, const Draw& fonts, double camera_x, double camera_y,
-                              const Viewport& vp) {
+Damage::Extent Painter::extent(const DrawCmd& c, const Draw& fonts, double camera_x, double camera_y, const Viewport& vp) {
     Damage::Extent e{bounds(c, fonts, camera_x, camera_y, vp), false};
     if (c.type == DrawCmd::Type::text) {
         e.whole = true;
@@ -120,8 +126,7 @@ bool Painter::covers(const DrawCmd& c, double camera_x, double camera_y, const V
 }
 
 bool Painter::off_screen(const View& v, SDL_FPoint p, double radius) const {
-    return p.x + radius < v.vp.x || p.x - radius > v.vp.x + v.vp.w || p.y + radius < v.vp.y ||
-           p.y - radius > v.vp.y + v.vp.h;
+    return p.x + radius < v.vp.x || p.x - radius > v.vp.x + v.vp.w || p.y + radius < v.vp.y || p.y - radius > v.vp.y + v.vp.h;
 }
 
 void Painter::image(const DrawCmd& c, const View& v) {
@@ -161,8 +166,7 @@ void Painter::image(const DrawCmd& c, const View& v) {
     auto corner = [&](double dx, double dy, float tu, float tv) {
         return SDL_Vertex{{float(p.x + dx * cs - dy * sn), float(p.y + dx * sn + dy * cs)}, col, {tu, tv}};
     };
-    const SDL_Vertex quad[4] = {corner(l, tp, u0, v0), corner(r, tp, u1, v0), corner(r, b, u1, v1),
-                                corner(l, b, u0, v1)};
+    const SDL_Vertex quad[4] = {corner(l, tp, u0, v0), corner(r, tp, u1, v0), corner(r, b, u1, v1), corner(l, b, u0, v1)};
     static const int kTriangles[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(r_, t->texture, quad, 4, kTriangles, 6);
 }

@@ -17,14 +17,13 @@ namespace kv::sdl {
 // strips with a colour per vertex and discs shaded from centre to rim.
 class Painter {
 public:
-    Painter(SDL_Renderer* renderer, ImageTextures& textures, const ImageBank& bank)
-        : r_(renderer), tex_(textures), bank_(bank) {}
+    Painter(SDL_Renderer* renderer, ImageTextures& textures, const ImageBank& bank) : r_(renderer), tex_(textures), bank_(bank) {}
 
     // Commands are in scene coordinates; (camera_x, camera_y) is the scene point at the
     // logical screen's top-left corner, which `vp` places in the target.
     // With `only`, just the calls whose `bounds` (one for each call) meet that rectangle.
-    void draw(const std::vector<DrawCmd>& cmds, const Draw& fonts, double camera_x, double camera_y,
-              const Viewport& vp, const std::vector<SDL_Rect>* bounds = nullptr, const SDL_Rect* only = nullptr);
+    void draw(const std::vector<DrawCmd>& cmds, const Draw& fonts, double camera_x, double camera_y, const Viewport& vp,
+              const std::vector<SDL_Rect>* bounds = nullptr, const SDL_Rect* only = nullptr);
     // The target pixels a call may touch, with a pixel to spare for smoothing; empty when
     // it draws nothing.
     SDL_Rect bounds(const DrawCmd& c, const Draw& fonts, double camera_x, double camera_y, const Viewport& vp);

@@ -59,8 +59,7 @@ WindowRenderer make_window_renderer(SDL_Window* window, const std::string& asked
     SDL_Renderer* r =
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (!r) {
-        if (asked == "accelerated")
-            throw std::runtime_error(std::string("no accelerated renderer: ") + SDL_GetError());
+        if (asked == "accelerated") throw std::runtime_error(std::string("no accelerated renderer: ") + SDL_GetError());
         return software(window);
     }
     SDL_RendererInfo info{};

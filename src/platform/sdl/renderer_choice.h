@@ -15,7 +15,7 @@ struct WindowRenderer {
     SDL_Renderer* renderer = nullptr;
     bool software = false; // SDL's software renderer, drawing into the window's own pixels
     bool vsync = false;
-    std::string name;      // SDL's name of the renderer, and the GL renderer's when there is one
+    std::string name; // SDL's name of the renderer, and the GL renderer's when there is one
 };
 
 // Makes the renderer of a window. `asked`: "software", "accelerated", or empty for the

@@ -48,8 +48,8 @@ double text_width(const FontShape& f, std::string_view line) {
     return n > 1 ? w + f.gap * (n - 1) : w;
 }
 
-std::vector<PlacedGlyph> layout_text(const FontShape& f, std::string_view text, double x, double y,
-                                     HAlign h, VAlign v, double xscale, double yscale) {
+std::vector<PlacedGlyph> layout_text(const FontShape& f, std::string_view text, double x, double y, HAlign h, VAlign v,
+                                     double xscale, double yscale) {
     int lines = 0;
     each_line(text, [&](std::string_view) { ++lines; });
     const double line_h = f.height * yscale;

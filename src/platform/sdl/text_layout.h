@@ -13,7 +13,7 @@ struct GlyphBox {
 
 // What text layout needs of an image font.
 struct FontShape {
-    int first = 32;               // the character of frame 0
+    int first = 32; // the character of frame 0
     int frames = 96;
     double cell_width = 0;        // a frame's width
     double height = 0;            // a frame's height: one line
@@ -38,8 +38,8 @@ double text_width(const FontShape& f, std::string_view line);
 // edge, centre or right edge of each line, vertically the top, middle or bottom of the
 // block of lines. Characters outside the font show as '?' when the font has one; spaces
 // and glyphs without a visible part advance without drawing.
-std::vector<PlacedGlyph> layout_text(const FontShape& f, std::string_view text, double x, double y,
-                                     HAlign h, VAlign v, double xscale = 1, double yscale = 1);
+std::vector<PlacedGlyph> layout_text(const FontShape& f, std::string_view text, double x, double y, HAlign h, VAlign v,
+                                     double xscale = 1, double yscale = 1);
 
 // Shifts laid-out glyphs (drawn `xscale` wide) sideways by as much as they pass `right`, or
 // else `left`, so that they stand between the two when they fit.

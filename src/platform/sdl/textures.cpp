@@ -235,11 +235,12 @@ void ImageTextures::store(SDL_Surface* s, SDL_Texture*& texture, SDL_Surface*& p
     else texture = to_texture(renderer_, s);
 }
 
-ImageTextures::ImageTextures(SDL_Renderer* renderer, const ImageBank& bank, std::string dir, double scale,
-                             const Typefaces& faces, Keep keep)
+ImageTextures::ImageTextures(SDL_Renderer* renderer, const ImageBank& bank, std::string dir, double scale, const Typefaces& faces,
+                             Keep keep)
     : renderer_(renderer), keep_(keep), bank_(bank), dir_(std::move(dir)), scale_(scale), faces_(faces), labels_(faces.regular) {
     SDL_RendererInfo info{};
-    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) max_w_ = info.max_texture_width, max_h_ = info.max_texture_height;
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0)
+        max_w_ = info.max_texture_width, max_h_ = info.max_texture_height;
     if (max_w_ <= 0) max_w_ = 16384;
     if (max_h_ <= 0) max_h_ = 16384;
     images_.resize(static_cast<std::size_t>(bank.size()));
@@ -599,7 +600,8 @@ void ImageTextures::load_font(int id) {
         out.coverage_pitch = (out.pixels->w + 3) / 4 * 4;
         out.coverage.assign(static_cast<std::size_t>(out.coverage_pitch) * static_cast<std::size_t>(out.pixels->h), 0);
         for (int y = 0; y < out.pixels->h; ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(out.pixels->pixels) + y * out.pixels->pitch);
+            const auto* row =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(out.pixels->pixels) + y * out.pixels->pitch);
             for (int x = 0; x < out.pixels->w; ++x)
                 out.coverage[static_cast<std::size_t>(y * out.coverage_pitch + x)] = static_cast<std::uint8_t>(row[x] >> 24);
         }
@@ -723,7 +725,9 @@ const ImageTexture::Outlined* ImageTextures::make_outlined(int font_image, Colou
         const int y = static_cast<int>(row);
         auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
         for (int x = 0; x < glyphs->w; ++x) {
-            const float* u = &under->pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(glyphs->w) + static_cast<std::size_t>(x)) * 4];
+            const float* u =
+                &under->pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(glyphs->w) + static_cast<std::size_t>(x)) *
+                               4];
             const Uint32 v = at(glyphs, x, y);
             const double ga = double(v >> 24) / 255;
             const double r = fill.r * double(v >> 16 & 0xFF) / 255 * ga + u[0] * (1 - ga);

@@ -29,14 +29,14 @@ struct ImageTexture {
     std::vector<std::vector<RowSpan>> spans; // kept as pixels: of each frame, each row
     std::vector<std::uint8_t> coverage;      // kept as pixels, image fonts: the glyphs' alpha alone
     int coverage_pitch = 0;                  // bytes a row, a multiple of 4
-    std::vector<SDL_Rect> frames;   // each frame's pixels in the texture
-    double pixel_scale = 1;         // texture pixels per logical pixel
-    bool placeholder = false;       // no art: drawn as named boxes
-    bool opaque = false;            // every pixel of every frame is opaque
-    std::vector<GlyphBox> glyphs;   // image fonts: the visible part of each frame
-    double space = 0;               // image fonts: the advance of a space
-    SDL_Surface* glyph_pixels = nullptr; // image fonts: the white glyphs, for outlined copies
-    SDL_Surface* rim_pixels = nullptr;   // and their rim layer, when they have one
+    std::vector<SDL_Rect> frames;            // each frame's pixels in the texture
+    double pixel_scale = 1;                  // texture pixels per logical pixel
+    bool placeholder = false;                // no art: drawn as named boxes
+    bool opaque = false;                     // every pixel of every frame is opaque
+    std::vector<GlyphBox> glyphs;            // image fonts: the visible part of each frame
+    double space = 0;                        // image fonts: the advance of a space
+    SDL_Surface* glyph_pixels = nullptr;     // image fonts: the white glyphs, for outlined copies
+    SDL_Surface* rim_pixels = nullptr;       // and their rim layer, when they have one
     struct Outlined {
         Colour fill, rim;
         int width;
@@ -47,8 +47,8 @@ struct ImageTexture {
     struct Under {                  // what lies under the glyphs of an outlined text
         Colour rim;
         int width;
-        std::vector<float> pixels;  // premultiplied red, green, blue and what stays clear
-        int rows = 0;               // rows of it worked out so far
+        std::vector<float> pixels; // premultiplied red, green, blue and what stays clear
+        int rows = 0;              // rows of it worked out so far
     };
     std::vector<Under> under;
 };
@@ -75,8 +75,8 @@ enum class Keep { textures, pixels };
 // The image fonts' glyph sheets are made at start.
 class ImageTextures {
 public:
-    ImageTextures(SDL_Renderer* renderer, const ImageBank& bank, std::string dir, double scale,
-                  const Typefaces& faces, Keep keep = Keep::textures);
+    ImageTextures(SDL_Renderer* renderer, const ImageBank& bank, std::string dir, double scale, const Typefaces& faces,
+                  Keep keep = Keep::textures);
     ~ImageTextures();
     ImageTextures(const ImageTextures&) = delete;
     ImageTextures& operator=(const ImageTextures&) = delete;

@@ -23,11 +23,8 @@ struct RateCase {
 
 TEST(FrameClock, SixtyFramesASecondWhateverTheDisplay) {
     const RateCase cases[] = {
-        {"60 Hz display", 60, 10, 1},
-        {"59.94 Hz display", 59.94, 10, 1},
-        {"144 Hz display", 144, 10, 1},
-        {"30 Hz display", 30, 10, 2},
-        {"24 Hz display", 24, 10, 3},
+        {"60 Hz display", 60, 10, 1}, {"59.94 Hz display", 59.94, 10, 1}, {"144 Hz display", 144, 10, 1},
+        {"30 Hz display", 30, 10, 2}, {"24 Hz display", 24, 10, 3},
     };
     for (const RateCase& c : cases) {
         SCOPED_TRACE(c.what);

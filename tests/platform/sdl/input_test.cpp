@@ -72,9 +72,8 @@ protected:
 using Got = std::vector<std::string>;
 
 TEST_F(PointerInputTest, MouseDragBecomesPressMovesReleaseInSceneCoordinates) {
-    EXPECT_EQ(feed({mouse(SDL_MOUSEMOTION, 300, 10), mouse(SDL_MOUSEBUTTONDOWN, 266, 20),
-                    mouse(SDL_MOUSEMOTION, 300, 40), mouse(SDL_MOUSEBUTTONUP, 310, 50),
-                    mouse(SDL_MOUSEMOTION, 320, 60)}),
+    EXPECT_EQ(feed({mouse(SDL_MOUSEMOTION, 300, 10), mouse(SDL_MOUSEBUTTONDOWN, 266, 20), mouse(SDL_MOUSEMOTION, 300, 40),
+                    mouse(SDL_MOUSEBUTTONUP, 310, 50), mouse(SDL_MOUSEMOTION, 320, 60)}),
               (Got{"press 110 1020", "move 144 1040", "release 154 1050"}))
         << "moves only while held";
 }
@@ -88,16 +87,15 @@ TEST_F(PointerInputTest, TouchCountsOnceThoughItArrivesTwice) {
 }
 
 TEST_F(PointerInputTest, SecondFingerIsIgnored) {
-    EXPECT_EQ(feed({finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), finger(SDL_FINGERDOWN, 2, 0.6f, 0.5f),
-                    finger(SDL_FINGERMOTION, 2, 0.7f, 0.5f), finger(SDL_FINGERUP, 2, 0.7f, 0.5f),
-                    finger(SDL_FINGERUP, 1, 0.5f, 0.5f)}),
-              (Got{"press 356 1455", "release 356 1455"}));
+    EXPECT_EQ(
+        feed({finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), finger(SDL_FINGERDOWN, 2, 0.6f, 0.5f),
+              finger(SDL_FINGERMOTION, 2, 0.7f, 0.5f), finger(SDL_FINGERUP, 2, 0.7f, 0.5f), finger(SDL_FINGERUP, 1, 0.5f, 0.5f)}),
+        (Got{"press 356 1455", "release 356 1455"}));
 }
 
 TEST_F(PointerInputTest, PressOnTheBarsIsIgnoredButAReleaseAnywhereEndsAPress) {
     EXPECT_EQ(feed({mouse(SDL_MOUSEBUTTONDOWN, 100, 300), mouse(SDL_MOUSEBUTTONUP, 100, 300)}), Got{});
-    EXPECT_EQ(feed({mouse(SDL_MOUSEBUTTONDOWN, 300, 300), mouse(SDL_MOUSEMOTION, 900, 300),
-                    mouse(SDL_MOUSEBUTTONUP, 1000, 300)}),
+    EXPECT_EQ(feed({mouse(SDL_MOUSEBUTTONDOWN, 300, 300), mouse(SDL_MOUSEMOTION, 900, 300), mouse(SDL_MOUSEBUTTONUP, 1000, 300)}),
               (Got{"press 144 1300", "move 744 1300", "release 844 1300"}));
 }
 
@@ -116,9 +114,9 @@ TEST_F(PointerInputTest, LostFocusReleasesWhereThePointerLastWas) {
 }
 
 TEST_F(PointerInputTest, BackKeys) {
-    EXPECT_EQ(feed({key(SDLK_ESCAPE), key(SDLK_BACKSPACE), key(SDLK_AC_BACK), key(SDLK_ESCAPE, true),
-                    key(SDLK_SPACE), key(SDLK_8)}),
-              (Got{"back", "back", "back"}))
+    EXPECT_EQ(
+        feed({key(SDLK_ESCAPE), key(SDLK_BACKSPACE), key(SDLK_AC_BACK), key(SDLK_ESCAPE, true), key(SDLK_SPACE), key(SDLK_8)}),
+        (Got{"back", "back", "back"}))
         << "held keys repeat no back; other keys are not the back key";
 }
 

@@ -75,7 +75,9 @@ TEST(TurnedRows, EveryPixelIsWhatItAloneGives) {
         r.ux = std::cos(turn) / scale * (k % 3 == 0 ? -1 : 1), r.vx = std::sin(turn) / scale;
         r.ru = -20 + unit(rng) * 60, r.rv = -15 + unit(rng) * 50;
         Tint tint;
-        if (k % 2) tint = {false, 1 + std::uint32_t(rng() % 256), std::uint32_t(rng() % 257), std::uint32_t(rng() % 257), std::uint32_t(rng() % 257)};
+        if (k % 2)
+            tint = {false, 1 + std::uint32_t(rng() % 256), std::uint32_t(rng() % 257), std::uint32_t(rng() % 257),
+                    std::uint32_t(rng() % 257)};
         const bool add = k % 5 == 0;
         std::vector<std::uint32_t> plain = backdrop(120, 1);
         const int x0 = int(rng() % 9), x1 = 120 - int(rng() % 9);

@@ -38,8 +38,7 @@ std::ostream& operator<<(std::ostream& o, Rgb c) { return o << "(" << c.r << ","
 template <class F> void write_png(const fs::path& p, int w, int h, F at) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = 0xFF000000u | at(x, y);
+        for (int x = 0; x < w; ++x) static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = 0xFF000000u | at(x, y);
     IMG_SavePNG(s, p.string().c_str());
     SDL_FreeSurface(s);
 }
@@ -417,7 +416,9 @@ TEST_P(RenderTest, AnOpaqueDrawingStaysOpaqueAtEveryScaleOfAWindow) {
         EXPECT_EQ(f.h, std::lround(910 * scale));
         if (!t->pixels) continue;
         // The colours as drawn out to the far corners.
-        auto at = [&](int x, int y) { return static_cast<const Uint32*>(t->pixels->pixels)[(f.y + y) * t->pixels->pitch / 4 + f.x + x]; };
+        auto at = [&](int x, int y) {
+            return static_cast<const Uint32*>(t->pixels->pixels)[(f.y + y) * t->pixels->pitch / 4 + f.x + x];
+        };
         const int meet = int(455 * scale);
         EXPECT_EQ(at(f.w - 1, meet - 2), 0xFF336699u) << "at " << scale;
         EXPECT_EQ(at(f.w - 1, meet + 2), 0xFFFFCC00u) << "at " << scale;
@@ -539,10 +540,10 @@ TEST_P(RenderTest, ABackdropCopiedLateLooksLikeOneBlendedFirst) {
         open(80, 60);
         SDL_FillRect(target, nullptr, 0xFFFF00FFu);
         draw.image(ids["wall"], 0, 0, 0);
-        draw.image(ids["two"], 0, 40, 8);                    // plain, in the second rectangle
-        draw.image(ids["half"], 0, 20, 10, 1.3, 0.7);        // scaled, over the first two
-        draw.image(ids["arrow"], 0, 12, 48, -1.5, 1.2);      // mirrored, in the third only
-        draw.image(ids["two"], 1, 58, 30, 1.0, 1.0, 30);     // turned, over the second and fourth
+        draw.image(ids["two"], 0, 40, 8);                // plain, in the second rectangle
+        draw.image(ids["half"], 0, 20, 10, 1.3, 0.7);    // scaled, over the first two
+        draw.image(ids["arrow"], 0, 12, 48, -1.5, 1.2);  // mirrored, in the third only
+        draw.image(ids["two"], 1, 58, 30, 1.0, 1.0, 30); // turned, over the second and fourth
         SDL_RenderFlush(renderer);
         pixels->draw(target, draw.commands(), draw, 0, 0, vp, clip, covers);
         draw.clear_commands();

@@ -36,9 +36,9 @@ TEST(TextLayout, AlignmentPlacesTheBlockAroundTheAnchor) {
         VAlign v;
         double x0, y0; // where the first glyph lands for an anchor at (100, 200)
     } cases[] = {
-        {HAlign::left, VAlign::top, 100, 200},      {HAlign::center, VAlign::top, 89, 200},
-        {HAlign::right, VAlign::top, 78, 200},      {HAlign::left, VAlign::middle, 100, 185},
-        {HAlign::center, VAlign::bottom, 89, 170},  {HAlign::right, VAlign::bottom, 78, 170},
+        {HAlign::left, VAlign::top, 100, 200},     {HAlign::center, VAlign::top, 89, 200},
+        {HAlign::right, VAlign::top, 78, 200},     {HAlign::left, VAlign::middle, 100, 185},
+        {HAlign::center, VAlign::bottom, 89, 170}, {HAlign::right, VAlign::bottom, 78, 170},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.h) * 10 + int(c.v));
@@ -85,7 +85,9 @@ TEST(TextLayout, MonospacedFontsAdvanceByTheFrame) {
 
 TEST(TextLayout, KeptBetweenTheSidesShiftsOnlyWhatPassesThem) {
     const FontShape f = small_font(); // "AB": 22 wide
-    struct Case { double x, xscale, want_left; } cases[] = {
+    struct Case {
+        double x, xscale, want_left;
+    } cases[] = {
         {100, 1, 100}, // inside: left alone
         {490, 1, 478}, // passes the right side by 12
         {-5, 1, 0},    // passes the left side
