@@ -292,24 +292,20 @@ int main(int argc, char** argv) {
     setenv("KIVARO_FONT_BOLD", KIVARO_WEB_FONT_BOLD, 0);
     // The page's own tests play automated runs on the stored save, through a mark that only
     // a script run before the page's can set: a link has no way to.
-    own_save = players_run(argc, argv) || EM_ASM_INT({ return window.kivaroTestSave == = true ? 1 : 0; }) != 0;
-    EM_ASM(
-        {
-            var dir = UTF8ToString($0);
-            FS.mkdir(dir);
-            Module.kivaroSaveKind($1 ? 'browser' : 'memory');
-            if (!$1) {
-                setTimeout(
-                    function() { Module.ccall('kivaro_start', null, ['string'], [""]); }, 0);
-                return;
-            }
-            FS.mount(IDBFS, {}, dir);
-            FS.syncfs(
-                true, function(err) {
-                    if (err) console.warn('kivaro: the saved progress could not be read', err);
-                    Module.ccall('kivaro_start', null, ['string'], [err ? String(err.name || err) : ""]);
-                });
-        },
-        kSaveDir, own_save);
+    // The JavaScript below is left as written: clang-format would take it apart.
+    // clang-format off
+    own_save = players_run(argc, argv) || EM_ASM_INT({ return window.kivaroTestSave === true ? 1 : 0; }) != 0;
+    EM_ASM({
+        var dir = UTF8ToString($0);
+        FS.mkdir(dir);
+        Module.kivaroSaveKind($1 ? 'browser' : 'memory');
+        if (!$1) { setTimeout(function() { Module.ccall('kivaro_start', null, ['string'], [""]); }, 0); return; }
+        FS.mount(IDBFS, {}, dir);
+        FS.syncfs(true, function(err) {
+            if (err) console.warn('kivaro: the saved progress could not be read', err);
+            Module.ccall('kivaro_start', null, ['string'], [err ? String(err.name || err) : ""]);
+        });
+    }, kSaveDir, own_save);
+    // clang-format on
     return 0;
 }
