@@ -23,6 +23,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A save folder of a test's own, removed at its end.
+struct SaveFolder {
+    fs::path path;
+    explicit SaveFolder(const std::string& name)
+        : path(fs::temp_directory_path() / ("kivaro-" + name + "-" + std::to_string(getpid()))) {
+        fs::create_directories(path);
+    }
+    ~SaveFolder() { fs::remove_all(path); }
+    SaveFolder(const SaveFolder&) = delete;
+    SaveFolder& operator=(const SaveFolder&) = delete;
+    std::string string() const { return path.string(); }
+};
+
+// A run of seed 1 that starts on the title menu.
+Options menu_options() {
+    Options o;
+    o.seed = 1;
+    o.scene = "menu";
+    return o;
+}
+
 // Where two frames first differ, or -1.
 long first_difference(SDL_Surface* a, SDL_Surface* b) {
     for (int y = 0; y < a->h; ++y) {
@@ -56,8 +77,7 @@ struct Target {
 };
 
 TEST(PartialRedraw, EveryFrameIsTheOneAWholeRedrawGives) {
-    const fs::path save = fs::temp_directory_path() / ("kivaro-partial-" + std::to_string(getpid()));
-    fs::create_directories(save);
+    const SaveFolder save("partial");
     sdl::Libraries libs(0);
     // The logical size, a window smaller than it and a larger one with bars at the sides:
     // images made for a scale other than 1 must still be copied pixel for pixel.
@@ -103,7 +123,6 @@ TEST(PartialRedraw, EveryFrameIsTheOneAWholeRedrawGives) {
                 // The same drawing again draws nothing.
                 EXPECT_TRUE(kept.canvas->frame_changes(s.rt, vp, nullptr, true, kept.into).none);
             }
-    fs::remove_all(save);
 }
 
 // In a window, a scene's art is made on worker threads while the frames go on: its first
@@ -113,12 +132,9 @@ TEST(PartialRedraw, EveryFrameIsTheOneAWholeRedrawGives) {
 // backdrop itself over several, while the last frame stays; the frame then drawn is the one
 // of art made at once.
 TEST(PartialRedraw, ArtMadeInSlicesEndsInTheFrameOfArtMadeAtOnce) {
-    const fs::path save = fs::temp_directory_path() / ("kivaro-slices-" + std::to_string(getpid()));
-    fs::create_directories(save);
+    const SaveFolder save("slices");
     sdl::Libraries libs(0);
-    Options o;
-    o.seed = 1;
-    o.scene = "menu";
+    const Options o = menu_options();
     const std::string data = find_data_dir(o);
     {
         Session s(o, data, save.string());
@@ -151,16 +167,12 @@ TEST(PartialRedraw, ArtMadeInSlicesEndsInTheFrameOfArtMadeAtOnce) {
                           << static_cast<Uint32*>(sliced.surface->pixels)[at] << " against "
                           << static_cast<Uint32*>(whole.surface->pixels)[at];
     }
-    fs::remove_all(save);
 }
 
 TEST(PartialRedraw, ArtMadeInTheBackgroundIsDrawnWholeOnceReady) {
-    const fs::path save = fs::temp_directory_path() / ("kivaro-background-" + std::to_string(getpid()));
-    fs::create_directories(save);
+    const SaveFolder save("background");
     sdl::Libraries libs(0);
-    Options o;
-    o.seed = 1;
-    o.scene = "menu";
+    const Options o = menu_options();
     const std::string data = find_data_dir(o);
     {
         Session s(o, data, save.string());
@@ -193,18 +205,14 @@ TEST(PartialRedraw, ArtMadeInTheBackgroundIsDrawnWholeOnceReady) {
             ASSERT_EQ(at, -1) << "frame " << f << " after the art was ready, pixel " << at % 512 << "," << at / 512;
         }
     }
-    fs::remove_all(save);
 }
 
 // Painted into pixels, the overlays are drawn once on a layer: while they stay, frames
 // under them are drawn in part and look as if the overlays were drawn on each.
 TEST(PartialRedraw, OverlaysStayOnALayerOverFramesDrawnInPart) {
-    const fs::path save = fs::temp_directory_path() / ("kivaro-overlay-" + std::to_string(getpid()));
-    fs::create_directories(save);
+    const SaveFolder save("overlay");
     sdl::Libraries libs(0);
-    Options o;
-    o.seed = 1;
-    o.scene = "menu";
+    const Options o = menu_options();
     const std::string data = find_data_dir(o);
     Session s(o, data, save.string());
     const sdl::Viewport vp = sdl::fit_viewport(512, 910, Runtime::kViewWidth, Runtime::kViewHeight);
@@ -268,15 +276,11 @@ TEST(PartialRedraw, OverlaysStayOnALayerOverFramesDrawnInPart) {
         ASSERT_EQ(at, -1) << "fade frame " << f << ", pixel " << at % 512 << "," << at / 512;
     }
     EXPECT_GT(faded, 20);
-    fs::remove_all(save);
 }
 
 TEST(SceneImages, ASceneMakesWhatItDrawsAndLetsGoOfTheRest) {
-    const fs::path save = fs::temp_directory_path() / ("kivaro-images-" + std::to_string(getpid()));
-    fs::create_directories(save);
-    Options o;
-    o.seed = 1;
-    o.scene = "menu";
+    const SaveFolder save("images");
+    const Options o = menu_options();
     const std::string data = find_data_dir(o);
     {
         sdl::Libraries libs(0);
@@ -298,7 +302,6 @@ TEST(SceneImages, ASceneMakesWhatItDrawsAndLetsGoOfTheRest) {
         EXPECT_EQ(tex.find(title), nullptr) << "the title's backdrop goes with it";
         EXPECT_NE(tex.find(level), nullptr);
     }
-    fs::remove_all(save);
 }
 
 } // namespace
