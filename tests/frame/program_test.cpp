@@ -30,10 +30,14 @@ struct Program : ::testing::Test {
         int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    // What the game said; pixman's own line about a path switched off (PIXMAN_DISABLE, as
+    // the baseline runs set it) is not the game's.
     std::string output() {
-        std::stringstream ss;
-        ss << std::ifstream(dir + "/out.txt").rdbuf();
-        return ss.str();
+        std::ifstream in(dir + "/out.txt");
+        std::string out;
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("pixman: ", 0) != 0) out += line + (in.eof() ? "" : "\n");
+        return out;
     }
     nlohmann::json dump() { return nlohmann::json::parse(std::ifstream(dir + "/d.json")); }
 };
