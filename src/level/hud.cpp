@@ -134,9 +134,9 @@ void register_hud(Game& game) {
         const Shared& g = game.g;
         d.set_colour(kWhite);
         d.set_font(g.font_peq);
-        // In the panel's dark window, right of the coin: gathered of wanted, with a slash, since
-        // "0,2" reads as a decimal.
-        d.text(e.x + kGoldTextX, e.y + kGoldTextY, whole(d, g.oro_cogido) + "/" + whole(d, g.goal_gold(g.vect(shown_level(e)))));
+        // In the panel's dark window, right of the coin (where it can be seen): gathered, a
+        // comma, wanted, the counter's own text.
+        d.text(e.x + kGoldTextX, e.y + kGoldTextY, whole(d, g.oro_cogido) + "," + whole(d, g.goal_gold(g.vect(shown_level(e)))));
     };
 }
 

@@ -139,7 +139,7 @@ TEST_F(GameFixture, TheDisplayWritesScoreLevelAndGoldOverItsPanels) {
     // The gold count stands in its panel, in view.
     const DrawCmd* o = text_at(rt, gold.x + 52, gold.y + 25);
     ASSERT_NE(o, nullptr);
-    EXPECT_EQ(o->text, "2/5"); // not "2,5", which reads as a decimal
+    EXPECT_EQ(o->text, "2,5"); // gathered, a comma, wanted
     EXPECT_EQ(o->colour, kWhite);
     EXPECT_GT(o->y, 13);
     EXPECT_LT(o->x, 512);
@@ -152,13 +152,13 @@ TEST_F(GameFixture, TheDisplayWritesScoreLevelAndGoldOverItsPanels) {
     }
     EXPECT_LT(last_image, first_text);
 
-    // It counts up from 0/5 to 5/5 as the gold reaches the baskets.
+    // It counts up from 0,5 to 5,5 as the gold reaches the baskets.
     for (int caught = 0; caught <= 5; ++caught) {
         g->oro_cogido = caught;
         step();
         const DrawCmd* c = text_at(rt, gold.x + 52, gold.y + 25);
         ASSERT_NE(c, nullptr);
-        EXPECT_EQ(c->text, std::to_string(caught) + "/5");
+        EXPECT_EQ(c->text, std::to_string(caught) + ",5");
     }
 }
 
