@@ -123,10 +123,12 @@ void write_result(IniFile& f, int level, double stars, double score, long long i
 }
 } // namespace
 
-void keep_result(Game& game, int level) {
+void keep_result(Game& game, int level) { keep_result(game, level, game.g.estrellas); }
+
+void keep_result(Game& game, int level, int stars) {
     if (!valid_level(level)) return; // only levels 1 to 100 have a result to keep
     IniFile f = game.open_save();
-    f.change([level, stars = game.g.estrellas, score = game.rt.score, offset = game.settings.integrity_offset](IniFile& file) {
+    f.change([level, stars, score = game.rt.score, offset = game.settings.integrity_offset](IniFile& file) {
         write_result(file, level, stars, score, offset);
     });
     game.g.nivcookie = read_highest_level(f);

@@ -68,6 +68,9 @@ void save_result(Game& game, int level);
 // The same writes, before the result is final: the run sent to the leaderboard is not taken
 // from it.
 void keep_result(Game& game, int level);
+// The same with the stars given, for a result kept before its stars have been made (the
+// rating `estrellas` is worked out only then).
+void keep_result(Game& game, int level, int stars);
 
 // The final scene: back to level 1 ("nivel", `nivel` and `nivcookie`); stars, scores and
 // achievement flags stay.

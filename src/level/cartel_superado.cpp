@@ -42,7 +42,9 @@ constexpr Fall kArrivals[] = {
 void save_win(Game& game, Entity& sign, bool final) {
     const int level = Shared::level_row(game.g.nivel);
     if (final) save_result(game, level);
-    else keep_result(game, level);
+    // Before the sign the stars are not made yet: the rating is the one the stopped clock
+    // gives them, and `estrellas` keeps its value until the first star works it out.
+    else keep_result(game, level, star_rating(game.g.segundos_barra));
     sign.v[var::puntos_guardados] = game.rt.score;
 }
 
@@ -70,10 +72,7 @@ bool choose_cell(Game& game, int& column, int& row) {
 void celebration_turn(Game& game, Entity& sign) {
     Runtime& rt = game.rt;
     Shared& g = game.g;
-    if (g.fiesta == 1) {
-        banner_flies(game);
-        g.estrellas = star_rating(g.segundos_barra);
-    }
+    if (g.fiesta == 1) banner_flies(game);
     if (rt.score != sign.v.get(var::puntos_guardados)) save_win(game, sign, false);
     g.fiesta += 1;
     g.jugando = false;

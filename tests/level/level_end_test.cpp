@@ -258,6 +258,7 @@ TEST_F(LevelEnd, AWinIsSavedOnceItsBannerFliesSoTheBackKeyInTheCelebrationKeepsI
     EXPECT_FALSE(announced) << "the run sent to the leaderboard is the one the sign shows";
     EXPECT_EQ(saved("nivel"), 4);
     EXPECT_EQ(saved(stars_key(3)), 2);
+    EXPECT_EQ(g->estrellas, 3) << "the rating is worked out by the first star, not by the save";
     EXPECT_GE(saved(score_key(3)), g->goal_points(1));
     run_until([&] { return g->fiesta == 7; });
     EXPECT_GT(saved(score_key(3)), g->goal_points(1)) << "the power-ups' points follow";
