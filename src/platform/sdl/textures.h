@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -100,9 +101,11 @@ public:
     // Makes some of `image`, until `until` (a reading of SDL's performance counter) has
     // come: at least one step, a few milliseconds at most (a file's parse, or some rows of
     // its drawing). True once the image is made (or there is nothing to make); otherwise the
-    // next call goes on where this one stopped. For a host whose one thread must not stall.
+    // next call goes on where this one stopped; a large texture, once sent to the graphics
+    // card, is said to be made at the next call. For a host whose one thread must not stall.
     bool make_within(int image, Uint64 until);
-    int made() const; // how many images are on the card
+    static constexpr std::size_t kLargeUpload = 1u << 20; // bytes of texture: large (a backdrop, not a button)
+    int made() const;                                     // how many images are on the card
     double scale() const { return scale_; }
     // The images drawn wholly or partly as placeholders, and files that would not load, of
     // those made so far.
@@ -156,6 +159,12 @@ private:
     static void under_rows(const ImageTexture& t, ImageTexture::Under& u, int end, bool all_cores);
     // Stores a surface as this keeps images: a texture or premultiplied pixels.
     void store(SDL_Surface* s, SDL_Texture*& texture, SDL_Surface*& pixels);
+    // With a GL renderer each new texture is drawn once into a hidden target and sent on
+    // (glFlush) at once; see store().
+    SDL_Texture* scratch_ = nullptr;
+    void (*gl_flush_)() = nullptr;
+    std::size_t sent_bytes_ = 0; // of the textures stored since it was zeroed
+    int settling_ = -1;          // made by make_within, and said to be so at its next call
 
     SDL_Renderer* renderer_;
     Keep keep_;
