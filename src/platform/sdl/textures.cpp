@@ -369,6 +369,7 @@ void ImageTextures::make(const std::vector<int>& wanted, bool keep_only) {
         if (tried_[static_cast<std::size_t>(id)] || pending_[static_cast<std::size_t>(id)]) continue;
         (is_font(id) ? fonts : art).push_back(id);
     }
+    if (keep_only) asked_.clear(); // another scene's art
     if (keep_only)
         for (std::size_t id = 0; id < images_.size(); ++id)
             if (!want[id] && !pending_[id] && !is_font(static_cast<int>(id))) free_image(static_cast<int>(id)); // fonts are kept
@@ -410,7 +411,14 @@ void ImageTextures::make(const std::vector<int>& wanted, bool keep_only) {
 
 const ImageTexture* ImageTextures::get(int image) {
     if (image < 0 || image >= static_cast<int>(images_.size()) || pending_[static_cast<std::size_t>(image)]) return nullptr;
-    if (!tried_[static_cast<std::size_t>(image)]) make({image}, false);
+    if (!tried_[static_cast<std::size_t>(image)]) {
+        if (!at_first_use_) {
+            // Not drawn until it is made, a step a frame (make_asked_within).
+            if (std::find(asked_.begin(), asked_.end(), image) == asked_.end()) asked_.push_back(image);
+            return nullptr;
+        }
+        make({image}, false);
+    }
     const ImageTexture& t = images_[static_cast<std::size_t>(image)];
     return is_made(t) ? &t : nullptr;
 }
@@ -563,6 +571,17 @@ bool ImageTextures::make_within(int image, Uint64 until) {
     if (sent_bytes_ < kLargeUpload) return true;
     settling_ = image;
     return false;
+}
+
+bool ImageTextures::make_asked_within(Uint64 until) {
+    bool made_one = false;
+    while (!asked_.empty()) {
+        if (!make_within(asked_.front(), until)) return made_one;
+        asked_.erase(asked_.begin());
+        made_one = true;
+        if (past(until)) break;
+    }
+    return made_one;
 }
 
 void ImageTextures::drop_slice() {

@@ -82,8 +82,14 @@ public:
     ImageTextures(const ImageTextures&) = delete;
     ImageTextures& operator=(const ImageTextures&) = delete;
 
-    // The image, made now if it was not; null when it has no pixels at all.
+    // The image, made now if it was not; null when it has no pixels at all. Without
+    // make_at_first_use, one that is not made yet is null, and asked for: made by
+    // make_asked_within.
     const ImageTexture* get(int image);
+    void make_at_first_use(bool on) { at_first_use_ = on; }
+    // Makes images asked for by get() a step at a time, as make_within, until `until`; true
+    // when one was made (the frame is to be drawn anew).
+    bool make_asked_within(Uint64 until);
     // The image if it is made, without making it.
     const ImageTexture* find(int image) const;
     // Makes every image of `wanted` that is not made yet, and with `keep_only` lets go of
@@ -165,6 +171,8 @@ private:
     void (*gl_flush_)() = nullptr;
     std::size_t sent_bytes_ = 0; // of the textures stored since it was zeroed
     int settling_ = -1;          // made by make_within, and said to be so at its next call
+    bool at_first_use_ = true;
+    std::vector<int> asked_; // by get(), not made yet, without at_first_use_
 
     SDL_Renderer* renderer_;
     Keep keep_;

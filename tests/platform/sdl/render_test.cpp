@@ -416,6 +416,32 @@ TEST_P(RenderTest, ALargeTextureMadeInStepsIsSaidToBeMadeATurnLater) {
     }
 }
 
+// A host that makes its art in slices draws an image first needed mid-scene once it is
+// made, a step a frame, never making it whole in the frame that first draws it.
+TEST_P(RenderTest, AnImageFirstDrawnLaterIsMadeInStepsWhenSlicing) {
+    open(20, 20);
+    textures->make_at_first_use(false);
+    const int arrow = ids["arrow"], two = ids["two"];
+    EXPECT_EQ(textures->get(arrow), nullptr);
+    EXPECT_EQ(textures->get(two), nullptr);
+    EXPECT_EQ(textures->get(arrow), nullptr); // asked for once
+    EXPECT_EQ(textures->made(), 0);
+    int calls = 0;
+    while (!(textures->find(arrow) && textures->find(two)) && calls < 10) {
+        textures->make_asked_within(1); // a step each, the budget long gone
+        ++calls;
+    }
+    EXPECT_GT(calls, 2); // a few steps each
+    EXPECT_LT(calls, 10);
+    EXPECT_NE(textures->get(arrow), nullptr);
+    EXPECT_FALSE(textures->make_asked_within(0)); // nothing left to make
+    // A new scene's art lets go of what was asked for and not made yet.
+    EXPECT_EQ(textures->get(ids["half"]), nullptr);
+    textures->make({arrow}, true);
+    EXPECT_FALSE(textures->make_asked_within(0));
+    EXPECT_EQ(textures->find(ids["half"]), nullptr);
+}
+
 // A window's scale is rarely whole (1.05 on a screen 1,000 pixels high): an opaque
 // drawing must still come out opaque to its last column and row, or a backdrop is blended
 // over a fill at every frame instead of copied, and a thin line of the fill shows through.
