@@ -6,7 +6,11 @@
 // - the longest main-thread task (the browser's long-task entries, 50 ms and up) while a
 //   player taps from the title through the help, the first map and the goals into
 //   level 1, with the scene each one ended in, and the longest once the title is left (the
-//   scene changes themselves).
+//   scene changes themselves);
+// - the sound in that walk: the audio worklet's render quanta with nothing to play (the
+//   sound starts with the first touch, as on a phone).
+// It ends with a verdict against the aims: every walk's longest task under 50 ms at the
+// normal CPU and under 200 ms at 4x, and no quantum dry. It exits 1 when one is missed.
 //     scripts/web && node bench/web_walk.mjs [RUNS]      (RUNS: walks of each, default 2)
 import { createRequire } from 'node:module';
 import { mkdtemp, rm } from 'node:fs/promises';
@@ -22,6 +26,7 @@ async function walk(url, rate) {
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: browserPath, headless: true,
     args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-gl=swiftshader'],
+    ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required'], // sound waits for a touch, as on a phone
     viewport: { width: 412, height: 915 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
   });
   try {
@@ -40,25 +45,42 @@ async function walk(url, rate) {
     await until(tab, 'navigator.serviceWorker.controller', 'the worker', 20000);
     await tab.page.reload();
     const warm = await started(tab);
-    return { cold: Math.round(s.firstFrameMs), warm: Math.round(warm.firstFrameMs), longest, changes, count: after.length };
+    return { cold: Math.round(s.firstFrameMs), warm: Math.round(warm.firstFrameMs), longest, changes, count: after.length,
+             dry: s.audio.starved, audio: s.audio.kind };
   } finally {
     await context.close();
     await rm(profile, { recursive: true, force: true });
   }
 }
 
+const aims = { 1: 50, 4: 200 };
 const server = await serve(site);
 const url = `http://127.0.0.1:${server.address().port}/`;
+const missed = [];
 try {
-  console.log('cpu   first frame cold   warm    longest task in the walk (scene)   after the title (scene)   long tasks');
+  console.log('cpu   first frame cold   warm    longest task in the walk (scene)   after the title (scene)   long tasks   dry quanta');
   for (const rate of [1, 4]) {
+    const walks = [];
     for (let i = 0; i < runs; i++) {
       const r = await walk(url, rate);
+      walks.push(r);
+      const ms = t => (t.ms ? `${String(t.ms).padStart(6)} ms (${t.scene})` : '  none');
       console.log(`${rate}x    ${String(r.cold).padStart(8)} ms ${String(r.warm).padStart(6)} ms    ` +
-                  `${String(r.longest.ms).padStart(6)} ms (${r.longest.scene})`.padEnd(38) +
-                  `${String(r.changes.ms).padStart(6)} ms (${r.changes.scene})`.padEnd(26) + `${r.count}`);
+                  ms(r.longest).padEnd(38) + ms(r.changes).padEnd(26) + `${r.count}`.padEnd(13) +
+                  (r.audio === 'worklet' ? `${r.dry}` : `no worklet (${r.audio})`));
     }
+    // The verdict: the worst walk of this CPU against its aim.
+    const worst = walks.reduce((a, r) => (r.longest.ms > a.longest.ms ? r : a));
+    const dry = walks.reduce((n, r) => n + (r.audio === 'worklet' ? r.dry : 1), 0);
+    const fast = worst.longest.ms < aims[rate];
+    console.log(`${rate}x    ${fast ? 'MET' : 'MISSED'}: the longest task of ${runs} walks ` +
+                `${worst.longest.ms ? `${worst.longest.ms} ms (${worst.longest.scene})` : 'none (under 50 ms)'}, ` +
+                `aim under ${aims[rate]} ms; ${dry ? `MISSED: ${dry} dry quanta` : 'MET: the sound never ran dry'}`);
+    if (!fast) missed.push(`${rate}x: a task of ${worst.longest.ms} ms`);
+    if (dry) missed.push(`${rate}x: ${dry} dry quanta`);
   }
 } finally {
   server.close();
 }
+console.log(missed.length ? `verdict: MISSED (${missed.join('; ')})` : 'verdict: MET, every walk within its aims');
+process.exitCode = missed.length ? 1 : 0;
