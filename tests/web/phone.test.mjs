@@ -15,8 +15,8 @@ import { site, browserPath, shots, serve, read, until, state, frames, started, o
 // The walk from the title into level 1 as the page lived it: its longest main-thread task
 // from the first frame of the game's art on, against the aim for that CPU, and its sound,
 // fed from an audio worklet that counts the render quanta it had nothing to play for (a
-// block SDL's own node would have played again). The aim is printed, not asserted, while
-// single images are still made in one call of the SVG reader.
+// block SDL's own node would have played again). The task's aim is printed, not asserted:
+// speed is for the benchmark (bench/web_walk.mjs, which gives a verdict), not a timed test.
 async function walked(tab, first, cpu, aimMs) {
   const longest = await longestTask(tab, first.firstFrameMs);
   const audio = (await state(tab)).audio;

@@ -73,6 +73,11 @@ void Canvas::make_images(Runtime& rt) {
         make_outlines(SDL_GetPerformanceCounter() + SDL_GetPerformanceFrequency() * 2 / 1000);
     if (textures_.collect()) damage_.forget(); // art made in the background, drawn from now on
     if (d.scene == scene_) {
+        if (art_budget_ms_ > 0 && pending_.empty()) {
+            const Uint64 f = SDL_GetPerformanceFrequency();
+            if (textures_.make_asked_within(SDL_GetPerformanceCounter() + Uint64(art_budget_ms_ * double(f) / 1000.0)))
+                damage_.forget();
+        }
         // What the scene draws beyond what its first frame asked for, for its next visit.
         if (!background_) return;
         std::vector<int>& seen = learned_[rt.scene()];

@@ -62,8 +62,12 @@ public:
     // Art made a slice at a time, for a host whose one thread must not stall (a browser): with
     // a budget of milliseconds a turn, a new scene's art is made over as many turns as it
     // takes, and frame_changes() draws nothing until it is all made, so that the last frame
-    // (the closed curtains) stays on the screen. 0, the default: all at once.
-    void set_art_budget(double ms) { art_budget_ms_ = ms; }
+    // (the closed curtains) stays on the screen. 0, the default: all at once. An image first
+    // drawn later in the scene is made in slices too, as the frames go on, and drawn once made.
+    void set_art_budget(double ms) {
+        art_budget_ms_ = ms;
+        textures_.make_at_first_use(ms <= 0);
+    }
     // (In slices, the outlined text made ahead holds the frames too; else it is made a few
     // milliseconds a frame as the frames go on.)
     bool making_art() const { return !pending_.empty() || (art_budget_ms_ > 0 && !outlines_pending_.empty()); }

@@ -231,8 +231,35 @@ bool is_made(const ImageTexture& t) { return t.texture || t.pixels; }
 } // namespace
 
 void ImageTextures::store(SDL_Surface* s, SDL_Texture*& texture, SDL_Surface*& pixels) {
-    if (keep_ == Keep::pixels) pixels = premultiplied(s);
-    else texture = to_texture(renderer_, s);
+    if (keep_ == Keep::pixels) {
+        pixels = premultiplied(s);
+        return;
+    }
+    if (!gl_flush_) {
+        texture = to_texture(renderer_, s);
+        if (texture) sent_bytes_ += std::size_t(s->h) * std::size_t(s->pitch);
+        return;
+    }
+    // A GL driver may keep a new texture's pixels aside until a draw first samples it, and
+    // a browser that reads its canvas back (software compositing) then waits, in the frame
+    // that first shows the scene, for all of them at once. So each texture is drawn once
+    // where nothing shows (one pixel, into a target of its own) and sent on at once. The
+    // target is set before the upload: setting it waits for the work already sent.
+    if (!scratch_) scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1, 1);
+    SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+    SDL_Rect clip{};
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
+    const bool aside = scratch_ && SDL_SetRenderTarget(renderer_, scratch_) == 0;
+    texture = to_texture(renderer_, s);
+    if (aside) {
+        const SDL_Rect one{0, 0, 1, 1};
+        if (texture) SDL_RenderCopy(renderer_, texture, &one, &one);
+        SDL_SetRenderTarget(renderer_, before);
+        if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
+    }
+    gl_flush_();
+    if (texture) sent_bytes_ += std::size_t(s->h) * std::size_t(s->pitch);
 }
 
 ImageTextures::ImageTextures(SDL_Renderer* renderer, const ImageBank& bank, std::string dir, double scale, const Typefaces& faces,
@@ -243,6 +270,8 @@ ImageTextures::ImageTextures(SDL_Renderer* renderer, const ImageBank& bank, std:
         max_w_ = info.max_texture_width, max_h_ = info.max_texture_height;
     if (max_w_ <= 0) max_w_ = 16384;
     if (max_h_ <= 0) max_h_ = 16384;
+    if (renderer_ && keep_ == Keep::textures && info.name && std::string(info.name).rfind("opengl", 0) == 0)
+        gl_flush_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
     images_.resize(static_cast<std::size_t>(bank.size()));
     tried_.assign(images_.size(), false);
     pending_.assign(images_.size(), false);
@@ -253,6 +282,7 @@ ImageTextures::~ImageTextures() {
     drop_slice();
     free_prepared(bg_.ready);
     release();
+    if (scratch_) SDL_DestroyTexture(scratch_);
 }
 
 void ImageTextures::free_prepared(std::vector<Prepared>& ready) {
@@ -339,6 +369,7 @@ void ImageTextures::make(const std::vector<int>& wanted, bool keep_only) {
         if (tried_[static_cast<std::size_t>(id)] || pending_[static_cast<std::size_t>(id)]) continue;
         (is_font(id) ? fonts : art).push_back(id);
     }
+    if (keep_only) asked_.clear(); // another scene's art
     if (keep_only)
         for (std::size_t id = 0; id < images_.size(); ++id)
             if (!want[id] && !pending_[id] && !is_font(static_cast<int>(id))) free_image(static_cast<int>(id)); // fonts are kept
@@ -380,7 +411,14 @@ void ImageTextures::make(const std::vector<int>& wanted, bool keep_only) {
 
 const ImageTexture* ImageTextures::get(int image) {
     if (image < 0 || image >= static_cast<int>(images_.size()) || pending_[static_cast<std::size_t>(image)]) return nullptr;
-    if (!tried_[static_cast<std::size_t>(image)]) make({image}, false);
+    if (!tried_[static_cast<std::size_t>(image)]) {
+        if (!at_first_use_) {
+            // Not drawn until it is made, a step a frame (make_asked_within).
+            if (std::find(asked_.begin(), asked_.end(), image) == asked_.end()) asked_.push_back(image);
+            return nullptr;
+        }
+        make({image}, false);
+    }
     const ImageTexture& t = images_[static_cast<std::size_t>(image)];
     return is_made(t) ? &t : nullptr;
 }
@@ -510,6 +548,7 @@ bool ImageTextures::prepare_step(Preparing& job, Uint64 until) const {
 }
 
 bool ImageTextures::make_within(int image, Uint64 until) {
+    if (std::exchange(settling_, -1) == image && tried_[static_cast<std::size_t>(image)]) return true;
     if (image < 0 || image >= static_cast<int>(images_.size()) || tried_[static_cast<std::size_t>(image)] ||
         pending_[static_cast<std::size_t>(image)])
         return true;
@@ -525,8 +564,24 @@ bool ImageTextures::make_within(int image, Uint64 until) {
     if (!prepare_step(*slice_, until)) return false;
     const std::unique_ptr<Preparing> done = std::move(slice_);
     slice_id_ = -1;
+    sent_bytes_ = 0;
     finish(image, done->p);
-    return true;
+    // A large texture is said to be made at the next call (the next turn, as a host slices
+    // its art): the graphics card takes it in meanwhile, not in the first frame that draws it.
+    if (sent_bytes_ < kLargeUpload) return true;
+    settling_ = image;
+    return false;
+}
+
+bool ImageTextures::make_asked_within(Uint64 until) {
+    bool made_one = false;
+    while (!asked_.empty()) {
+        if (!make_within(asked_.front(), until)) return made_one;
+        asked_.erase(asked_.begin());
+        made_one = true;
+        if (past(until)) break;
+    }
+    return made_one;
 }
 
 void ImageTextures::drop_slice() {

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -81,8 +82,14 @@ public:
     ImageTextures(const ImageTextures&) = delete;
     ImageTextures& operator=(const ImageTextures&) = delete;
 
-    // The image, made now if it was not; null when it has no pixels at all.
+    // The image, made now if it was not; null when it has no pixels at all. Without
+    // make_at_first_use, one that is not made yet is null, and asked for: made by
+    // make_asked_within.
     const ImageTexture* get(int image);
+    void make_at_first_use(bool on) { at_first_use_ = on; }
+    // Makes images asked for by get() a step at a time, as make_within, until `until`; true
+    // when one was made (the frame is to be drawn anew).
+    bool make_asked_within(Uint64 until);
     // The image if it is made, without making it.
     const ImageTexture* find(int image) const;
     // Makes every image of `wanted` that is not made yet, and with `keep_only` lets go of
@@ -100,9 +107,11 @@ public:
     // Makes some of `image`, until `until` (a reading of SDL's performance counter) has
     // come: at least one step, a few milliseconds at most (a file's parse, or some rows of
     // its drawing). True once the image is made (or there is nothing to make); otherwise the
-    // next call goes on where this one stopped. For a host whose one thread must not stall.
+    // next call goes on where this one stopped; a large texture, once sent to the graphics
+    // card, is said to be made at the next call. For a host whose one thread must not stall.
     bool make_within(int image, Uint64 until);
-    int made() const; // how many images are on the card
+    static constexpr std::size_t kLargeUpload = 1u << 20; // bytes of texture: large (a backdrop, not a button)
+    int made() const;                                     // how many images are on the card
     double scale() const { return scale_; }
     // The images drawn wholly or partly as placeholders, and files that would not load, of
     // those made so far.
@@ -156,6 +165,14 @@ private:
     static void under_rows(const ImageTexture& t, ImageTexture::Under& u, int end, bool all_cores);
     // Stores a surface as this keeps images: a texture or premultiplied pixels.
     void store(SDL_Surface* s, SDL_Texture*& texture, SDL_Surface*& pixels);
+    // With a GL renderer each new texture is drawn once into a hidden target and sent on
+    // (glFlush) at once; see store().
+    SDL_Texture* scratch_ = nullptr;
+    void (*gl_flush_)() = nullptr;
+    std::size_t sent_bytes_ = 0; // of the textures stored since it was zeroed
+    int settling_ = -1;          // made by make_within, and said to be so at its next call
+    bool at_first_use_ = true;
+    std::vector<int> asked_; // by get(), not made yet, without at_first_use_
 
     SDL_Renderer* renderer_;
     Keep keep_;

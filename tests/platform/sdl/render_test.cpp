@@ -396,6 +396,52 @@ TEST_P(RenderTest, ArtIsMadeForTheTargetScale) {
     EXPECT_EQ(px(21, 9), kBlack);
 }
 
+// Made a step at a time, a large texture is said to be made only at the call after the one
+// that sent it to the graphics card, so that the card takes it in before a frame draws it;
+// a small one, or art kept as pixels, at once. Either way it is there from the first call.
+TEST_P(RenderTest, ALargeTextureMadeInStepsIsSaidToBeMadeATurnLater) {
+    write_png(dir / "large.png", 600, 600, [](int, int) { return 0x336699u; });
+    add({"large", 1, 600, 600, 0, 0, {0, 0, 600, 600}, "large", false});
+    ASSERT_GT(600u * 600u * 4u, ImageTextures::kLargeUpload);
+    ASSERT_LT(20u * 10u * 4u, ImageTextures::kLargeUpload);
+    open(20, 20);
+    for (const char* name : {"large", "arrow"}) {
+        SCOPED_TRACE(name);
+        const int id = ids[name];
+        const bool later = GetParam() == Keep::textures && std::string(name) == "large";
+        EXPECT_EQ(textures->make_within(id, 0), !later);
+        EXPECT_NE(textures->find(id), nullptr);
+        EXPECT_TRUE(textures->make_within(id, 0));
+        EXPECT_TRUE(textures->make_within(id, 0));
+    }
+}
+
+// A host that makes its art in slices draws an image first needed mid-scene once it is
+// made, a step a frame, never making it whole in the frame that first draws it.
+TEST_P(RenderTest, AnImageFirstDrawnLaterIsMadeInStepsWhenSlicing) {
+    open(20, 20);
+    textures->make_at_first_use(false);
+    const int arrow = ids["arrow"], two = ids["two"];
+    EXPECT_EQ(textures->get(arrow), nullptr);
+    EXPECT_EQ(textures->get(two), nullptr);
+    EXPECT_EQ(textures->get(arrow), nullptr); // asked for once
+    EXPECT_EQ(textures->made(), 0);
+    int calls = 0;
+    while (!(textures->find(arrow) && textures->find(two)) && calls < 10) {
+        textures->make_asked_within(1); // a step each, the budget long gone
+        ++calls;
+    }
+    EXPECT_GT(calls, 2); // a few steps each
+    EXPECT_LT(calls, 10);
+    EXPECT_NE(textures->get(arrow), nullptr);
+    EXPECT_FALSE(textures->make_asked_within(0)); // nothing left to make
+    // A new scene's art lets go of what was asked for and not made yet.
+    EXPECT_EQ(textures->get(ids["half"]), nullptr);
+    textures->make({arrow}, true);
+    EXPECT_FALSE(textures->make_asked_within(0));
+    EXPECT_EQ(textures->find(ids["half"]), nullptr);
+}
+
 // A window's scale is rarely whole (1.05 on a screen 1,000 pixels high): an opaque
 // drawing must still come out opaque to its last column and row, or a backdrop is blended
 // over a fill at every frame instead of copied, and a thin line of the fill shows through.
