@@ -164,6 +164,9 @@ static_assert(std::endian::native == std::endian::little, "pixels are read a cha
 // four pixels around, as offsets and masks of all ones or none: clear beyond the frame, read
 // at its first pixel), then the pixels mixed, tinted and blended, kept only where the image
 // shows. (Without a tint the factors are 256, which change nothing.)
+// Each loop goes over whole blocks of 16 pixels, the run's last block worked out beyond the
+// row's end from copies, and only the row's pixels written back: a turned particle's rows are
+// some 20 pixels long, and a loop of any count would leave most of them to its scalar tail.
 template <bool add>
 [[gnu::always_inline]] inline void turned_row(u32* row, int x0, int x1, const ScaledImage& img, const TurnedRow& r,
                                               const Tint& tint) {
@@ -174,31 +177,37 @@ template <bool add>
     const float ru = float(r.ru + r.ux * 0.5), rv = float(r.rv + r.vx * 0.5), ux = float(r.ux), vx = float(r.vx);
     const float fw = float(w), fh = float(h);
     const u32 ta = tint.ta, tr = tint.tr, tg = tint.tg, tb = tint.tb;
-    constexpr int kRun = 64;
+    constexpr int kRun = 64, kBlock = 16;
     int at[4][kRun];
     u32 mask[4][kRun], wxs[kRun], wys[kRun], in[kRun];
     for (int from = x0; from < x1; from += kRun) {
-        const int n = std::min(kRun, x1 - from);
-        for (int k = 0; k < n; ++k) {
-            const auto cx = float(from + k);
-            const float fu0 = ru + ux * cx, fv0 = rv + vx * cx;
-            const bool inside = (fu0 > -1) & (fv0 > -1) & (fu0 < fw) & (fv0 < fh);
-            // Outside, 0: the conversions stay in range.
-            const float fu = inside ? fu0 : 0, fv = inside ? fv0 : 0;
-            const int i = static_cast<int>(fu + 1) - 1, j = static_cast<int>(fv + 1) - 1; // floor
-            wxs[k] = static_cast<u32>((fu - float(i)) * 256), wys[k] = static_cast<u32>((fv - float(j)) * 256);
-            const int i0 = -int(i >= 0), i1 = -int(i + 1 < w), j0 = -int(j >= 0), j1 = -int(j + 1 < h);
-            const int o = j * pitch + i;
-            at[0][k] = o & i0 & j0, at[1][k] = (o + 1) & i1 & j0, at[2][k] = (o + pitch) & i0 & j1,
-            at[3][k] = (o + pitch + 1) & i1 & j1;
-            mask[0][k] = u32(i0 & j0), mask[1][k] = u32(i1 & j0), mask[2][k] = u32(i0 & j1), mask[3][k] = u32(i1 & j1);
-            in[k] = inside;
-        }
-        u32* __restrict out_row = row + from;
+        const int n = std::min(kRun, x1 - from), blocks = (n + kBlock - 1) / kBlock;
+        for (int blk = 0; blk < blocks * kBlock; blk += kBlock)
+            for (int k = blk; k < blk + kBlock; ++k) {
+                const auto cx = float(from + k);
+                const float fu0 = ru + ux * cx, fv0 = rv + vx * cx;
+                const bool inside = (fu0 > -1) & (fv0 > -1) & (fu0 < fw) & (fv0 < fh);
+                // Outside, 0: the conversions stay in range.
+                const float fu = inside ? fu0 : 0, fv = inside ? fv0 : 0;
+                const int i = static_cast<int>(fu + 1) - 1, j = static_cast<int>(fv + 1) - 1; // floor
+                wxs[k] = static_cast<u32>((fu - float(i)) * 256), wys[k] = static_cast<u32>((fv - float(j)) * 256);
+                const int i0 = -int(i >= 0), i1 = -int(i + 1 < w), j0 = -int(j >= 0), j1 = -int(j + 1 < h);
+                const int o = j * pitch + i;
+                at[0][k] = o & i0 & j0, at[1][k] = (o + 1) & i1 & j0, at[2][k] = (o + pitch) & i0 & j1,
+                at[3][k] = (o + pitch + 1) & i1 & j1;
+                mask[0][k] = u32(i0 & j0), mask[1][k] = u32(i1 & j0), mask[2][k] = u32(i0 & j1), mask[3][k] = u32(i1 & j1);
+                in[k] = inside;
+            }
         u32 q[4][kRun];
-        KIVARO_NO_OVERLAP
-        for (int k = 0; k < n; ++k)
-            for (int c = 0; c < 4; ++c) q[c][k] = px[at[c][k]] & mask[c][k];
+        for (int blk = 0; blk < blocks * kBlock; blk += kBlock) {
+            KIVARO_NO_OVERLAP
+            for (int k = blk; k < blk + kBlock; ++k)
+                for (int c = 0; c < 4; ++c) q[c][k] = px[at[c][k]] & mask[c][k];
+        }
+        // The target's pixels, beyond the row's end none.
+        u32 under[kRun];
+        std::memcpy(under, row + from, std::size_t(n) * sizeof(u32));
+        std::memset(under + n, 0, std::size_t(blocks * kBlock - n) * sizeof(u32));
         // Channel by channel in 16 bits (every product of a level and a weight fits), the
         // opacity first, for what the source leaves of the target.
         const auto* b00 = reinterpret_cast<const std::uint8_t*>(q[0]);
@@ -208,34 +217,37 @@ template <bool add>
         const std::uint16_t factor[4] = {std::uint16_t(tb), std::uint16_t(tg), std::uint16_t(tr), std::uint16_t(ta)};
         u32 out[kRun];
         auto* o = reinterpret_cast<std::uint8_t*>(out);
-        const auto* d = reinterpret_cast<const std::uint8_t*>(out_row);
-        for (int k = 0; k < n; ++k) {
-            const auto wx = std::uint16_t(wxs[k]), wy = std::uint16_t(wys[k]);
-            // A weighted pair of levels, weights summing to 256: at most 255 * 256, which fits
-            // 16 bits, so each sum is cut to 16 bits before its shift and the whole mix stays
-            // in 16-bit lanes (on SSE2 as on AVX2).
-            auto mix = [](std::uint16_t a, std::uint16_t b, std::uint16_t weight) {
-                return std::uint16_t(std::uint16_t(std::uint16_t(a * (256 - weight)) + std::uint16_t(b * weight)) >> 8);
-            };
-            auto sample = [&](int c) {
-                const int e = 4 * k + c;
-                const std::uint16_t level = mix(mix(b00[e], b10[e], wx), mix(b01[e], b11[e], wx), wy);
-                return std::uint16_t(std::uint16_t(level * factor[c]) >> 8);
-            };
-            const std::uint16_t sa = sample(3);
-            // Added, or over: what the source leaves of the target, then the source.
-            const auto keep = std::uint16_t(add ? 256 : 256 - (sa + (sa >> 7)));
-            for (int c = 0; c < 3; ++c) { // the two added, stopping at 255
-                const auto left = std::uint8_t(std::uint16_t(d[4 * k + c] * keep) >> 8), source = std::uint8_t(sample(c));
-                const auto sum = std::uint8_t(left + source);
-                o[4 * k + c] = sum < left ? std::uint8_t(255) : sum;
+        const auto* d = reinterpret_cast<const std::uint8_t*>(under);
+        for (int blk = 0; blk < blocks * kBlock; blk += kBlock)
+            for (int k = blk; k < blk + kBlock; ++k) {
+                const auto wx = std::uint16_t(wxs[k]), wy = std::uint16_t(wys[k]);
+                // A weighted pair of levels, weights summing to 256: at most 255 * 256, which fits
+                // 16 bits, so each sum is cut to 16 bits before its shift and the whole mix stays
+                // in 16-bit lanes (on SSE2 as on AVX2).
+                auto mix = [](std::uint16_t a, std::uint16_t b, std::uint16_t weight) {
+                    return std::uint16_t(std::uint16_t(std::uint16_t(a * (256 - weight)) + std::uint16_t(b * weight)) >> 8);
+                };
+                auto sample = [&](int c) {
+                    const int e = 4 * k + c;
+                    const std::uint16_t level = mix(mix(b00[e], b10[e], wx), mix(b01[e], b11[e], wx), wy);
+                    return std::uint16_t(std::uint16_t(level * factor[c]) >> 8);
+                };
+                const std::uint16_t sa = sample(3);
+                // Added, or over: what the source leaves of the target, then the source.
+                const auto keep = std::uint16_t(add ? 256 : 256 - (sa + (sa >> 7)));
+                for (int c = 0; c < 3; ++c) { // the two added, stopping at 255
+                    const auto left = std::uint8_t(std::uint16_t(d[4 * k + c] * keep) >> 8), source = std::uint8_t(sample(c));
+                    const auto sum = std::uint8_t(left + source);
+                    o[4 * k + c] = sum < left ? std::uint8_t(255) : sum;
+                }
+                o[4 * k + 3] = add ? 0xFF : std::uint8_t(sa == 0 ? 0 : 0xFF); // a clear source leaves the pixel as it is
             }
-            o[4 * k + 3] = add ? 0xFF : std::uint8_t(sa == 0 ? 0 : 0xFF); // a clear source leaves the pixel as it is
-        }
-        for (int k = 0; k < n; ++k) {
-            const bool shows = (in[k] != 0) & ((q[0][k] | q[1][k] | q[2][k] | q[3][k]) != 0) & ((out[k] >> 24) != 0);
-            out_row[k] = shows ? out[k] | 0xFF000000u : out_row[k];
-        }
+        for (int blk = 0; blk < blocks * kBlock; blk += kBlock)
+            for (int k = blk; k < blk + kBlock; ++k) {
+                const bool shows = (in[k] != 0) & ((q[0][k] | q[1][k] | q[2][k] | q[3][k]) != 0) & ((out[k] >> 24) != 0);
+                out[k] = shows ? out[k] | 0xFF000000u : under[k];
+            }
+        std::memcpy(row + from, out, std::size_t(n) * sizeof(u32));
     }
 }
 
@@ -298,37 +310,60 @@ void draw_turned_row(Uint32* row, int x0, int x1, const ScaledImage& img, const 
 struct PixelPainter::Target {
     SDL_Surface* s;
     Image dst;
-    pixman_region32_t region;
-    std::vector<SDL_Rect> clip; // inside the surface
+    std::vector<SDL_Rect> clip; // inside the surface, without overlaps, in bands from the top
     SDL_Rect all{0, 0, 0, 0};   // the clip's bounding box
     Target(SDL_Surface* surface, const std::vector<SDL_Rect>& rects) : s(surface) {
+        // As pixman's region: in bands from the top, so that a call finds the few it meets
+        // at once, and nothing is drawn twice where two rectangles overlap.
         const SDL_Rect whole{0, 0, s->w, s->h};
-        std::vector<pixman_box32_t> boxes;
+        std::vector<pixman_box32_t> in;
+        in.reserve(rects.size());
         for (const SDL_Rect& r : rects) {
-            SDL_Rect in;
-            if (!SDL_IntersectRect(&r, &whole, &in)) continue;
-            clip.push_back(in);
-            boxes.push_back({in.x, in.y, in.x + in.w, in.y + in.h});
-            if (all.w == 0) all = in;
-            else SDL_UnionRect(&all, &in, &all);
+            SDL_Rect part;
+            if (SDL_IntersectRect(&r, &whole, &part)) in.push_back({part.x, part.y, part.x + part.w, part.y + part.h});
         }
-        pixman_region32_init_rects(&region, boxes.data(), static_cast<int>(boxes.size()));
+        pixman_region32_t region;
+        pixman_region32_init_rects(&region, in.data(), static_cast<int>(in.size()));
+        int n = 0;
+        const pixman_box32_t* boxes = pixman_region32_rectangles(&region, &n);
+        for (int i = 0; i < n; ++i)
+            clip.push_back({boxes[i].x1, boxes[i].y1, boxes[i].x2 - boxes[i].x1, boxes[i].y2 - boxes[i].y1});
+        if (n > 0) {
+            const pixman_box32_t* e = pixman_region32_extents(&region);
+            all = {e->x1, e->y1, e->x2 - e->x1, e->y2 - e->y1};
+        }
+        pixman_region32_fini(&region);
         // Seen as ARGB even when it has no alpha (every pixel drawn is opaque, and stays so):
-        // pixman adds into ARGB many times faster than into xRGB.
+        // pixman adds into ARGB many times faster than into xRGB. No clip of its own: each
+        // call is cut to the few rectangles it meets, where a clip region would be walked
+        // whole at every call.
         dst.reset(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, s->w, s->h, static_cast<uint32_t*>(s->pixels), s->pitch));
-        pixman_image_set_clip_region32(dst.get(), &region);
     }
-    ~Target() { pixman_region32_fini(&region); }
-    Target(const Target&) = delete;
-    Target& operator=(const Target&) = delete;
 
     Uint32* row(int y) const { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch); }
 
     // The part of `box` worth drawing; false when none is.
     bool meets(const SDL_Rect& box, SDL_Rect& out) const { return SDL_IntersectRect(&box, &all, &out) == SDL_TRUE; }
-    // Composites `src` (through `mask`) over `box`, with both sampled at target positions.
+    // Calls `f` with each part of `box` inside the clip.
+    template <class F> void each(const SDL_Rect& box, F&& f) const {
+        // The bands' bottoms never go up: the first rectangle that reaches below the box's top.
+        auto it = std::partition_point(clip.begin(), clip.end(), [&box](const SDL_Rect& r) { return r.y + r.h <= box.y; });
+        for (; it != clip.end() && it->y < box.y + box.h; ++it) {
+            SDL_Rect part;
+            if (SDL_IntersectRect(&box, &*it, &part)) f(part);
+        }
+    }
+    // Composites `src` (through `mask`) over the clip's parts of `box`, their pixels (sx, sy)
+    // and (mx, my) on the box's top-left corner; by default both sampled at target positions.
     void composite(pixman_op_t op, pixman_image_t* src, pixman_image_t* mask, const SDL_Rect& box) const {
-        pixman_image_composite32(op, src, mask, dst.get(), box.x, box.y, box.x, box.y, box.x, box.y, box.w, box.h);
+        composite(op, src, mask, box, box.x, box.y, box.x, box.y);
+    }
+    void composite(pixman_op_t op, pixman_image_t* src, pixman_image_t* mask, const SDL_Rect& box, int sx, int sy, int mx,
+                   int my) const {
+        each(box, [&](const SDL_Rect& p) {
+            const int dx = p.x - box.x, dy = p.y - box.y;
+            pixman_image_composite32(op, src, mask, dst.get(), sx + dx, sy + dy, mx + dx, my + dy, p.x, p.y, p.w, p.h);
+        });
     }
 };
 
@@ -446,8 +481,7 @@ void PixelPainter::image(Target& t, const DrawCmd& c, const View& v, bool copy) 
         SDL_Rect in;
         if (!t.meets(box, in)) return;
         auto part_of = [&](const SDL_Rect& part) {
-            pixman_image_composite32(op, pixels.get(), mask.get(), t.dst.get(), part.x - box.x, part.y - box.y, 0, 0, part.x,
-                                     part.y, part.w, part.h);
+            t.composite(op, pixels.get(), mask.get(), part, part.x - box.x, part.y - box.y, 0, 0);
         };
         if (!spans) return part_of(in);
         for (int y = in.y; y < in.y + in.h; y += kBand) {
@@ -532,9 +566,7 @@ void PixelPainter::turned(Target& t, const DrawCmd& c, const ImageTexture& tex, 
     tint.tr = (c.colour.r + (c.colour.r >> 7u)) * tint.ta >> 8, tint.tg = (c.colour.g + (c.colour.g >> 7u)) * tint.ta >> 8,
     tint.tb = (c.colour.b + (c.colour.b >> 7u)) * tint.ta >> 8;
     const bool add = c.blend == Blend::additive;
-    for (const SDL_Rect& cl : t.clip) {
-        SDL_Rect part;
-        if (!SDL_IntersectRect(&cl, &in, &part)) continue;
+    t.each(in, [&](const SDL_Rect& part) {
         for (int y = part.y; y < part.y + part.h; ++y) {
             const double cy = y + 0.5;
             // The centres of this row that fall within a pixel of the frame: where both u
@@ -553,7 +585,7 @@ void PixelPainter::turned(Target& t, const DrawCmd& c, const ImageTexture& tex, 
             const int x1 = std::min(part.x + part.w, to_pixels(std::ceil(hi)) + 1);
             if (x0 < x1) draw_turned_row(t.row(y), x0, x1, img, {u0 + uy * cy - 0.5, v0 + vy * cy - 0.5, ux, vx}, tint, add);
         }
-    }
+    });
 }
 
 void PixelPainter::text(Target& t, const DrawCmd& c, const Draw& fonts, const View& v) {
@@ -582,10 +614,7 @@ void PixelPainter::text(Target& t, const DrawCmd& c, const Draw& fonts, const Vi
             SDL_Rect in;
             if (q.dst.w == float(q.src.w) && q.dst.h == float(q.src.h)) {
                 const SDL_Rect box{to_pixels(q.dst.x), to_pixels(q.dst.y), q.src.w, q.src.h};
-                if (!t.meets(box, in)) continue;
-                const int gx = in.x - box.x, gy = in.y - box.y;
-                pixman_image_composite32(op, src, mask, t.dst.get(), as_mask ? 0 : gx, as_mask ? 0 : gy, as_mask ? gx : 0,
-                                         as_mask ? gy : 0, in.x, in.y, in.w, in.h);
+                if (t.meets(box, in)) t.composite(op, src, mask, box, 0, 0, 0, 0);
                 continue;
             }
             if (!(q.dst.w > 0 && q.dst.h > 0) || !t.meets(around(q.dst.x, q.dst.y, q.dst.x + q.dst.w, q.dst.y + q.dst.h), in))
@@ -640,9 +669,7 @@ void PixelPainter::strip(Target& t, const DrawCmd& c, const View& v) {
             return b.y - a.y < 0 || (b.y == a.y && b.x - a.x > 0);
         };
         const Triangle tri{v0, v1, v2, 1 / area, owns(v1, v2), owns(v2, v0), owns(v0, v1)};
-        for (const SDL_Rect& r : t.clip) {
-            SDL_Rect part;
-            if (!SDL_IntersectRect(&r, &in, &part)) continue;
+        t.each(in, [&](const SDL_Rect& part) {
             for (int y = part.y; y < part.y + part.h; ++y) {
                 Uint32* row = t.row(y);
                 const double cy = y + 0.5;
@@ -659,7 +686,7 @@ void PixelPainter::strip(Target& t, const DrawCmd& c, const View& v) {
                 const int x1 = std::min(part.x + part.w, to_pixels(std::ceil(hi)) + 1);
                 if (x0 < x1) triangle(row, x0, x1, cy, tri);
             }
-        }
+        });
     }
 }
 
@@ -712,10 +739,10 @@ void PixelPainter::disc(Target& t, const DrawCmd& c, const View& v) {
     if (one_colour) {
         Image paint = solid(c.colour, 255);
         Image cover(pixman_image_create_bits_no_clear(PIXMAN_a8, in.w, in.h, reinterpret_cast<uint32_t*>(cover_.data()), pitch));
-        pixman_image_composite32(op, paint.get(), cover.get(), t.dst.get(), 0, 0, 0, 0, in.x, in.y, in.w, in.h);
+        t.composite(op, paint.get(), cover.get(), in, 0, 0, 0, 0);
     } else {
         Image shaded(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, in.w, in.h, shade_.data(), pitch * 4));
-        pixman_image_composite32(op, shaded.get(), nullptr, t.dst.get(), 0, 0, 0, 0, in.x, in.y, in.w, in.h);
+        t.composite(op, shaded.get(), nullptr, in, 0, 0, 0, 0);
     }
 }
 

@@ -62,7 +62,7 @@ void turned_pixel(std::uint32_t& d, int x, const ScaledImage& img, const TurnedR
 
 // A turned image, a row at a time: the row's loop, on the baseline and on the widest vectors,
 // gives what each pixel worked out alone gives, at any turn, tint and blend, out to the clear
-// edge and beyond it.
+// edge and beyond it, and leaves the pixels past the row's end as they were.
 TEST(TurnedRows, EveryPixelIsWhatItAloneGives) {
     const Picture p = picture(45, 31, 5);
     const ScaledImage img{p.px.data(), p.w, p.w, p.h};
@@ -80,7 +80,10 @@ TEST(TurnedRows, EveryPixelIsWhatItAloneGives) {
                     std::uint32_t(rng() % 257)};
         const bool add = k % 5 == 0;
         std::vector<std::uint32_t> plain = backdrop(120, 1);
-        const int x0 = int(rng() % 9), x1 = 120 - int(rng() % 9);
+        // Most rows nearly as long as the target; every fourth as short as a particle's,
+        // ending anywhere in a block of the loop.
+        int x0 = int(rng() % 9), x1 = 120 - int(rng() % 9);
+        if (k % 4 == 3) x0 = int(rng() % 80), x1 = x0 + 1 + int(rng() % 40);
         for (int x = x0; x < x1; ++x) turned_pixel(plain[std::size_t(x)], x, img, r, tint, add);
         for (const bool widest : {false, true}) {
             std::vector<std::uint32_t> row = backdrop(120, 1);
