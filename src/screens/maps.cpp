@@ -55,6 +55,26 @@ bool press_is_mine(Game& game, const Entity& self) {
     return nearest;
 }
 
+// Puts a padlock on the button of level n and moves the button out of view when n lies above
+// the highest level unlocked, or takes them off again; a button already right is left alone.
+void apply_lock(Game& game, Entity& button, int n, double highest) {
+    if (n < 2) return; // level 1 is always open
+    Runtime& rt = game.rt;
+    const int lock_kind = screen_kinds(game).lock;
+    const bool locked = button.x < -kLockedShift / 2;
+    if (locked == (highest < n)) return;
+    if (!locked) {
+        Entity& lock = rt.create(lock_kind, button.x, button.y);
+        lock.v[var::nivel_candado] = n;
+        button.x -= kLockedShift;
+        return;
+    }
+    button.x += kLockedShift;
+    rt.each(lock_kind, [&](Entity& lock) {
+        if (lock.v.get(var::nivel_candado) == n) rt.remove(lock);
+    });
+}
+
 void map_start(Game& game, const MapRange& range) {
     Runtime& rt = game.rt;
     const ScreenKinds& k = screen_kinds(game);
@@ -69,6 +89,12 @@ void map_start(Game& game, const MapRange& range) {
     // 4. - 6. The highest level unlocked, then the stars of every level shown, on its button
     // as it stands (a locked one 5000 pixels to the left, out of view).
     const MapProgress progress = load_map_progress(game, range.first, range.last);
+    // The buttons locked themselves by the highest level this copy of the game knew; another
+    // copy playing on the same save may have gone further since (or started over), and a map
+    // that showed a level's stars with the next level still locked would be wrong.
+    for (int n = range.first; n <= range.last; ++n)
+        rt.each(k.level_button[static_cast<std::size_t>(n)],
+                [&](Entity& button) { apply_lock(game, button, n, progress.nivel); });
     for (int n = range.first; n <= range.last; ++n) {
         const int stars = progress.stars[static_cast<std::size_t>(n)];
         if (stars <= 0) continue;
@@ -88,12 +114,7 @@ void register_level_button(Game& game, int n) {
     k.create = [&game, n](Entity& self) {
         self.anim_speed = 0;
         self.frame = n - 1;
-        // Level 1 is always open.
-        if (n >= 2 && game.g.nivcookie < n) {
-            Entity& lock = game.rt.create(screen_kinds(game).lock, self.x, self.y);
-            lock.v[var::nivel_candado] = n;
-            self.x -= kLockedShift;
-        }
+        apply_lock(game, self, n, game.g.nivcookie);
     };
     k.press = [&game, n](Entity& self) {
         Runtime& rt = game.rt;

@@ -78,6 +78,23 @@ TEST_F(Maps, LocksAndStarsFollowTheSaveFile) {
     }
 }
 
+TEST_F(Maps, TheLocksFollowWhatAnotherCopyOfTheGameSaved) {
+    // This copy booted at level 5; another copy on the same save passes levels 5 and 6, and
+    // later starts the journey over. Each time this copy opens a map, it shows the file.
+    start("room_mapa1", {{"nivel", 5}});
+    expect_levels("room_mapa1", 1, 35, 5);
+    save({{"nivel", 7}, {"estrellas_nivel_5", 3}, {"estrellas_nivel_6", 2}});
+    rt.start_scene_now("room_mapa1");
+    expect_levels("room_mapa1", 1, 35, 7);
+    ASSERT_NE(stars_at(6), nullptr);
+    EXPECT_GT(stars_at(6)->x, 0) << "the stars of a level passed elsewhere stand on its open button";
+    EXPECT_EQ(g->nivcookie, 7);
+    save({{"nivel", 1}});
+    rt.start_scene_now("room_mapa1");
+    expect_levels("room_mapa1", 1, 35, 1);
+    EXPECT_EQ(rt.count("candado"), 34) << "one padlock a locked level";
+}
+
 TEST_F(Maps, MarkersStandOnTheLevelPlayedThenTheMapReadsTheHighest) {
     start("room_mapa1", {{"nivel", 20}});
     g->nivel = 3; // a replay of level 3 ends on the map
