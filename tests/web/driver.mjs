@@ -129,9 +129,13 @@ export async function drag(tab, cells) {
   await tab.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: touch(points[0]) });
   await frames(tab, 2);
   for (let i = 1; i < points.length; i++) {
-    for (let k = 1; k <= 4; k++) { // in steps, as a finger moves
-      const p = { x: points[i - 1].x + (points[i].x - points[i - 1].x) * k / 4,
-                  y: points[i - 1].y + (points[i].y - points[i - 1].y) * k / 4 };
+    // In steps, as a finger moves, none of them halfway: halfway along a diagonal is the
+    // corner the four cells share, and a finger a hair beside it is on a side cell. When
+    // that cell is the tile before the last, the game takes the last one out again, as it
+    // should; a chain that turns back beside its first tile would then not score.
+    for (let k = 1; k <= 5; k++) {
+      const p = { x: points[i - 1].x + (points[i].x - points[i - 1].x) * k / 5,
+                  y: points[i - 1].y + (points[i].y - points[i - 1].y) * k / 5 };
       await tab.cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: touch(p) });
     }
     await frames(tab, 2);

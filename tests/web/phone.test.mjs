@@ -99,15 +99,8 @@ test('a phone plays level 1 with a finger and keeps its save', async t => {
       assert.equal((await state(tab)).artScale, artScale, 'the art was made anew for the same scale');
       const longest = await longestTask(tab, since);
       console.log(`# turning the phone sideways and back: ${longest.ms ? `longest task ${longest.ms} ms` : 'no long task'}`);
-      // The finger still lands where the game draws (SDL was not told of the strip). The first
-      // drag after the turn is now and then not taken at all (in CI, after the other browser
-      // test): a known fault, not yet found; it is said here, and the second drag must score.
-      try {
-        await playChain(tab);
-      } catch (e) {
-        console.log(`# KNOWN FAULT: the first drag after the turn was not taken (${e.message}); dragging again`);
-        await playChain(tab);
-      }
+      // The finger still lands where the game draws (SDL was not told of the strip).
+      await playChain(tab);
     });
 
     await t.test("the browser's back leaves the level for its map, and Escape the map for the title", async () => {
