@@ -296,8 +296,10 @@ void ImageTextures::make_in_background(const std::vector<int>& wanted) {
     bg_.failed = nullptr;
     bg_.done = false;
     bg_.workers = std::thread([this] {
+        SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
         try {
-            parallel_for(bg_.art.size(), [&](std::size_t i) { bg_.ready[i] = prepare(bank_.get(bg_.art[i])); });
+            parallel_for(
+                bg_.art.size(), [&](std::size_t i) { bg_.ready[i] = prepare(bank_.get(bg_.art[i])); }, true);
         } catch (...) {
             bg_.failed = std::current_exception();
         }
