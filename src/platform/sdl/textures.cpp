@@ -249,6 +249,7 @@ ImageTextures::ImageTextures(SDL_Renderer* renderer, const ImageBank& bank, std:
 }
 
 ImageTextures::~ImageTextures() {
+    bg_.stop = true;
     if (bg_.workers.joinable()) bg_.workers.join();
     drop_slice();
     free_prepared(bg_.ready);
@@ -271,8 +272,9 @@ void ImageTextures::make_fonts() {
     }
 }
 
-void ImageTextures::make_in_background(const std::vector<int>& wanted) {
-    wait_for_background(); // one scene's art at a time
+void ImageTextures::make_in_background(const std::vector<int>& wanted, bool ahead) {
+    bg_.stop = bg_.ahead; // art made ahead gives way to a scene's own
+    wait_for_background(); // one job at a time
     std::vector<bool> want(images_.size(), false);
     std::vector<int> art;
     for (int id : wanted) {
@@ -282,8 +284,9 @@ void ImageTextures::make_in_background(const std::vector<int>& wanted) {
         if (is_font(id)) load_font(id);
         else art.push_back(id);
     }
-    for (std::size_t id = 0; id < images_.size(); ++id)
-        if (!want[id] && !is_font(static_cast<int>(id))) free_image(static_cast<int>(id)); // fonts are kept
+    if (!ahead)
+        for (std::size_t id = 0; id < images_.size(); ++id)
+            if (!want[id] && !is_font(static_cast<int>(id))) free_image(static_cast<int>(id)); // fonts are kept
     if (art.empty()) return;
     if (!kThreads) return make(art, false);
     std::stable_sort(art.begin(), art.end(), [&](int a, int b) {
@@ -293,13 +296,22 @@ void ImageTextures::make_in_background(const std::vector<int>& wanted) {
     for (int id : art) pending_[static_cast<std::size_t>(id)] = true;
     bg_.art = std::move(art);
     bg_.ready.assign(bg_.art.size(), Prepared{});
+    bg_.made.assign(bg_.art.size(), 0);
     bg_.failed = nullptr;
     bg_.done = false;
+    bg_.stop = false;
+    bg_.ahead = ahead;
     bg_.workers = std::thread([this] {
         SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
         try {
             parallel_for(
-                bg_.art.size(), [&](std::size_t i) { bg_.ready[i] = prepare(bank_.get(bg_.art[i])); }, true);
+                bg_.art.size(),
+                [&](std::size_t i) {
+                    if (bg_.stop) return;
+                    bg_.ready[i] = prepare(bank_.get(bg_.art[i]));
+                    bg_.made[i] = 1;
+                },
+                true);
         } catch (...) {
             bg_.failed = std::current_exception();
         }
@@ -309,8 +321,9 @@ void ImageTextures::make_in_background(const std::vector<int>& wanted) {
 
 bool ImageTextures::collect() {
     if (!bg_.workers.joinable() || !bg_.done) return false;
+    const bool scene_art = !bg_.ahead;
     wait_for_background();
-    return true;
+    return scene_art;
 }
 
 void ImageTextures::wait_for_background() {
@@ -321,9 +334,11 @@ void ImageTextures::wait_for_background() {
         free_prepared(bg_.ready);
         std::rethrow_exception(std::exchange(bg_.failed, nullptr));
     }
-    for (std::size_t i = 0; i < bg_.art.size(); ++i) finish(bg_.art[i], bg_.ready[i]);
+    for (std::size_t i = 0; i < bg_.art.size(); ++i)
+        if (bg_.made[i]) finish(bg_.art[i], bg_.ready[i]); // (what was given up on is made when it is needed)
     bg_.art.clear();
     bg_.ready.clear();
+    bg_.ahead = false;
 }
 
 bool ImageTextures::is_font(int id) const {
@@ -381,7 +396,13 @@ void ImageTextures::make(const std::vector<int>& wanted, bool keep_only) {
 }
 
 const ImageTexture* ImageTextures::get(int image) {
-    if (image < 0 || image >= static_cast<int>(images_.size()) || pending_[static_cast<std::size_t>(image)]) return nullptr;
+    if (image < 0 || image >= static_cast<int>(images_.size())) return nullptr;
+    if (pending_[static_cast<std::size_t>(image)]) {
+        // A scene's own art is not drawn until all of it is ready; art made ahead is drawn
+        // as soon as it is wanted.
+        if (!bg_.ahead) return nullptr;
+        wait_for_background();
+    }
     if (!tried_[static_cast<std::size_t>(image)]) make({image}, false);
     const ImageTexture& t = images_[static_cast<std::size_t>(image)];
     return is_made(t) ? &t : nullptr;

@@ -89,10 +89,13 @@ public:
     // every other.
     void make(const std::vector<int>& wanted, bool keep_only);
     // The same on worker threads (fonts at once, here), letting go of every other image; the
-    // art is not drawn until `collect` has found it ready.
-    void make_in_background(const std::vector<int>& wanted);
+    // art is not drawn until `collect` has found it ready. `ahead`: images that may be drawn
+    // later, made while the scene goes on, letting go of nothing: one drawn before it is
+    // ready is waited for, and a scene's art asked for meanwhile cuts the making short.
+    void make_in_background(const std::vector<int>& wanted, bool ahead = false);
     // Takes in the art made in the background once all of it is ready (on this thread: the
-    // textures and placeholders). True when it took some in: the frame is to be drawn anew.
+    // textures and placeholders). True when it took in a scene's art: the frame is to be
+    // drawn anew.
     bool collect();
     void wait_for_background(); // and takes it in
     // Makes the image fonts' glyph sheets.
@@ -171,8 +174,10 @@ private:
     struct Background {
         std::vector<int> art;
         std::vector<Prepared> ready;
+        std::vector<char> made; // of each: prepared (not given up on)
         std::exception_ptr failed;
-        std::atomic<bool> done{false};
+        std::atomic<bool> done{false}, stop{false};
+        bool ahead = false;
         std::thread workers;
     } bg_;
     std::vector<bool> pending_; // of each image: being made in the background
