@@ -107,11 +107,8 @@ public:
     bool make_within(int image, Uint64 until);
     int made() const; // how many images are on the card
     double scale() const { return scale_; }
-    // The images drawn wholly or partly as placeholders, and files that would not load, of
-    // those made so far.
+    // The images drawn wholly or partly as placeholders, of those made so far.
     const std::vector<std::string>& missing() const { return missing_; }
-    const std::vector<std::string>& faults() const { return faults_; }
-    LabelFonts& labels() { return labels_; }
 
     // The layout data of an image font.
     FontShape font_shape(const FontInfo& f);
@@ -182,7 +179,7 @@ private:
     } bg_;
     std::vector<bool> pending_; // of each image: being made in the background
     static void free_prepared(std::vector<Prepared>& ready);
-    std::vector<std::string> missing_, faults_;
+    std::vector<std::string> missing_;
 };
 
 } // namespace kv::sdl
