@@ -70,9 +70,10 @@ enum class Keep { textures, pixels };
 //
 // A scene makes what its first frame draws, all at once (on all cores where there are
 // threads), and lets go of what it does not draw; anything else is made when it is first
-// drawn. In a window the art of a scene after the first is made on worker threads while the
-// frames go on: until it is ready it is not drawn (the curtains are still over the scene).
-// The image fonts' glyph sheets are made at start.
+// drawn. In a window the art of a scene after the first is made on worker threads of the
+// lowest priority while the frames go on: until it is ready it is not drawn (the curtains
+// are still over the scene). What the scene asked for ahead (Draw::art_ahead) is made the
+// same way after it. The image fonts' glyph sheets are made at start.
 class ImageTextures {
 public:
     ImageTextures(SDL_Renderer* renderer, const ImageBank& bank, std::string dir, double scale, const Typefaces& faces,
