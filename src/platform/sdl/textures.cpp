@@ -280,7 +280,7 @@ void ImageTextures::make_fonts() {
 }
 
 void ImageTextures::make_in_background(const std::vector<int>& wanted, bool ahead) {
-    bg_.stop = bg_.ahead; // art made ahead gives way to a scene's own
+    bg_.stop = bg_.ahead;  // art made ahead gives way to a scene's own
     wait_for_background(); // one job at a time
     std::vector<bool> want(images_.size(), false);
     std::vector<int> art;
