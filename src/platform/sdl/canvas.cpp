@@ -71,7 +71,10 @@ void Canvas::make_images(Runtime& rt) {
     ++frames_in_scene_;
     if (art_budget_ms_ <= 0 && frames_in_scene_ > 60 && !outlines_pending_.empty())
         make_outlines(SDL_GetPerformanceCounter() + SDL_GetPerformanceFrequency() * 2 / 1000);
-    if (textures_.collect()) damage_.forget(); // art made in the background, drawn from now on
+    if (textures_.collect()) {
+        damage_.forget(); // art made in the background, drawn from now on
+        textures_.make_in_background(ahead_, true);
+    }
     if (d.scene == scene_) {
         if (art_budget_ms_ > 0 && pending_.empty()) {
             const Uint64 f = SDL_GetPerformanceFrequency();
@@ -89,6 +92,7 @@ void Canvas::make_images(Runtime& rt) {
     }
     const bool first = scene_ == ~std::uint64_t{0};
     scene_ = d.scene;
+    ahead_ = d.art_ahead();
     wanted_.clear();
     for (const DrawCmd& c : d.commands()) {
         if (c.type == DrawCmd::Type::image) wanted_.push_back(c.image);
@@ -117,6 +121,7 @@ void Canvas::make_images(Runtime& rt) {
         textures_.make_in_background(wanted_);
     } else {
         textures_.make(wanted_, true);
+        if (background_) textures_.make_in_background(ahead_, true);
     }
 }
 

@@ -108,6 +108,7 @@ private:
     std::vector<bool> wanted_now_;                    // of each image: asked for by this scene
     std::map<std::string, std::vector<int>> learned_; // of each scene: what it drew after its first frame
     std::vector<int> wanted_;
+    std::vector<int> ahead_; // what the scene may draw later, made once its own art is in
     double art_budget_ms_ = 0;
     std::vector<int> pending_; // images of the scene still to make, a slice a turn
     // Outlined text the game asked for ahead: still to make, and made.

@@ -135,21 +135,6 @@ TtfFont open_font(const std::string& path, int px) {
     return f;
 }
 
-GlyphSheet::GlyphSheet(GlyphSheet&& o) noexcept { *this = std::move(o); }
-GlyphSheet& GlyphSheet::operator=(GlyphSheet&& o) noexcept {
-    std::swap(fill, o.fill);
-    std::swap(outline, o.outline);
-    cells = std::move(o.cells);
-    boxes = std::move(o.boxes);
-    space = o.space;
-    pixel_scale = o.pixel_scale;
-    return *this;
-}
-GlyphSheet::~GlyphSheet() {
-    if (fill) SDL_FreeSurface(fill);
-    if (outline) SDL_FreeSurface(outline);
-}
-
 GlyphSheet make_glyph_sheet(const GlyphStyle& st, double scale) {
     const int cell_h = std::max(4, int(std::lround(st.cell_height * scale)));
     const int rim = st.outline > 0 ? std::max(1, int(std::lround(st.outline * scale))) : 0;
@@ -191,8 +176,8 @@ GlyphSheet make_glyph_sheet(const GlyphStyle& st, double scale) {
     sheet.pixel_scale = ps;
     // Cells one pixel apart, so that smooth scaling never picks up a neighbour's edge.
     const int cols = 16, rows = (st.count + cols - 1) / cols;
-    sheet.fill = argb(cols * (cell_w + 2), rows * (cell_h + 2));
-    if (rim + halo > 0) sheet.outline = argb(cols * (cell_w + 2), rows * (cell_h + 2));
+    sheet.fill.reset(argb(cols * (cell_w + 2), rows * (cell_h + 2)));
+    if (rim + halo > 0) sheet.outline.reset(argb(cols * (cell_w + 2), rows * (cell_h + 2)));
     SDL_Surface* one = argb(cell_w, cell_h); // a cell, to find what shows
     for (int i = 0; i < st.count; ++i) {
         Cell& c = cells[static_cast<std::size_t>(i)];
@@ -204,13 +189,13 @@ GlyphSheet make_glyph_sheet(const GlyphStyle& st, double scale) {
             const int fx = (cell_w - c.fill->w) / 2, fy = (cell_h - c.fill->h) / 2;
             SDL_FillRect(one, nullptr, 0);
             blit(c.fill, one, fx, fy, SDL_BLENDMODE_BLEND);
-            SDL_SetClipRect(sheet.fill, &r); // a shadow taller than the line stays in its cell
-            blit(c.fill, sheet.fill, r.x + fx, r.y + fy, SDL_BLENDMODE_NONE);
+            SDL_SetClipRect(sheet.fill.get(), &r); // a shadow taller than the line stays in its cell
+            blit(c.fill, sheet.fill.get(), r.x + fx, r.y + fy, SDL_BLENDMODE_NONE);
             if (c.rim) {
                 const int ox = (cell_w - c.rim->w) / 2, oy = (cell_h - c.rim->h) / 2;
                 blit(c.rim, one, ox, oy, SDL_BLENDMODE_BLEND);
-                SDL_SetClipRect(sheet.outline, &r);
-                blit(c.rim, sheet.outline, r.x + ox, r.y + oy, SDL_BLENDMODE_NONE);
+                SDL_SetClipRect(sheet.outline.get(), &r);
+                blit(c.rim, sheet.outline.get(), r.x + ox, r.y + oy, SDL_BLENDMODE_NONE);
             }
             auto [first, last] = visible_columns(one);
             if (first <= last) box = {first / ps, (last - first + 1) / ps};

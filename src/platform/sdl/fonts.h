@@ -38,19 +38,18 @@ TtfFont open_font(const std::string& path, int px);
 // glyphs that overlap (the image fonts' negative gap) merge their rims instead of cutting
 // into each other. The shadow is part of what shows of a glyph, so it sets how far apart
 // proportional glyphs stand.
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
 struct GlyphSheet {
-    SDL_Surface* fill = nullptr;    // owned; cells side by side in rows
-    SDL_Surface* outline = nullptr; // owned; null without an outline
-    std::vector<SDL_Rect> cells;    // pixel rectangle of each glyph's cell
-    std::vector<GlyphBox> boxes;    // visible part of each, in logical pixels
-    double space = 0;               // advance of a space, logical
-    double pixel_scale = 1;         // pixels per logical pixel
-    GlyphSheet() = default;
-    GlyphSheet(const GlyphSheet&) = delete;
-    GlyphSheet& operator=(const GlyphSheet&) = delete;
-    GlyphSheet(GlyphSheet&& o) noexcept;
-    GlyphSheet& operator=(GlyphSheet&& o) noexcept;
-    ~GlyphSheet();
+    Surface fill;                // cells side by side in rows
+    Surface outline;             // null without an outline
+    std::vector<SDL_Rect> cells; // pixel rectangle of each glyph's cell
+    std::vector<GlyphBox> boxes; // visible part of each, in logical pixels
+    double space = 0;            // advance of a space, logical
+    double pixel_scale = 1;      // pixels per logical pixel
 };
 
 struct GlyphStyle {

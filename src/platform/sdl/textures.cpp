@@ -196,17 +196,10 @@ SDL_Texture* to_texture(SDL_Renderer* r, SDL_Surface* s) {
 
 // A premultiplied copy of an ARGB8888 surface, as a painter that blends pixels wants it.
 SDL_Surface* premultiplied(SDL_Surface* s) {
-    SDL_Surface* out = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!out) return nullptr;
-    for (int y = 0; y < out->h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
-        for (int x = 0; x < out->w; ++x) {
-            const Uint32 v = row[x], a = v >> 24;
-            if (a == 255) continue;
-            auto ch = [&](int shift) { return ((v >> shift & 0xFF) * a + 127) / 255 << shift; };
-            row[x] = a << 24 | ch(16) | ch(8) | ch(0);
-        }
-    }
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out && SDL_PremultiplyAlpha(s->w, s->h, s->format->format, s->pixels, s->pitch, out->format->format, out->pixels,
+                                    out->pitch) != 0)
+        SDL_FreeSurface(out), out = nullptr;
     return out;
 }
 
@@ -227,6 +220,20 @@ std::vector<std::vector<ImageTexture::RowSpan>> row_spans(const SDL_Surface* s, 
 }
 
 bool is_made(const ImageTexture& t) { return t.texture || t.pixels; }
+
+// A pixel of an ARGB8888 surface; clear outside it.
+Uint32 at(const SDL_Surface* s, int x, int y) {
+    if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
+}
+
+// The images of `art` the largest first, for the cores to finish together.
+void largest_first(std::vector<int>& art, const ImageBank& bank) {
+    std::stable_sort(art.begin(), art.end(), [&](int a, int b) {
+        auto area = [&](int id) { return double(bank.get(id).width) * bank.get(id).height * bank.get(id).frames; };
+        return area(a) > area(b);
+    });
+}
 
 } // namespace
 
@@ -278,6 +285,7 @@ ImageTextures::ImageTextures(SDL_Renderer* renderer, const ImageBank& bank, std:
 }
 
 ImageTextures::~ImageTextures() {
+    bg_.stop = true;
     if (bg_.workers.joinable()) bg_.workers.join();
     drop_slice();
     free_prepared(bg_.ready);
@@ -301,8 +309,9 @@ void ImageTextures::make_fonts() {
     }
 }
 
-void ImageTextures::make_in_background(const std::vector<int>& wanted) {
-    wait_for_background(); // one scene's art at a time
+void ImageTextures::make_in_background(const std::vector<int>& wanted, bool ahead) {
+    bg_.stop = bg_.ahead;  // art made ahead gives way to a scene's own
+    wait_for_background(); // one job at a time
     std::vector<bool> want(images_.size(), false);
     std::vector<int> art;
     for (int id : wanted) {
@@ -312,22 +321,31 @@ void ImageTextures::make_in_background(const std::vector<int>& wanted) {
         if (is_font(id)) load_font(id);
         else art.push_back(id);
     }
-    for (std::size_t id = 0; id < images_.size(); ++id)
-        if (!want[id] && !is_font(static_cast<int>(id))) free_image(static_cast<int>(id)); // fonts are kept
+    if (!ahead)
+        for (std::size_t id = 0; id < images_.size(); ++id)
+            if (!want[id] && !is_font(static_cast<int>(id))) free_image(static_cast<int>(id)); // fonts are kept
     if (art.empty()) return;
     if (!kThreads) return make(art, false);
-    std::stable_sort(art.begin(), art.end(), [&](int a, int b) {
-        auto area = [&](int id) { return double(bank_.get(id).width) * bank_.get(id).height * bank_.get(id).frames; };
-        return area(a) > area(b);
-    });
+    largest_first(art, bank_);
     for (int id : art) pending_[static_cast<std::size_t>(id)] = true;
     bg_.art = std::move(art);
     bg_.ready.assign(bg_.art.size(), Prepared{});
+    bg_.made.assign(bg_.art.size(), 0);
     bg_.failed = nullptr;
     bg_.done = false;
+    bg_.stop = false;
+    bg_.ahead = ahead;
     bg_.workers = std::thread([this] {
+        SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
         try {
-            parallel_for(bg_.art.size(), [&](std::size_t i) { bg_.ready[i] = prepare(bank_.get(bg_.art[i])); });
+            parallel_for(
+                bg_.art.size(),
+                [&](std::size_t i) {
+                    if (bg_.stop) return;
+                    bg_.ready[i] = prepare(bank_.get(bg_.art[i]));
+                    bg_.made[i] = 1;
+                },
+                true);
         } catch (...) {
             bg_.failed = std::current_exception();
         }
@@ -337,8 +355,9 @@ void ImageTextures::make_in_background(const std::vector<int>& wanted) {
 
 bool ImageTextures::collect() {
     if (!bg_.workers.joinable() || !bg_.done) return false;
+    const bool scene_art = !bg_.ahead;
     wait_for_background();
-    return true;
+    return scene_art;
 }
 
 void ImageTextures::wait_for_background() {
@@ -349,9 +368,11 @@ void ImageTextures::wait_for_background() {
         free_prepared(bg_.ready);
         std::rethrow_exception(std::exchange(bg_.failed, nullptr));
     }
-    for (std::size_t i = 0; i < bg_.art.size(); ++i) finish(bg_.art[i], bg_.ready[i]);
+    for (std::size_t i = 0; i < bg_.art.size(); ++i)
+        if (bg_.made[i]) finish(bg_.art[i], bg_.ready[i]); // (what was given up on is made when it is needed)
     bg_.art.clear();
     bg_.ready.clear();
+    bg_.ahead = false;
 }
 
 bool ImageTextures::is_font(int id) const {
@@ -376,10 +397,7 @@ void ImageTextures::make(const std::vector<int>& wanted, bool keep_only) {
     // The art is read and rasterised on all cores, the largest first; meanwhile this
     // thread makes the fonts. The placeholders (made with SDL_ttf, like the fonts, which
     // wants one thread) and the textures follow here.
-    std::stable_sort(art.begin(), art.end(), [&](int a, int b) {
-        auto area = [&](int id) { return double(bank_.get(id).width) * bank_.get(id).height * bank_.get(id).frames; };
-        return area(a) > area(b);
-    });
+    largest_first(art, bank_);
     std::vector<Prepared> ready(art.size());
     std::exception_ptr failed;
     auto rasterise = [&] {
@@ -410,7 +428,13 @@ void ImageTextures::make(const std::vector<int>& wanted, bool keep_only) {
 }
 
 const ImageTexture* ImageTextures::get(int image) {
-    if (image < 0 || image >= static_cast<int>(images_.size()) || pending_[static_cast<std::size_t>(image)]) return nullptr;
+    if (image < 0 || image >= static_cast<int>(images_.size())) return nullptr;
+    if (pending_[static_cast<std::size_t>(image)]) {
+        // A scene's own art is not drawn until all of it is ready; art made ahead is drawn
+        // as soon as it is wanted.
+        if (!bg_.ahead) return nullptr;
+        wait_for_background();
+    }
     if (!tried_[static_cast<std::size_t>(image)]) {
         if (!at_first_use_) {
             // Not drawn until it is made, a step a frame (make_asked_within).
@@ -598,14 +622,12 @@ void ImageTextures::finish(int id, Prepared& p) {
     const ImageInfo& info = bank_.get(id);
     ImageTexture& out = images_[static_cast<std::size_t>(id)];
     tried_[static_cast<std::size_t>(id)] = true;
-    if (!p.fault.empty() && std::find(faults_.begin(), faults_.end(), p.fault) == faults_.end()) {
-        faults_.push_back(p.fault);
-        // Said when found, as a scene's art is made: once a run, however often it is remade.
-        static std::vector<std::string> said;
-        if (std::find(said.begin(), said.end(), p.fault) == said.end()) {
-            said.push_back(p.fault);
-            std::cerr << "kivaro: cannot load " << p.fault << "\n";
-        }
+    // A file that would not load is said when found, as a scene's art is made: once a run,
+    // however often it is remade.
+    static std::vector<std::string> said;
+    if (!p.fault.empty() && std::find(said.begin(), said.end(), p.fault) == said.end()) {
+        said.push_back(p.fault);
+        std::cerr << "kivaro: cannot load " << p.fault << "\n";
     }
     if (!p.atlas) return;
     if (p.premultiplied) {
@@ -649,7 +671,7 @@ void ImageTextures::load_font(int id) {
     style.shadow = f->shadow;
     style.count = bank_.get(id).frames;
     GlyphSheet sheet = make_glyph_sheet(style, scale_);
-    store(sheet.fill, out.texture, out.pixels);
+    store(sheet.fill.get(), out.texture, out.pixels);
     if (out.pixels) {
         // The glyphs are white: drawn in a colour, only how much of each pixel they cover counts.
         out.coverage_pitch = (out.pixels->w + 3) / 4 * 4;
@@ -661,9 +683,9 @@ void ImageTextures::load_font(int id) {
                 out.coverage[static_cast<std::size_t>(y * out.coverage_pitch + x)] = static_cast<std::uint8_t>(row[x] >> 24);
         }
     }
-    out.glyph_pixels = SDL_ConvertSurfaceFormat(sheet.fill, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (sheet.outline) out.rim_pixels = SDL_ConvertSurfaceFormat(sheet.outline, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (sheet.outline) store(sheet.outline, out.outline, out.outline_pixels);
+    out.glyph_pixels = SDL_ConvertSurfaceFormat(sheet.fill.get(), SDL_PIXELFORMAT_ARGB8888, 0);
+    if (sheet.outline) out.rim_pixels = SDL_ConvertSurfaceFormat(sheet.outline.get(), SDL_PIXELFORMAT_ARGB8888, 0);
+    if (sheet.outline) store(sheet.outline.get(), out.outline, out.outline_pixels);
     out.frames = sheet.cells;
     out.glyphs = sheet.boxes;
     out.space = sheet.space;
@@ -691,10 +713,6 @@ ImageTexture::Under& ImageTextures::under_for(ImageTexture& t, Colour rim, int w
 void ImageTextures::under_rows(const ImageTexture& t, ImageTexture::Under& u, int end, bool all_cores) {
     SDL_Surface* glyphs = t.glyph_pixels;
     const Colour rim = u.rim;
-    auto at = [](SDL_Surface* s, int x, int y) -> Uint32 {
-        if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;
-        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
-    };
     std::vector<int> offsets;
     for (int i = -u.width; i <= u.width; ++i) offsets.push_back(static_cast<int>(std::lround(i * t.pixel_scale)));
     // Each row on its own, on all cores: a rim of three pixels is a hundred layers a pixel.
@@ -763,10 +781,6 @@ const ImageTexture::Outlined* ImageTextures::make_outlined(int font_image, Colou
         if (o.fill == fill && o.rim == rim && o.width == width) return &o;
     SDL_Surface* glyphs = t.glyph_pixels;
     if (!glyphs) return nullptr;
-    auto at = [](SDL_Surface* s, int x, int y) -> Uint32 {
-        if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;
-        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
-    };
     // Each pixel goes through the same layers in the same order as the text drawn once at
     // every offset in the rim colour and then in `fill`, each time the rim layer first and
     // the glyphs on top, composited "over" a background b kept as colour + clear * b. All

@@ -71,9 +71,10 @@ enum class Keep { textures, pixels };
 //
 // A scene makes what its first frame draws, all at once (on all cores where there are
 // threads), and lets go of what it does not draw; anything else is made when it is first
-// drawn. In a window the art of a scene after the first is made on worker threads while the
-// frames go on: until it is ready it is not drawn (the curtains are still over the scene).
-// The image fonts' glyph sheets are made at start.
+// drawn. In a window the art of a scene after the first is made on worker threads of the
+// lowest priority while the frames go on: until it is ready it is not drawn (the curtains
+// are still over the scene). What the scene asked for ahead (Draw::art_ahead) is made the
+// same way after it. The image fonts' glyph sheets are made at start.
 class ImageTextures {
 public:
     ImageTextures(SDL_Renderer* renderer, const ImageBank& bank, std::string dir, double scale, const Typefaces& faces,
@@ -96,10 +97,13 @@ public:
     // every other.
     void make(const std::vector<int>& wanted, bool keep_only);
     // The same on worker threads (fonts at once, here), letting go of every other image; the
-    // art is not drawn until `collect` has found it ready.
-    void make_in_background(const std::vector<int>& wanted);
+    // art is not drawn until `collect` has found it ready. `ahead`: images that may be drawn
+    // later, made while the scene goes on, letting go of nothing: one drawn before it is
+    // ready is waited for, and a scene's art asked for meanwhile cuts the making short.
+    void make_in_background(const std::vector<int>& wanted, bool ahead = false);
     // Takes in the art made in the background once all of it is ready (on this thread: the
-    // textures and placeholders). True when it took some in: the frame is to be drawn anew.
+    // textures and placeholders). True when it took in a scene's art: the frame is to be
+    // drawn anew.
     bool collect();
     void wait_for_background(); // and takes it in
     // Makes the image fonts' glyph sheets.
@@ -113,11 +117,8 @@ public:
     static constexpr std::size_t kLargeUpload = 1u << 20; // bytes of texture: large (a backdrop, not a button)
     int made() const;                                     // how many images are on the card
     double scale() const { return scale_; }
-    // The images drawn wholly or partly as placeholders, and files that would not load, of
-    // those made so far.
+    // The images drawn wholly or partly as placeholders, of those made so far.
     const std::vector<std::string>& missing() const { return missing_; }
-    const std::vector<std::string>& faults() const { return faults_; }
-    LabelFonts& labels() { return labels_; }
 
     // The layout data of an image font.
     FontShape font_shape(const FontInfo& f);
@@ -188,13 +189,15 @@ private:
     struct Background {
         std::vector<int> art;
         std::vector<Prepared> ready;
+        std::vector<char> made; // of each: prepared (not given up on)
         std::exception_ptr failed;
-        std::atomic<bool> done{false};
+        std::atomic<bool> done{false}, stop{false};
+        bool ahead = false;
         std::thread workers;
     } bg_;
     std::vector<bool> pending_; // of each image: being made in the background
     static void free_prepared(std::vector<Prepared>& ready);
-    std::vector<std::string> missing_, faults_;
+    std::vector<std::string> missing_;
 };
 
 } // namespace kv::sdl
