@@ -21,7 +21,7 @@ Canvas::Canvas(SDL_Renderer* renderer, const ImageBank& bank, const std::string&
 void Canvas::clear(Runtime& rt, const Viewport& vp, const SDL_Rect& screen, const SDL_Rect* area, SDL_Surface* into) {
     // An opaque backdrop that covers the screen hides whatever is under it: no fill.
     const Draw& d = rt.draw();
-    if (d.commands().empty() || !painter_.covers(d.commands().front(), d.camera_x, d.camera_y, vp)) {
+    if (!backdrop_covers(d, vp)) {
         const Colour bg = rt.background();
 #if KIVARO_PIXELS
         if (into) {
@@ -69,18 +69,13 @@ void Canvas::make_images(Runtime& rt) {
     // take in), so that no frame waits for all of them; in slices, with the art instead.
     if (d.scene != scene_) frames_in_scene_ = 0;
     ++frames_in_scene_;
-    if (art_budget_ms_ <= 0 && frames_in_scene_ > 60 && !outlines_pending_.empty())
-        make_outlines(SDL_GetPerformanceCounter() + SDL_GetPerformanceFrequency() * 2 / 1000);
+    if (art_budget_ms_ <= 0 && frames_in_scene_ > 60 && !outlines_pending_.empty()) make_outlines(after_ms(2));
     if (textures_.collect()) {
         damage_.forget(); // art made in the background, drawn from now on
         textures_.make_in_background(ahead_, true);
     }
     if (d.scene == scene_) {
-        if (art_budget_ms_ > 0 && pending_.empty()) {
-            const Uint64 f = SDL_GetPerformanceFrequency();
-            if (textures_.make_asked_within(SDL_GetPerformanceCounter() + Uint64(art_budget_ms_ * double(f) / 1000.0)))
-                damage_.forget();
-        }
+        if (art_budget_ms_ > 0 && pending_.empty() && textures_.make_asked_within(after_ms(art_budget_ms_))) damage_.forget();
         // What the scene draws beyond what its first frame asked for, for its next visit.
         if (!background_) return;
         std::vector<int>& seen = learned_[rt.scene()];
@@ -128,7 +123,7 @@ void Canvas::make_images(Runtime& rt) {
 void Canvas::make_more_art() {
     // Some of the next image at least, then more while the budget lasts; an image too large
     // for one turn (a backdrop) goes on at the next.
-    const Uint64 until = SDL_GetPerformanceCounter() + Uint64(art_budget_ms_ * double(SDL_GetPerformanceFrequency()) / 1000.0);
+    const Uint64 until = after_ms(art_budget_ms_);
     while (!pending_.empty() && textures_.make_within(pending_.front(), until)) {
         pending_.erase(pending_.begin());
         if (SDL_GetPerformanceCounter() >= until) return;
@@ -156,8 +151,7 @@ void Canvas::frame(Runtime& rt, const Viewport& vp, const Overlays* overlays, SD
     if (into) {
         if (bars) PixelPainter::fill(into, kBlack, {SDL_Rect{0, 0, into->w, into->h}});
         clear(rt, vp, screen, nullptr, into);
-        const bool covers = !d.commands().empty() && painter_.covers(d.commands().front(), d.camera_x, d.camera_y, vp);
-        pixels_.draw(into, d.commands(), d, d.camera_x, d.camera_y, vp, {screen}, covers);
+        pixels_.draw(into, d.commands(), d, d.camera_x, d.camera_y, vp, {screen}, backdrop_covers(d, vp));
         SDL_RenderSetClipRect(r_, &screen);
         draw_overlays(overlays, vp);
         SDL_RenderSetClipRect(r_, nullptr);
@@ -298,8 +292,7 @@ Damage::Change Canvas::frame_changes(Runtime& rt, const Viewport& vp, const Over
             frame(rt, vp, layered ? nullptr : overlays, into); // without a layer, on the frame
         } else {
             for (const SDL_Rect& area : change.rects) clear(rt, vp, screen, &area, into);
-            const bool covers = !d.commands().empty() && painter_.covers(d.commands().front(), d.camera_x, d.camera_y, vp);
-            pixels_.draw(into, d.commands(), d, d.camera_x, d.camera_y, vp, change.rects, covers);
+            pixels_.draw(into, d.commands(), d, d.camera_x, d.camera_y, vp, change.rects, backdrop_covers(d, vp));
         }
         if (layered) {
             const std::vector<SDL_Rect> where = change.full ? std::vector<SDL_Rect>{screen} : change.rects;

@@ -83,6 +83,14 @@ private:
     Damage damage_;
     std::vector<Damage::Extent> extents_;
     std::vector<SDL_Rect> bounds_;
+    // Whether the drawing's first call is an opaque backdrop over the whole screen.
+    bool backdrop_covers(const Draw& d, const Viewport& vp) {
+        return !d.commands().empty() && painter_.covers(d.commands().front(), d.camera_x, d.camera_y, vp);
+    }
+    // A reading of SDL's performance counter `ms` milliseconds from now.
+    static Uint64 after_ms(double ms) {
+        return SDL_GetPerformanceCounter() + Uint64(ms * double(SDL_GetPerformanceFrequency()) / 1000.0);
+    }
     void clear(Runtime& rt, const Viewport& vp, const SDL_Rect& screen, const SDL_Rect* area, SDL_Surface* into);
     void draw_overlays(const Overlays* overlays, const Viewport& vp);
     // Into pixels, the overlays are drawn on layers the size of `into`, premultiplied: the

@@ -55,20 +55,17 @@ bool is_truetype(const std::string& path) {
 SDL_Surface* argb(int w, int h) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) throw FontError(std::string("cannot make a glyph surface: ") + SDL_GetError());
-    SDL_FillRect(s, nullptr, 0);
-    return s;
+    return s; // clear: SDL zeroes a new surface
 }
 
 // The columns of a surface where anything shows: [first, last], or first > last for none.
 std::pair<int, int> visible_columns(SDL_Surface* s) {
     int first = s->w, last = -1;
-    SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x)
             if ((row[x] >> 24) > 8) first = std::min(first, x), last = std::max(last, x);
     }
-    SDL_UnlockSurface(s);
     return {first, last};
 }
 
@@ -79,27 +76,18 @@ void blit(SDL_Surface* src, SDL_Surface* dst, int x, int y, SDL_BlendMode mode) 
     SDL_BlitSurface(src, nullptr, dst, &at);
 }
 
-SDL_Surface* render_glyph(TTF_Font* f, Uint32 ch, SDL_Color c) {
-    SDL_Surface* g = TTF_RenderGlyph32_Blended(f, ch, c);
-    if (!g) return nullptr;
-    SDL_Surface* conv = SDL_ConvertSurfaceFormat(g, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(g);
-    return conv;
-}
-
 // The dark layer of a glyph: a soft shadow (the glyph grown by rim + halo, at a third of
 // full strength) under a solid rim (grown by rim). Both are black, which no tint changes.
 SDL_Surface* rim_layer(TTF_Font* rimmed, TTF_Font* shadowed, Uint32 ch) {
     const SDL_Color dark{0, 0, 0, 255};
-    SDL_Surface* shadow = shadowed ? render_glyph(shadowed, ch, dark) : nullptr;
-    SDL_Surface* solid = rimmed ? render_glyph(rimmed, ch, dark) : nullptr;
+    // (SDL_ttf's blended glyphs are ARGB8888.)
+    SDL_Surface* shadow = shadowed ? TTF_RenderGlyph32_Blended(shadowed, ch, dark) : nullptr;
+    SDL_Surface* solid = rimmed ? TTF_RenderGlyph32_Blended(rimmed, ch, dark) : nullptr;
     if (!shadow) return solid;
-    SDL_LockSurface(shadow);
     for (int y = 0; y < shadow->h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(shadow->pixels) + y * shadow->pitch);
         for (int x = 0; x < shadow->w; ++x) row[x] = (row[x] & 0x00FFFFFFu) | ((row[x] >> 24) * 85 / 255) << 24;
     }
-    SDL_UnlockSurface(shadow);
     if (solid) {
         blit(solid, shadow, (shadow->w - solid->w) / 2, (shadow->h - solid->h) / 2, SDL_BLENDMODE_BLEND);
         SDL_FreeSurface(solid);
@@ -166,7 +154,7 @@ GlyphSheet make_glyph_sheet(const GlyphStyle& st, double scale) {
         const auto ch = static_cast<Uint32>(st.first + i);
         if (ch < 32 || ch == 127 || !TTF_GlyphIsProvided32(fill.get(), ch)) continue;
         Cell& c = cells[static_cast<std::size_t>(i)];
-        c.fill = render_glyph(fill.get(), ch, white);
+        c.fill = TTF_RenderGlyph32_Blended(fill.get(), ch, white);
         if (rimmed || shadowed) c.rim = rim_layer(rimmed.get(), shadowed.get(), ch);
         if (c.fill) cell_w = std::max(cell_w, c.fill->w + 2 * (rim + halo));
         if (c.rim) cell_w = std::max(cell_w, c.rim->w);

@@ -21,9 +21,6 @@ public:
 
     void render(Runtime& rt, const Overlays* overlays = nullptr); // the runtime's last frame
     std::string save(const std::string& path);                    // the last render, as a PNG
-
-    SDL_Renderer* renderer() { return renderer_; }
-    SDL_Surface* surface() { return surface_; }
     Canvas& canvas() { return *canvas_; }
 
 private:

@@ -628,9 +628,9 @@ void PixelPainter::text(Target& t, const DrawCmd& c, const Draw& fonts, const Vi
     };
     if (c.outline > 0) {
         // The glyphs made once with their rim, in this colour: one copy each.
-        if (SDL_Surface* both = tex_.outlined_pixels(fi->image, c.colour, c.rim, c.outline)) {
+        if (const ImageTexture::Outlined* both = tex_.outlined(fi->image, c.colour, c.rim, c.outline); both && both->pixels) {
             Image o = opacity(a);
-            pass(both, o.get(), false, to_pixels(std::ceil(c.outline * tex->pixel_scale)));
+            pass(both->pixels, o.get(), false, to_pixels(std::ceil(c.outline * tex->pixel_scale)));
             return;
         }
     }

@@ -95,7 +95,6 @@ SDL_Surface* make_placeholder(const std::string& name, int frame, int frames, in
     const double border = std::clamp(std::min(w, h) / 28.0, 1.0, 3.0 * scale);
 
     // A rounded box with a soft edge, from the distance of each pixel to its outline.
-    SDL_LockSurface(s);
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
         const double py = y + 0.5, qy = std::max(0.0, std::fabs(py - h / 2.0) - (h / 2.0 - radius));
@@ -109,7 +108,6 @@ SDL_Surface* make_placeholder(const std::string& name, int frame, int frames, in
             row[x] = (c & 0x00FFFFFFu) | Uint32(std::lround((c >> 24) * cover)) << 24;
         }
     }
-    SDL_UnlockSurface(s);
 
     // The label, as large as fits (none on a box too small to hold one).
     const int room_w = w - int(2 * border) - 4, room_h = h - int(2 * border) - 2;

@@ -13,7 +13,6 @@ class LabelFonts {
 public:
     explicit LabelFonts(std::string ttf) : ttf_(std::move(ttf)) {}
     TTF_Font* at(int px);
-    const std::string& file() const { return ttf_; }
 
 private:
     std::string ttf_;

@@ -184,11 +184,11 @@ void Painter::text(const DrawCmd& c, const Draw& fonts, const View& v) {
     const Uint8 a = alpha_byte(c.alpha);
     if (c.outline > 0) {
         // The glyphs made once with their rim, in this colour: one copy each.
-        if (SDL_Texture* both = tex_.outlined(fi->image, c.colour, c.rim, c.outline)) {
-            SDL_SetTextureAlphaMod(both, a);
-            SDL_SetTextureBlendMode(both, blend_mode(c.blend));
+        if (const ImageTexture::Outlined* both = tex_.outlined(fi->image, c.colour, c.rim, c.outline); both && both->texture) {
+            SDL_SetTextureAlphaMod(both->texture, a);
+            SDL_SetTextureBlendMode(both->texture, blend_mode(c.blend));
             // The rim reaches past the glyph's visible part.
-            pass(both, static_cast<int>(std::ceil(c.outline * t->pixel_scale)));
+            pass(both->texture, static_cast<int>(std::ceil(c.outline * t->pixel_scale)));
             return;
         }
     }

@@ -312,18 +312,7 @@ void ImageTextures::make_fonts() {
 void ImageTextures::make_in_background(const std::vector<int>& wanted, bool ahead) {
     bg_.stop = bg_.ahead;  // art made ahead gives way to a scene's own
     wait_for_background(); // one job at a time
-    std::vector<bool> want(images_.size(), false);
-    std::vector<int> art;
-    for (int id : wanted) {
-        if (id < 0 || id >= static_cast<int>(images_.size()) || want[static_cast<std::size_t>(id)]) continue;
-        want[static_cast<std::size_t>(id)] = true;
-        if (tried_[static_cast<std::size_t>(id)]) continue;
-        if (is_font(id)) load_font(id);
-        else art.push_back(id);
-    }
-    if (!ahead)
-        for (std::size_t id = 0; id < images_.size(); ++id)
-            if (!want[id] && !is_font(static_cast<int>(id))) free_image(static_cast<int>(id)); // fonts are kept
+    std::vector<int> art = sort_out(wanted, !ahead);
     if (art.empty()) return;
     if (!kThreads) return make(art, false);
     largest_first(art, bank_);
@@ -381,48 +370,34 @@ bool ImageTextures::is_font(int id) const {
     return false;
 }
 
-void ImageTextures::make(const std::vector<int>& wanted, bool keep_only) {
+std::vector<int> ImageTextures::sort_out(const std::vector<int>& wanted, bool keep_only) {
     std::vector<bool> want(images_.size(), false);
-    std::vector<int> art, fonts;
+    std::vector<int> art;
     for (int id : wanted) {
         if (id < 0 || id >= static_cast<int>(images_.size()) || want[static_cast<std::size_t>(id)]) continue;
         want[static_cast<std::size_t>(id)] = true;
         if (tried_[static_cast<std::size_t>(id)] || pending_[static_cast<std::size_t>(id)]) continue;
-        (is_font(id) ? fonts : art).push_back(id);
+        if (is_font(id)) load_font(id); // (a canvas makes them at start)
+        else art.push_back(id);
     }
-    if (keep_only) asked_.clear(); // another scene's art
     if (keep_only)
         for (std::size_t id = 0; id < images_.size(); ++id)
             if (!want[id] && !pending_[id] && !is_font(static_cast<int>(id))) free_image(static_cast<int>(id)); // fonts are kept
-    // The art is read and rasterised on all cores, the largest first; meanwhile this
-    // thread makes the fonts. The placeholders (made with SDL_ttf, like the fonts, which
-    // wants one thread) and the textures follow here.
+    return art;
+}
+
+void ImageTextures::make(const std::vector<int>& wanted, bool keep_only) {
+    if (keep_only) asked_.clear(); // another scene's art
+    std::vector<int> art = sort_out(wanted, keep_only);
+    // The art is read and rasterised on all cores, the largest first. The placeholders (made
+    // with SDL_ttf, which wants one thread) and the textures follow here.
     largest_first(art, bank_);
     std::vector<Prepared> ready(art.size());
-    std::exception_ptr failed;
-    auto rasterise = [&] {
-        try {
-            parallel_for(art.size(), [&](std::size_t i) { ready[i] = prepare(bank_.get(art[i])); });
-        } catch (...) {
-            failed = std::current_exception();
-        }
-    };
-    auto give_up = [&] { free_prepared(ready); };
-    // Without threads (a browser build) the art is made here first, then the fonts.
-    std::thread workers;
-    if (kThreads) workers = std::thread(rasterise);
-    else rasterise();
     try {
-        for (int id : fonts) load_font(id);
+        parallel_for(art.size(), [&](std::size_t i) { ready[i] = prepare(bank_.get(art[i])); });
     } catch (...) {
-        if (workers.joinable()) workers.join();
-        give_up();
+        free_prepared(ready);
         throw;
-    }
-    if (workers.joinable()) workers.join();
-    if (failed) {
-        give_up();
-        std::rethrow_exception(failed);
     }
     for (std::size_t i = 0; i < art.size(); ++i) finish(art[i], ready[i]);
 }
@@ -515,8 +490,7 @@ bool ImageTextures::prepare_step(Preparing& job, Uint64 until) const {
         }
         const int fw = p.fw, fh = p.fh;
         p.atlas = SDL_CreateRGBSurfaceWithFormat(0, cols * (fw + 2), rows * (fh + 2), 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!p.atlas) return true;
-        SDL_FillRect(p.atlas, nullptr, 0);
+        if (!p.atlas) return true; // (clear: SDL zeroes a new surface)
         for (int i = 0; i < info.frames; ++i) p.frames.push_back({(i % cols) * (fw + 2) + 1, (i / cols) * (fh + 2) + 1, fw, fh});
         job.have.assign(static_cast<std::size_t>(info.frames), false);
         if (past(until)) return false;
@@ -692,16 +666,6 @@ void ImageTextures::load_font(int id) {
     out.pixel_scale = sheet.pixel_scale;
 }
 
-SDL_Texture* ImageTextures::outlined(int font_image, Colour fill, Colour rim, int width) {
-    const ImageTexture::Outlined* o = make_outlined(font_image, fill, rim, width);
-    return o ? o->texture : nullptr;
-}
-
-SDL_Surface* ImageTextures::outlined_pixels(int font_image, Colour fill, Colour rim, int width) {
-    const ImageTexture::Outlined* o = make_outlined(font_image, fill, rim, width);
-    return o ? o->pixels : nullptr;
-}
-
 ImageTexture::Under& ImageTextures::under_for(ImageTexture& t, Colour rim, int width) {
     for (ImageTexture::Under& u : t.under)
         if (u.rim == rim && u.width == width) return u;
@@ -768,13 +732,13 @@ bool ImageTextures::make_outlined_within(int font_image, Colour rim, int width, 
         bool made = false;
         for (const ImageTexture::Outlined& o : t.outlined) made = made || (o.fill == fill && o.rim == rim && o.width == width);
         if (made) continue;
-        make_outlined(font_image, fill, rim, width);
+        outlined(font_image, fill, rim, width);
         if (past(until)) return false;
     }
     return true;
 }
 
-const ImageTexture::Outlined* ImageTextures::make_outlined(int font_image, Colour fill, Colour rim, int width) {
+const ImageTexture::Outlined* ImageTextures::outlined(int font_image, Colour fill, Colour rim, int width) {
     if (!get(font_image)) return nullptr;
     ImageTexture& t = images_[static_cast<std::size_t>(font_image)];
     for (const ImageTexture::Outlined& o : t.outlined)

@@ -125,10 +125,9 @@ public:
     // The glyphs of an image font in `fill`, each inside a rim of `rim` reaching `width`
     // logical pixels, as drawing the glyph in the rim colour at every whole offset up to
     // `width` and then in `fill` on top would leave them: made at first use, then kept
-    // with the font. Null when the font has no glyphs.
-    SDL_Texture* outlined(int font_image, Colour fill, Colour rim, int width);
-    // The same, kept as pixels.
-    SDL_Surface* outlined_pixels(int font_image, Colour fill, Colour rim, int width);
+    // with the font (as a texture or as pixels, as this keeps images). Null when the font
+    // has no glyphs.
+    const ImageTexture::Outlined* outlined(int font_image, Colour fill, Colour rim, int width);
     // Makes the outlined glyphs of `font_image` in each of `fills` ahead of their first use,
     // until `until` (as make_within; 0: all of them): a few rows of the rim a step. True once
     // all are made.
@@ -157,10 +156,12 @@ private:
     void drop_slice();
     void finish(int id, Prepared& p); // placeholders and the texture
     bool is_font(int id) const;
+    // Of `wanted`, the art not made yet; the fonts among them are made now. With
+    // `keep_only`, every other image but the fonts is let go of.
+    std::vector<int> sort_out(const std::vector<int>& wanted, bool keep_only);
     void load_font(int id);
     void free_image(int id);
     void release();
-    const ImageTexture::Outlined* make_outlined(int font_image, Colour fill, Colour rim, int width);
     // What lies under the glyphs outlined in `rim`, made or being made; and its rows up to `end`.
     static ImageTexture::Under& under_for(ImageTexture& t, Colour rim, int width);
     static void under_rows(const ImageTexture& t, ImageTexture::Under& u, int end, bool all_cores);
