@@ -38,10 +38,12 @@ TtfFont open_font(const std::string& path, int px);
 // glyphs that overlap (the image fonts' negative gap) merge their rims instead of cutting
 // into each other. The shadow is part of what shows of a glyph, so it sets how far apart
 // proportional glyphs stand.
-struct SurfaceDeleter {
+struct SdlDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 };
-using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+using Surface = std::unique_ptr<SDL_Surface, SdlDeleter>;
+using Texture = std::unique_ptr<SDL_Texture, SdlDeleter>;
 
 struct GlyphSheet {
     Surface fill;                // cells side by side in rows

@@ -433,7 +433,7 @@ void PixelPainter::image(Target& t, const DrawCmd& c, const View& v, bool copy) 
         turned(t, c, *tex, ip, a);
         return;
     }
-    Image pixels = sub_image(tex->pixels, src);
+    Image pixels = sub_image(tex->pixels.get(), src);
     if (!(c.colour == kWhite)) {
         // Tinted: each channel of the image times the tint's, made once for this draw.
         Image tinted(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, src.w, src.h, nullptr, 0));
@@ -556,7 +556,7 @@ void PixelPainter::turned(Target& t, const DrawCmd& c, const ImageTexture& tex, 
     back(0, 0, u0, v0), back(1, 0, u1, v1), back(0, 1, u2, v2);
     const double ux = u1 - u0, vx = v1 - v0, uy = u2 - u0, vy = v2 - v0;
 
-    const SDL_Surface* px = tex.pixels;
+    const SDL_Surface* px = tex.pixels.get();
     const ScaledImage img{reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(px->pixels) + src.y * px->pitch) + src.x,
                           px->pitch / 4, src.w, src.h};
     // Tint and opacity, as factors of 256.
@@ -630,17 +630,17 @@ void PixelPainter::text(Target& t, const DrawCmd& c, const Draw& fonts, const Vi
         // The glyphs made once with their rim, in this colour: one copy each.
         if (const ImageTexture::Outlined* both = tex_.outlined(fi->image, c.colour, c.rim, c.outline); both && both->pixels) {
             Image o = opacity(a);
-            pass(both->pixels, o.get(), false, to_pixels(std::ceil(c.outline * tex->pixel_scale)));
+            pass(both->pixels.get(), o.get(), false, to_pixels(std::ceil(c.outline * tex->pixel_scale)));
             return;
         }
     }
     if (tex->outline_pixels) {
         Image o = opacity(a);
-        pass(tex->outline_pixels, o.get(), false, 0);
+        pass(tex->outline_pixels.get(), o.get(), false, 0);
     }
     // The glyphs are white: their coverage paints the text's colour.
     Image paint = solid(c.colour, a);
-    pass(tex->pixels, paint.get(), true, 0);
+    pass(tex->pixels.get(), paint.get(), true, 0);
 }
 
 void PixelPainter::strip(Target& t, const DrawCmd& c, const View& v) {

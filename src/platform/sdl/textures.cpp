@@ -185,21 +185,21 @@ bool all_opaque(SDL_Surface* s, const std::vector<SDL_Rect>& frames) {
     return !frames.empty();
 }
 
-SDL_Texture* to_texture(SDL_Renderer* r, SDL_Surface* s) {
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+Texture to_texture(SDL_Renderer* r, SDL_Surface* s) {
+    Texture t(SDL_CreateTextureFromSurface(r, s));
     if (t) {
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
     }
     return t;
 }
 
 // A premultiplied copy of an ARGB8888 surface, as a painter that blends pixels wants it.
-SDL_Surface* premultiplied(SDL_Surface* s) {
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_ARGB8888);
+Surface premultiplied(SDL_Surface* s) {
+    Surface out(SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (out && SDL_PremultiplyAlpha(s->w, s->h, s->format->format, s->pixels, s->pitch, out->format->format, out->pixels,
                                     out->pitch) != 0)
-        SDL_FreeSurface(out), out = nullptr;
+        out.reset();
     return out;
 }
 
@@ -237,7 +237,7 @@ void largest_first(std::vector<int>& art, const ImageBank& bank) {
 
 } // namespace
 
-void ImageTextures::store(SDL_Surface* s, SDL_Texture*& texture, SDL_Surface*& pixels) {
+void ImageTextures::store(SDL_Surface* s, Texture& texture, Surface& pixels) {
     if (keep_ == Keep::pixels) {
         pixels = premultiplied(s);
         return;
@@ -252,16 +252,16 @@ void ImageTextures::store(SDL_Surface* s, SDL_Texture*& texture, SDL_Surface*& p
     // that first shows the scene, for all of them at once. So each texture is drawn once
     // where nothing shows (one pixel, into a target of its own) and sent on at once. The
     // target is set before the upload: setting it waits for the work already sent.
-    if (!scratch_) scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1, 1);
+    if (!scratch_) scratch_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1, 1));
     SDL_Texture* before = SDL_GetRenderTarget(renderer_);
     SDL_Rect clip{};
     const bool clipped = SDL_RenderIsClipEnabled(renderer_);
     if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
-    const bool aside = scratch_ && SDL_SetRenderTarget(renderer_, scratch_) == 0;
+    const bool aside = scratch_ && SDL_SetRenderTarget(renderer_, scratch_.get()) == 0;
     texture = to_texture(renderer_, s);
     if (aside) {
         const SDL_Rect one{0, 0, 1, 1};
-        if (texture) SDL_RenderCopy(renderer_, texture, &one, &one);
+        if (texture) SDL_RenderCopy(renderer_, texture.get(), &one, &one);
         SDL_SetRenderTarget(renderer_, before);
         if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
     }
@@ -287,18 +287,6 @@ ImageTextures::ImageTextures(SDL_Renderer* renderer, const ImageBank& bank, std:
 ImageTextures::~ImageTextures() {
     bg_.stop = true;
     if (bg_.workers.joinable()) bg_.workers.join();
-    drop_slice();
-    free_prepared(bg_.ready);
-    release();
-    if (scratch_) SDL_DestroyTexture(scratch_);
-}
-
-void ImageTextures::free_prepared(std::vector<Prepared>& ready) {
-    for (Prepared& p : ready) {
-        if (p.atlas) SDL_FreeSurface(p.atlas);
-        if (p.premultiplied) SDL_FreeSurface(p.premultiplied);
-        p.atlas = p.premultiplied = nullptr;
-    }
 }
 
 void ImageTextures::make_fonts() {
@@ -318,7 +306,8 @@ void ImageTextures::make_in_background(const std::vector<int>& wanted, bool ahea
     largest_first(art, bank_);
     for (int id : art) pending_[static_cast<std::size_t>(id)] = true;
     bg_.art = std::move(art);
-    bg_.ready.assign(bg_.art.size(), Prepared{});
+    bg_.ready.clear();
+    bg_.ready.resize(bg_.art.size());
     bg_.made.assign(bg_.art.size(), 0);
     bg_.failed = nullptr;
     bg_.done = false;
@@ -354,7 +343,7 @@ void ImageTextures::wait_for_background() {
     bg_.workers.join();
     for (int id : bg_.art) pending_[static_cast<std::size_t>(id)] = false;
     if (bg_.failed) {
-        free_prepared(bg_.ready);
+        bg_.ready.clear();
         std::rethrow_exception(std::exchange(bg_.failed, nullptr));
     }
     for (std::size_t i = 0; i < bg_.art.size(); ++i)
@@ -393,12 +382,7 @@ void ImageTextures::make(const std::vector<int>& wanted, bool keep_only) {
     // with SDL_ttf, which wants one thread) and the textures follow here.
     largest_first(art, bank_);
     std::vector<Prepared> ready(art.size());
-    try {
-        parallel_for(art.size(), [&](std::size_t i) { ready[i] = prepare(bank_.get(art[i])); });
-    } catch (...) {
-        free_prepared(ready);
-        throw;
-    }
+    parallel_for(art.size(), [&](std::size_t i) { ready[i] = prepare(bank_.get(art[i])); });
     for (std::size_t i = 0; i < art.size(); ++i) finish(art[i], ready[i]);
 }
 
@@ -435,23 +419,8 @@ int ImageTextures::made() const {
 }
 
 void ImageTextures::free_image(int id) {
-    ImageTexture& t = images_[static_cast<std::size_t>(id)];
-    if (t.texture) SDL_DestroyTexture(t.texture);
-    if (t.outline) SDL_DestroyTexture(t.outline);
-    if (t.pixels) SDL_FreeSurface(t.pixels);
-    if (t.outline_pixels) SDL_FreeSurface(t.outline_pixels);
-    for (const ImageTexture::Outlined& o : t.outlined) {
-        if (o.texture) SDL_DestroyTexture(o.texture);
-        if (o.pixels) SDL_FreeSurface(o.pixels);
-    }
-    if (t.glyph_pixels) SDL_FreeSurface(t.glyph_pixels);
-    if (t.rim_pixels) SDL_FreeSurface(t.rim_pixels);
-    t = ImageTexture{};
+    images_[static_cast<std::size_t>(id)] = ImageTexture{};
     tried_[static_cast<std::size_t>(id)] = false;
-}
-
-void ImageTextures::release() {
-    for (std::size_t id = 0; id < images_.size(); ++id) free_image(static_cast<int>(id));
 }
 
 // An image being made a step at a time: its atlas laid out, then each of its files read
@@ -489,7 +458,7 @@ bool ImageTextures::prepare_step(Preparing& job, Uint64 until) const {
             if (cols * (p.fw + 2) <= max_w_ && rows * (p.fh + 2) <= max_h_) break;
         }
         const int fw = p.fw, fh = p.fh;
-        p.atlas = SDL_CreateRGBSurfaceWithFormat(0, cols * (fw + 2), rows * (fh + 2), 32, SDL_PIXELFORMAT_ARGB8888);
+        p.atlas.reset(SDL_CreateRGBSurfaceWithFormat(0, cols * (fw + 2), rows * (fh + 2), 32, SDL_PIXELFORMAT_ARGB8888));
         if (!p.atlas) return true; // (clear: SDL zeroes a new surface)
         for (int i = 0; i < info.frames; ++i) p.frames.push_back({(i % cols) * (fw + 2) + 1, (i / cols) * (fh + 2) + 1, fw, fh});
         job.have.assign(static_cast<std::size_t>(info.frames), false);
@@ -499,7 +468,7 @@ bool ImageTextures::prepare_step(Preparing& job, Uint64 until) const {
     auto put = [&](SDL_Surface* f, int i, const SDL_Rect* src = nullptr) {
         SDL_SetSurfaceBlendMode(f, SDL_BLENDMODE_NONE);
         SDL_Rect at = p.frames[static_cast<std::size_t>(i)];
-        SDL_BlitSurface(f, src, p.atlas, &at);
+        SDL_BlitSurface(f, src, p.atlas.get(), &at);
     };
     const int fw = p.fw, fh = p.fh;
     const std::string base = dir_ + "/" + info.file;
@@ -538,9 +507,9 @@ bool ImageTextures::prepare_step(Preparing& job, Uint64 until) const {
     // Kept as pixels, the atlas is made ready here too, on whichever thread this runs (the
     // placeholders of frames without art are drawn in `finish`, and the rest with them).
     if (keep_ == Keep::pixels && p.missing.empty()) {
-        p.opaque = all_opaque(p.atlas, p.frames);
-        p.premultiplied = premultiplied(p.atlas);
-        if (p.premultiplied) p.spans = row_spans(p.premultiplied, p.frames);
+        p.opaque = all_opaque(p.atlas.get(), p.frames);
+        p.premultiplied = premultiplied(p.atlas.get());
+        if (p.premultiplied) p.spans = row_spans(p.premultiplied.get(), p.frames);
     }
     return true;
 }
@@ -555,7 +524,6 @@ bool ImageTextures::make_within(int image, Uint64 until) {
         return true;
     }
     if (!slice_ || slice_id_ != image) {
-        drop_slice();
         slice_ = std::make_unique<Preparing>(bank_.get(image));
         slice_id_ = image;
     }
@@ -582,16 +550,6 @@ bool ImageTextures::make_asked_within(Uint64 until) {
     return made_one;
 }
 
-void ImageTextures::drop_slice() {
-    if (slice_) {
-        std::vector<Prepared> left;
-        left.push_back(std::exchange(slice_->p, Prepared{}));
-        free_prepared(left);
-    }
-    slice_.reset();
-    slice_id_ = -1;
-}
-
 void ImageTextures::finish(int id, Prepared& p) {
     const ImageInfo& info = bank_.get(id);
     ImageTexture& out = images_[static_cast<std::size_t>(id)];
@@ -606,7 +564,7 @@ void ImageTextures::finish(int id, Prepared& p) {
     if (!p.atlas) return;
     if (p.premultiplied) {
         out.opaque = p.opaque;
-        out.pixels = std::exchange(p.premultiplied, nullptr);
+        out.pixels = std::move(p.premultiplied);
         out.spans = std::move(p.spans);
     }
     for (int i : p.missing) {
@@ -614,20 +572,18 @@ void ImageTextures::finish(int id, Prepared& p) {
         if (!f) continue;
         SDL_SetSurfaceBlendMode(f, SDL_BLENDMODE_NONE);
         SDL_Rect at = p.frames[static_cast<std::size_t>(i)];
-        SDL_BlitSurface(f, nullptr, p.atlas, &at);
+        SDL_BlitSurface(f, nullptr, p.atlas.get(), &at);
         SDL_FreeSurface(f);
     }
     if (!out.pixels) {
-        out.opaque = all_opaque(p.atlas, p.frames);
-        store(p.atlas, out.texture, out.pixels);
-        if (out.pixels) out.spans = row_spans(out.pixels, p.frames);
+        out.opaque = all_opaque(p.atlas.get(), p.frames);
+        store(p.atlas.get(), out.texture, out.pixels);
+        if (out.pixels) out.spans = row_spans(out.pixels.get(), p.frames);
     }
-    SDL_FreeSurface(p.atlas);
-    p.atlas = nullptr;
+    p.atlas.reset();
     out.frames = std::move(p.frames);
     out.pixel_scale = double(p.fw) / info.width;
-    out.placeholder = !p.missing.empty();
-    if (out.placeholder && std::find(missing_.begin(), missing_.end(), info.name) == missing_.end())
+    if (!p.missing.empty() && std::find(missing_.begin(), missing_.end(), info.name) == missing_.end())
         missing_.push_back(info.name);
 }
 
@@ -657,9 +613,9 @@ void ImageTextures::load_font(int id) {
                 out.coverage[static_cast<std::size_t>(y * out.coverage_pitch + x)] = static_cast<std::uint8_t>(row[x] >> 24);
         }
     }
-    out.glyph_pixels = SDL_ConvertSurfaceFormat(sheet.fill.get(), SDL_PIXELFORMAT_ARGB8888, 0);
-    if (sheet.outline) out.rim_pixels = SDL_ConvertSurfaceFormat(sheet.outline.get(), SDL_PIXELFORMAT_ARGB8888, 0);
     if (sheet.outline) store(sheet.outline.get(), out.outline, out.outline_pixels);
+    out.glyph_pixels = std::move(sheet.fill); // (ARGB8888 already)
+    out.rim_pixels = std::move(sheet.outline);
     out.frames = sheet.cells;
     out.glyphs = sheet.boxes;
     out.space = sheet.space;
@@ -675,7 +631,7 @@ ImageTexture::Under& ImageTextures::under_for(ImageTexture& t, Colour rim, int w
 }
 
 void ImageTextures::under_rows(const ImageTexture& t, ImageTexture::Under& u, int end, bool all_cores) {
-    SDL_Surface* glyphs = t.glyph_pixels;
+    SDL_Surface* glyphs = t.glyph_pixels.get();
     const Colour rim = u.rim;
     std::vector<int> offsets;
     for (int i = -u.width; i <= u.width; ++i) offsets.push_back(static_cast<int>(std::lround(i * t.pixel_scale)));
@@ -701,10 +657,10 @@ void ImageTextures::under_rows(const ImageTexture& t, ImageTexture::Under& u, in
             };
             for (int dx : offsets)
                 for (int dy : offsets) {
-                    layer(t.rim_pixels, dx, dy, nullptr);
+                    layer(t.rim_pixels.get(), dx, dy, nullptr);
                     layer(glyphs, dx, dy, &rim);
                 }
-            layer(t.rim_pixels, 0, 0, nullptr);
+            layer(t.rim_pixels.get(), 0, 0, nullptr);
             float* out =
                 &u.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(glyphs->w) + static_cast<std::size_t>(x)) * 4];
             out[0] = float(r), out[1] = float(g), out[2] = float(b), out[3] = float(clear);
@@ -743,7 +699,7 @@ const ImageTexture::Outlined* ImageTextures::outlined(int font_image, Colour fil
     ImageTexture& t = images_[static_cast<std::size_t>(font_image)];
     for (const ImageTexture::Outlined& o : t.outlined)
         if (o.fill == fill && o.rim == rim && o.width == width) return &o;
-    SDL_Surface* glyphs = t.glyph_pixels;
+    SDL_Surface* glyphs = t.glyph_pixels.get();
     if (!glyphs) return nullptr;
     // Each pixel goes through the same layers in the same order as the text drawn once at
     // every offset in the rim colour and then in `fill`, each time the rim layer first and
@@ -752,7 +708,7 @@ const ImageTexture::Outlined* ImageTextures::outlined(int font_image, Colour fil
     // worked out once for the rim.
     ImageTexture::Under* under = &under_for(t, rim, width);
     if (under->rows < glyphs->h) under_rows(t, *under, glyphs->h, true);
-    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, glyphs->w, glyphs->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    const Surface dst(SDL_CreateRGBSurfaceWithFormat(0, glyphs->w, glyphs->h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!dst) return nullptr;
     parallel_for(static_cast<std::size_t>(glyphs->h), [&](std::size_t row) {
         const int y = static_cast<int>(row);
@@ -772,10 +728,9 @@ const ImageTexture::Outlined* ImageTextures::outlined(int font_image, Colour fil
         }
     });
     ImageTexture::Outlined made_now{fill, rim, width, nullptr, nullptr};
-    store(dst, made_now.texture, made_now.pixels);
-    SDL_FreeSurface(dst);
+    store(dst.get(), made_now.texture, made_now.pixels);
     if (!made_now.texture && !made_now.pixels) return nullptr;
-    t.outlined.push_back(made_now);
+    t.outlined.push_back(std::move(made_now));
     return &t.outlined.back();
 }
 

@@ -20,10 +20,10 @@ namespace kv::sdl {
 // One image on the graphics card: all its frames in one texture. Kept for drawing straight
 // into pixels instead, the same as premultiplied ARGB8888 surfaces.
 struct ImageTexture {
-    SDL_Texture* texture = nullptr;
-    SDL_Texture* outline = nullptr; // image fonts made from TrueType: the rim layer
-    SDL_Surface* pixels = nullptr;
-    SDL_Surface* outline_pixels = nullptr;
+    Texture texture;
+    Texture outline; // image fonts made from TrueType: the rim layer
+    Surface pixels;
+    Surface outline_pixels;
     struct RowSpan {
         int first = 0, end = 0; // the pixels of a row that are not wholly clear: [first, end)
     };
@@ -32,17 +32,16 @@ struct ImageTexture {
     int coverage_pitch = 0;                  // bytes a row, a multiple of 4
     std::vector<SDL_Rect> frames;            // each frame's pixels in the texture
     double pixel_scale = 1;                  // texture pixels per logical pixel
-    bool placeholder = false;                // no art: drawn as named boxes
     bool opaque = false;                     // every pixel of every frame is opaque
     std::vector<GlyphBox> glyphs;            // image fonts: the visible part of each frame
     double space = 0;                        // image fonts: the advance of a space
-    SDL_Surface* glyph_pixels = nullptr;     // image fonts: the white glyphs, for outlined copies
-    SDL_Surface* rim_pixels = nullptr;       // and their rim layer, when they have one
+    Surface glyph_pixels;                    // image fonts: the white glyphs, for outlined copies
+    Surface rim_pixels;                      // and their rim layer, when they have one
     struct Outlined {
         Colour fill, rim;
         int width;
-        SDL_Texture* texture;
-        SDL_Surface* pixels;
+        Texture texture;
+        Surface pixels;
     };
     std::vector<Outlined> outlined; // image fonts: glyphs made once with their rim, by colour
     struct Under {                  // what lies under the glyphs of an outlined text
@@ -137,8 +136,8 @@ public:
 private:
     // An image's frames in one surface, read from its files; safe on any thread.
     struct Prepared {
-        SDL_Surface* atlas = nullptr;
-        SDL_Surface* premultiplied = nullptr;                  // kept as pixels, every frame drawn: the atlas as kept
+        Surface atlas;
+        Surface premultiplied;                                 // kept as pixels, every frame drawn: the atlas as kept
         std::vector<std::vector<ImageTexture::RowSpan>> spans; // and its rows
         bool opaque = false;
         std::vector<SDL_Rect> frames;
@@ -153,7 +152,6 @@ private:
     bool prepare_step(Preparing& job, Uint64 until) const;
     std::unique_ptr<Preparing> slice_; // the image being made by make_within
     int slice_id_ = -1;
-    void drop_slice();
     void finish(int id, Prepared& p); // placeholders and the texture
     bool is_font(int id) const;
     // Of `wanted`, the art not made yet; the fonts among them are made now. With
@@ -161,15 +159,14 @@ private:
     std::vector<int> sort_out(const std::vector<int>& wanted, bool keep_only);
     void load_font(int id);
     void free_image(int id);
-    void release();
     // What lies under the glyphs outlined in `rim`, made or being made; and its rows up to `end`.
     static ImageTexture::Under& under_for(ImageTexture& t, Colour rim, int width);
     static void under_rows(const ImageTexture& t, ImageTexture::Under& u, int end, bool all_cores);
     // Stores a surface as this keeps images: a texture or premultiplied pixels.
-    void store(SDL_Surface* s, SDL_Texture*& texture, SDL_Surface*& pixels);
+    void store(SDL_Surface* s, Texture& texture, Surface& pixels);
     // With a GL renderer each new texture is drawn once into a hidden target and sent on
     // (glFlush) at once; see store().
-    SDL_Texture* scratch_ = nullptr;
+    Texture scratch_;
     void (*gl_flush_)() = nullptr;
     std::size_t sent_bytes_ = 0; // of the textures stored since it was zeroed
     int settling_ = -1;          // made by make_within, and said to be so at its next call
@@ -197,7 +194,6 @@ private:
         std::thread workers;
     } bg_;
     std::vector<bool> pending_; // of each image: being made in the background
-    static void free_prepared(std::vector<Prepared>& ready);
     std::vector<std::string> missing_;
 };
 

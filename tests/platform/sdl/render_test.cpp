@@ -567,7 +567,7 @@ TEST_P(RenderTest, OutlinedGlyphsMadeAheadInStepsAreTheOnesMadeAtFirstUse) {
         ASSERT_TRUE(textures->make_outlined_within(ids["font"], rim, 2, {fill}, 1));
         auto outlined_pixels = [&](ImageTextures& t) {
             const ImageTexture::Outlined* o = t.outlined(ids["font"], fill, rim, 2);
-            return o ? o->pixels : nullptr;
+            return o ? o->pixels.get() : nullptr;
         };
         SDL_Surface* a = outlined_pixels(*textures);
         SDL_Surface* b = outlined_pixels(at_first_use);
