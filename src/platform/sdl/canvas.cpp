@@ -196,39 +196,23 @@ void overlay_look(const Overlays& o, std::vector<double>& out) {
 
 } // namespace
 
-Canvas::~Canvas() {
-    free_layer(layer_);
-    free_layer(notice_layer_);
-}
-
-void Canvas::free_layer(Layer& l) {
-    l.view.reset();
-    if (l.renderer) SDL_DestroyRenderer(l.renderer);
-    if (l.surface) SDL_FreeSurface(l.surface);
-    l.renderer = nullptr;
-    l.surface = nullptr;
-    l.look.clear();
-}
-
 bool Canvas::make_layer(Layer& l, const Overlays& overlays, const Viewport& vp, const SDL_Surface* into,
                         const std::vector<double>& look) {
     if (l.surface && l.surface->w == into->w && l.surface->h == into->h && look == l.look) return true;
     if (!l.surface || l.surface->w != into->w || l.surface->h != into->h) {
-        free_layer(l);
-        l.surface = SDL_CreateRGBSurfaceWithFormat(0, into->w, into->h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (l.surface) l.renderer = SDL_CreateSoftwareRenderer(l.surface);
-        if (!l.renderer) {
-            free_layer(l);
-            return false;
-        }
-        l.view = std::make_unique<OverlayView>(l.renderer, faces_.regular, faces_.bold, scale());
+        l.view.reset(); // before the renderer its texts were made with
+        l.renderer.reset();
+        l.surface.reset(SDL_CreateRGBSurfaceWithFormat(0, into->w, into->h, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (l.surface) l.renderer.reset(SDL_CreateSoftwareRenderer(l.surface.get()));
+        if (!l.renderer) return l.surface.reset(), false;
+        l.view = std::make_unique<OverlayView>(l.renderer.get(), faces_.regular, faces_.bold, scale());
     }
     l.look = look;
     // Blended onto clear pixels, SDL's blending leaves them premultiplied: what the layer
     // then adds over a frame is what the overlays drawn on it would.
-    SDL_FillRect(l.surface, nullptr, 0);
+    SDL_FillRect(l.surface.get(), nullptr, 0);
     l.view->draw(overlays, vp);
-    SDL_RenderFlush(l.renderer);
+    SDL_RenderFlush(l.renderer.get());
     return true;
 }
 
@@ -296,8 +280,8 @@ Damage::Change Canvas::frame_changes(Runtime& rt, const Viewport& vp, const Over
         }
         if (layered) {
             const std::vector<SDL_Rect> where = change.full ? std::vector<SDL_Rect>{screen} : change.rects;
-            if (overlays->showing()) PixelPainter::lay_over(into, layer_.surface, where);
-            if (!overlays->notice().empty()) PixelPainter::lay_over(into, notice_layer_.surface, where, alpha_byte(alpha));
+            if (overlays->showing()) PixelPainter::lay_over(into, layer_.surface.get(), where);
+            if (!overlays->notice().empty()) PixelPainter::lay_over(into, notice_layer_.surface.get(), where, alpha_byte(alpha));
         }
         if (overlaid && !layered) damage_.forget();
         else damage_.remember(d.commands(), context);
@@ -349,35 +333,24 @@ std::string save_opaque(SDL_Surface* s, const std::string& path) {
 } // namespace
 
 std::string save_png(SDL_Surface* surface, const SDL_Rect& area, int w, int h, const std::string& path) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    const Surface s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
     if (!s) return std::string("cannot make the screenshot: ") + SDL_GetError();
-    std::string err;
-    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_RGBA32);
+    const Surface part(SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_RGBA32));
     SDL_Rect from = area;
     if (!part || SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE) != 0 ||
-        SDL_BlitSurface(surface, &from, part, nullptr) != 0 ||
-        (area.w == w && area.h == h ? SDL_BlitSurface(part, nullptr, s, nullptr)
-                                    : SDL_SoftStretchLinear(part, nullptr, s, nullptr)) != 0) {
-        err = std::string("cannot read the frame: ") + SDL_GetError();
-    } else {
-        err = save_opaque(s, path);
-    }
-    if (part) SDL_FreeSurface(part);
-    SDL_FreeSurface(s);
-    return err;
+        SDL_BlitSurface(surface, &from, part.get(), nullptr) != 0 ||
+        (area.w == w && area.h == h ? SDL_BlitSurface(part.get(), nullptr, s.get(), nullptr)
+                                    : SDL_SoftStretchLinear(part.get(), nullptr, s.get(), nullptr)) != 0)
+        return std::string("cannot read the frame: ") + SDL_GetError();
+    return save_opaque(s.get(), path);
 }
 
 std::string save_png(SDL_Renderer* renderer, const SDL_Rect& area, const std::string& path) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_RGBA32);
+    const Surface s(SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_RGBA32));
     if (!s) return std::string("cannot make the screenshot: ") + SDL_GetError();
-    std::string err;
-    if (SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0) {
-        err = std::string("cannot read the frame: ") + SDL_GetError();
-    } else {
-        err = save_opaque(s, path);
-    }
-    SDL_FreeSurface(s);
-    return err;
+    if (SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0)
+        return std::string("cannot read the frame: ") + SDL_GetError();
+    return save_opaque(s.get(), path);
 }
 
 } // namespace kv::sdl

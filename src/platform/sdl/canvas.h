@@ -28,7 +28,6 @@ class Canvas {
 public:
     Canvas(SDL_Renderer* renderer, const ImageBank& bank, const std::string& images_dir, double scale, const Typefaces& faces,
            Keep keep = Keep::textures);
-    ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
@@ -96,10 +95,10 @@ private:
     // Into pixels, the overlays are drawn on layers the size of `into`, premultiplied: the
     // screen shown, and the notice at full opacity, faded as it is laid over the frame.
     // Each is kept while `look` (what it shows, and where) stays the same.
-    struct Layer {
+    struct Layer { // (let go of in the reverse order: the view, its renderer, the surface)
         std::vector<double> look;
-        SDL_Surface* surface = nullptr;
-        SDL_Renderer* renderer = nullptr;
+        Surface surface;
+        Renderer renderer;
         std::unique_ptr<OverlayView> view;
     };
     Layer layer_, notice_layer_;
@@ -108,7 +107,6 @@ private:
     bool make_layer(Layer& l, const Overlays& overlays, const Viewport& vp, const SDL_Surface* into,
                     const std::vector<double>& look);
     bool make_layers(const Overlays& overlays, const Viewport& vp, const SDL_Surface* into, const std::vector<double>& look);
-    static void free_layer(Layer& l);
     bool by_pixels() const { return textures_.keep() == Keep::pixels; }
     void make_images(Runtime& rt); // at a scene's first frame: what it draws, and no more
     std::uint64_t scene_ = ~std::uint64_t{0};

@@ -23,10 +23,17 @@ public:
 // Throws FontError naming what to install when there is none.
 std::string find_truetype(bool bold);
 
-struct TtfDeleter {
+// SDL's surfaces, textures, renderers and fonts, let go of with SDL's own functions.
+struct SdlDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
     void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
 };
-using TtfFont = std::unique_ptr<TTF_Font, TtfDeleter>;
+using Surface = std::unique_ptr<SDL_Surface, SdlDeleter>;
+using Texture = std::unique_ptr<SDL_Texture, SdlDeleter>;
+using Renderer = std::unique_ptr<SDL_Renderer, SdlDeleter>;
+using TtfFont = std::unique_ptr<TTF_Font, SdlDeleter>;
 
 // Opens a font at a size in pixels; throws FontError.
 TtfFont open_font(const std::string& path, int px);
@@ -38,13 +45,6 @@ TtfFont open_font(const std::string& path, int px);
 // glyphs that overlap (the image fonts' negative gap) merge their rims instead of cutting
 // into each other. The shadow is part of what shows of a glyph, so it sets how far apart
 // proportional glyphs stand.
-struct SdlDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SdlDeleter>;
-using Texture = std::unique_ptr<SDL_Texture, SdlDeleter>;
-
 struct GlyphSheet {
     Surface fill;                // cells side by side in rows
     Surface outline;             // null without an outline

@@ -48,14 +48,13 @@ OverlayView::Text OverlayView::text(const std::string& s, int px, bool bold, int
     Text t;
     TTF_Font* f = (bold ? bold_ : regular_).at(int(std::lround(px * scale_)));
     TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
-    SDL_Surface* surf = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), c, Uint32(std::lround(wrap * scale_)))
-                                 : TTF_RenderUTF8_Blended(f, s.c_str(), c);
+    const Surface surf(wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), c, Uint32(std::lround(wrap * scale_)))
+                                : TTF_RenderUTF8_Blended(f, s.c_str(), c));
     if (surf) {
-        t.tex.reset(SDL_CreateTextureFromSurface(r_, surf), SDL_DestroyTexture);
+        t.tex.reset(SDL_CreateTextureFromSurface(r_, surf.get()), SDL_DestroyTexture);
         if (t.tex) SDL_SetTextureScaleMode(t.tex.get(), SDL_ScaleModeLinear);
         t.w = surf->w / scale_;
         t.h = surf->h / scale_;
-        SDL_FreeSurface(surf);
     }
     cache_.emplace(std::move(key), Cached{t, draws_});
     return t;

@@ -30,21 +30,18 @@ struct FontImage {
 };
 constexpr FontImage kFontImages[] = {{"font", 3, 3}, {"font_peq", 2, 3}, {"font1", 0, 1.5}};
 
-SDL_Surface* as_argb(SDL_Surface* s) {
-    if (!s) return nullptr;
-    if (s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(s);
-    return c;
+Surface as_argb(Surface s) {
+    if (!s || s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
+    return Surface(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
 }
 
 // A surface of exactly w x h: the one given when it has that size, else a smooth rescale.
-SDL_Surface* sized(SDL_Surface* s, int w, int h) {
-    s = as_argb(s);
+Surface sized(Surface s, int w, int h) {
+    s = as_argb(std::move(s));
     if (!s || (s->w == w && s->h == h)) return s;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (out && SDL_SoftStretchLinear(s, nullptr, out, nullptr) != 0) SDL_BlitScaled(s, nullptr, out, nullptr);
-    SDL_FreeSurface(s);
+    Surface out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (out && SDL_SoftStretchLinear(s.get(), nullptr, out.get(), nullptr) != 0)
+        SDL_BlitScaled(s.get(), nullptr, out.get(), nullptr);
     return out;
 }
 
@@ -60,10 +57,7 @@ class ImageTextures::ArtLoad {
 public:
     ArtLoad(std::string base, int w, int h, int logical_w, int logical_h)
         : base_(std::move(base)), w_(w), h_(h), lw_(logical_w), lh_(logical_h) {}
-    ~ArtLoad() {
-        kv_svg_free(svg_);
-        if (out_) SDL_FreeSurface(out_);
-    }
+    ~ArtLoad() { kv_svg_free(svg_); }
     ArtLoad(const ArtLoad&) = delete;
     ArtLoad& operator=(const ArtLoad&) = delete;
 
@@ -76,9 +70,9 @@ public:
         return stage_ == Stage::done;
     }
     // The image; null when there is no such file, or with `fault` said when it would not load.
-    SDL_Surface* take(std::string& fault) {
+    Surface take(std::string& fault) {
         if (!fault_.empty()) fault = fault_;
-        return std::exchange(out_, nullptr);
+        return std::move(out_);
     }
 
 private:
@@ -109,9 +103,9 @@ private:
                 fault_ = svg + ": " + (why.empty() ? "not an SVG image" : why);
             else stage_ = Stage::parse;
         } else if (std::filesystem::is_regular_file(png, ec)) {
-            out_ = IMG_Load(png.c_str());
+            out_.reset(IMG_Load(png.c_str()));
             if (!out_) fault_ = png + ": " + IMG_GetError();
-            out_ = sized(out_, w_, h_);
+            out_ = sized(std::move(out_), w_, h_);
         }
     }
     // The SVG reader scales a drawing to fit the size asked for, by the smaller of the two
@@ -137,12 +131,11 @@ private:
         if (aw > 0 && ah > 0) scale = std::min(float(aw) / iw, float(ah) / ih);
         else if (aw > 0) scale = float(aw) / iw;
         else if (ah > 0) scale = float(ah) / ih;
-        out_ =
-            SDL_CreateRGBSurfaceWithFormat(0, int(SDL_ceilf(iw * scale)), int(SDL_ceilf(ih * scale)), 32, SDL_PIXELFORMAT_RGBA32);
+        out_.reset(SDL_CreateRGBSurfaceWithFormat(0, int(SDL_ceilf(iw * scale)), int(SDL_ceilf(ih * scale)), 32,
+                                                  SDL_PIXELFORMAT_RGBA32));
         if (!out_ || !kv_svg_begin(svg_, scale, static_cast<unsigned char*>(out_->pixels), out_->w, out_->h, out_->pitch)) {
             fault_ = path_ + ": " + (out_ ? "out of memory" : SDL_GetError());
-            if (out_) SDL_FreeSurface(out_);
-            out_ = nullptr;
+            out_.reset();
             return;
         }
         stage_ = Stage::draw;
@@ -150,25 +143,23 @@ private:
     void finish_drawing() {
         stage_ = Stage::done;
         kv_svg_free(std::exchange(svg_, nullptr));
-        SDL_Surface* s = as_argb(std::exchange(out_, nullptr));
+        Surface s = as_argb(std::move(out_));
         if (s && !(s->w == w_ && s->h == h_) && s->w >= w_ && s->h >= h_ && s->w <= w_ + 2 && s->h <= h_ + 2) {
-            SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, w_, h_, 32, SDL_PIXELFORMAT_ARGB8888);
-            if (cut) {
-                SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-                SDL_Rect from{0, 0, w_, h_};
-                if (SDL_BlitSurface(s, &from, cut, nullptr) != 0) SDL_FreeSurface(cut), cut = nullptr;
-            }
-            if (cut) SDL_FreeSurface(s), s = cut; // else `sized` has its go
+            Surface cut(SDL_CreateRGBSurfaceWithFormat(0, w_, h_, 32, SDL_PIXELFORMAT_ARGB8888));
+            SDL_Rect from{0, 0, w_, h_};
+            if (cut && SDL_SetSurfaceBlendMode(s.get(), SDL_BLENDMODE_NONE) == 0 &&
+                SDL_BlitSurface(s.get(), &from, cut.get(), nullptr) == 0)
+                s = std::move(cut); // else `sized` has its go
         }
         if (!s) fault_ = path_ + ": " + SDL_GetError();
-        out_ = sized(s, w_, h_);
+        out_ = sized(std::move(s), w_, h_);
     }
 
     std::string base_, path_, text_, fault_;
     int w_, h_, lw_, lh_;
     Stage stage_ = Stage::find;
     KvSvg* svg_ = nullptr;
-    SDL_Surface* out_ = nullptr;
+    Surface out_;
 };
 
 namespace {
@@ -441,6 +432,12 @@ ImageTextures::Prepared ImageTextures::prepare(const ImageInfo& info) const {
     return std::exchange(job.p, Prepared{});
 }
 
+void ImageTextures::put_frame(SDL_Surface* f, const SDL_Rect* src, Prepared& p, int i) {
+    SDL_SetSurfaceBlendMode(f, SDL_BLENDMODE_NONE);
+    SDL_Rect at = p.frames[static_cast<std::size_t>(i)];
+    SDL_BlitSurface(f, src, p.atlas.get(), &at);
+}
+
 bool ImageTextures::prepare_step(Preparing& job, Uint64 until) const {
     const ImageInfo& info = job.info;
     Prepared& p = job.p;
@@ -465,11 +462,6 @@ bool ImageTextures::prepare_step(Preparing& job, Uint64 until) const {
         if (past(until)) return false;
     }
     if (!p.atlas) return true;
-    auto put = [&](SDL_Surface* f, int i, const SDL_Rect* src = nullptr) {
-        SDL_SetSurfaceBlendMode(f, SDL_BLENDMODE_NONE);
-        SDL_Rect at = p.frames[static_cast<std::size_t>(i)];
-        SDL_BlitSurface(f, src, p.atlas.get(), &at);
-    };
     const int fw = p.fw, fh = p.fh;
     const std::string base = dir_ + "/" + info.file;
     // A sheet is one file of every frame side by side; else each frame has a file.
@@ -485,21 +477,20 @@ bool ImageTextures::prepare_step(Preparing& job, Uint64 until) const {
         }
         if (!job.load->step(until)) return false;
         std::string fault;
-        SDL_Surface* f = job.load->take(fault);
+        const Surface f = job.load->take(fault);
         job.load.reset();
         ++job.next;
         if (!fault.empty() && p.fault.empty()) p.fault = fault;
         if (f && info.sheet) {
             for (int k = 0; k < info.frames; ++k) {
                 SDL_Rect src{k * fw, 0, fw, fh};
-                put(f, k, &src);
+                put_frame(f.get(), &src, p, k);
                 job.have[static_cast<std::size_t>(k)] = true;
             }
         } else if (f) {
-            put(f, i);
+            put_frame(f.get(), nullptr, p, i);
             job.have[static_cast<std::size_t>(i)] = true;
         }
-        if (f) SDL_FreeSurface(f);
         if (past(until)) return false;
     }
     for (int i = 0; i < info.frames; ++i)
@@ -568,12 +559,8 @@ void ImageTextures::finish(int id, Prepared& p) {
         out.spans = std::move(p.spans);
     }
     for (int i : p.missing) {
-        SDL_Surface* f = make_placeholder(info.name, i, info.frames, p.fw, p.fh, scale_, labels_);
-        if (!f) continue;
-        SDL_SetSurfaceBlendMode(f, SDL_BLENDMODE_NONE);
-        SDL_Rect at = p.frames[static_cast<std::size_t>(i)];
-        SDL_BlitSurface(f, nullptr, p.atlas.get(), &at);
-        SDL_FreeSurface(f);
+        const Surface f = make_placeholder(info.name, i, info.frames, p.fw, p.fh, scale_, labels_);
+        if (f) put_frame(f.get(), nullptr, p, i);
     }
     if (!out.pixels) {
         out.opaque = all_opaque(p.atlas.get(), p.frames);

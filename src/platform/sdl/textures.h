@@ -146,6 +146,7 @@ private:
         std::string fault;
     };
     Prepared prepare(const ImageInfo& info) const;
+    static void put_frame(SDL_Surface* f, const SDL_Rect* src, Prepared& p, int i); // `src` of f: frame i, copied
     class ArtLoad;
     struct Preparing;
     // The next steps of `job` until `until` (0: all of them); true once it is done.
