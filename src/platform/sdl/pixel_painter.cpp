@@ -252,35 +252,25 @@ template <bool add>
 }
 
 // Each loop compiled both ways.
+template <auto F> struct BothWays;
+template <class... A, void (*F)(A...)> struct BothWays<F> {
+    static void baseline(A... a) { F(a...); }
+    KIVARO_WIDE static void wide(A... a) { F(a...); }
+    static constexpr auto of(bool wide_rows) { return wide_rows ? &wide : &baseline; }
+};
 struct Rows {
     void (*cover)(uint8_t*, int, int, double, double, double, double, double, uint8_t);
     void (*shade)(uint32_t*, int, int, const Shade&);
     void (*triangle[2])(Uint32*, int, int, double, const Triangle&); // over, added
     void (*turned[2])(Uint32*, int, int, const ScaledImage&, const TurnedRow&, const Tint&);
 };
-// NOLINTBEGIN(bugprone-macro-parentheses): `attr` is an attribute, which takes no parentheses
-#define KIVARO_ROW_LOOPS(name, attr)                                                                                             \
-    attr void cover_##name(uint8_t* row, int x0, int x1, double cx, double dy, double r, double a, double solid_half,            \
-                           uint8_t full) {                                                                                       \
-        cover_row(row, x0, x1, cx, dy, r, a, solid_half, full);                                                                  \
-    }                                                                                                                            \
-    attr void shade_##name(uint32_t* row, int x0, int x1, const Shade& s) { shade_row(row, x0, x1, s); }                         \
-    attr void over_##name(Uint32* row, int x0, int x1, double cy, const Triangle& t) {                                           \
-        triangle_row<false>(row, x0, x1, cy, t);                                                                                 \
-    }                                                                                                                            \
-    attr void add_##name(Uint32* row, int x0, int x1, double cy, const Triangle& t) { triangle_row<true>(row, x0, x1, cy, t); }  \
-    attr void turned_over_##name(Uint32* row, int x0, int x1, const ScaledImage& img, const TurnedRow& r, const Tint& t) {       \
-        turned_row<false>(row, x0, x1, img, r, t);                                                                               \
-    }                                                                                                                            \
-    attr void turned_add_##name(Uint32* row, int x0, int x1, const ScaledImage& img, const TurnedRow& r, const Tint& t) {        \
-        turned_row<true>(row, x0, x1, img, r, t);                                                                                \
-    }
-KIVARO_ROW_LOOPS(baseline, )
-KIVARO_ROW_LOOPS(wide, KIVARO_WIDE)
-// NOLINTEND(bugprone-macro-parentheses)
-const Rows kBaselineRows{
-    cover_baseline, shade_baseline, {over_baseline, add_baseline}, {turned_over_baseline, turned_add_baseline}};
-const Rows kWideRows{cover_wide, shade_wide, {over_wide, add_wide}, {turned_over_wide, turned_add_wide}};
+constexpr Rows rows_of(bool w) {
+    return {BothWays<cover_row>::of(w),
+            BothWays<shade_row>::of(w),
+            {BothWays<triangle_row<false>>::of(w), BothWays<triangle_row<true>>::of(w)},
+            {BothWays<turned_row<false>>::of(w), BothWays<turned_row<true>>::of(w)}};
+}
+const Rows kBaselineRows = rows_of(false), kWideRows = rows_of(true);
 
 } // namespace
 
