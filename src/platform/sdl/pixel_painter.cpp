@@ -583,7 +583,7 @@ void PixelPainter::text(Target& t, const DrawCmd& c, const Draw& fonts, const Vi
     if (!fi || c.text.empty() || c.alpha <= 0) return;
     const ImageTexture* tex = tex_.get(fi->image);
     if (!tex || !tex->pixels || tex->frames.empty()) return;
-    const FontShape& f = font_shape(shapes_, tex_, *fi);
+    const FontShape& f = tex_.font_shape(*fi);
     const std::vector<PlacedGlyph> glyphs = placed_text(f, c, v.cx, v.vp);
     const Uint8 a = alpha_byte(c.alpha);
     const pixman_op_t op = op_of(c.blend);

@@ -57,7 +57,7 @@ SDL_Rect Painter::bounds(const DrawCmd& c, const Draw& fonts, double camera_x, d
     case DrawCmd::Type::text: {
         const FontInfo* fi = fonts.font_info(c.font);
         if (!fi || c.text.empty() || c.alpha <= 0) return {};
-        const FontShape& f = font_shape(shapes_, tex_, *fi);
+        const FontShape& f = tex_.font_shape(*fi);
         double l = 1e18, t = 1e18, r = -1e18, b = -1e18;
         for (const PlacedGlyph& g : placed_text(f, c, v.cx, v.vp)) {
             const SDL_FPoint p = v.at(g.x, g.y);
@@ -177,7 +177,7 @@ void Painter::text(const DrawCmd& c, const Draw& fonts, const View& v) {
     if (!fi || c.text.empty() || c.alpha <= 0) return;
     const ImageTexture* t = tex_.get(fi->image);
     if (!t || t->frames.empty()) return;
-    const FontShape& f = font_shape(shapes_, tex_, *fi);
+    const FontShape& f = tex_.font_shape(*fi);
     const std::vector<PlacedGlyph> glyphs = placed_text(f, c, v.cx, v.vp);
     const Uint8 a = alpha_byte(c.alpha);
     auto pass = [&](SDL_Texture* tex, int grow = 0) {

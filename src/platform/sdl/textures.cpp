@@ -721,8 +721,10 @@ const ImageTexture::Outlined* ImageTextures::outlined(int font_image, Colour fil
     return &t.outlined.back();
 }
 
-FontShape ImageTextures::font_shape(const FontInfo& f) {
-    FontShape s;
+const FontShape& ImageTextures::font_shape(const FontInfo& f) {
+    const auto key = std::make_tuple(f.image, f.first, f.proportional, f.gap);
+    if (auto it = shapes_.find(key); it != shapes_.end()) return it->second;
+    FontShape& s = shapes_[key];
     s.first = f.first;
     s.proportional = f.proportional;
     s.gap = f.gap;

@@ -10,9 +10,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace kv::sdl {
@@ -119,8 +121,8 @@ public:
     // The images drawn wholly or partly as placeholders, of those made so far.
     const std::vector<std::string>& missing() const { return missing_; }
 
-    // The layout data of an image font.
-    FontShape font_shape(const FontInfo& f);
+    // The layout data of an image font, worked out at its first use.
+    const FontShape& font_shape(const FontInfo& f);
     // The glyphs of an image font in `fill`, each inside a rim of `rim` reaching `width`
     // logical pixels, as drawing the glyph in the rim colour at every whole offset up to
     // `width` and then in `fill` on top would leave them: made at first use, then kept
@@ -196,6 +198,7 @@ private:
     } bg_;
     std::vector<bool> pending_; // of each image: being made in the background
     std::vector<std::string> missing_;
+    std::map<std::tuple<int, int, bool, int>, FontShape> shapes_; // by image, first, proportional, gap
 };
 
 } // namespace kv::sdl
