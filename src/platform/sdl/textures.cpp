@@ -393,8 +393,7 @@ const ImageTexture* ImageTextures::get(int image) {
         }
         make({image}, false);
     }
-    const ImageTexture& t = images_[static_cast<std::size_t>(image)];
-    return is_made(t) ? &t : nullptr;
+    return find(image);
 }
 
 const ImageTexture* ImageTextures::find(int image) const {
@@ -403,11 +402,7 @@ const ImageTexture* ImageTextures::find(int image) const {
     return is_made(t) ? &t : nullptr;
 }
 
-int ImageTextures::made() const {
-    int n = 0;
-    for (const ImageTexture& t : images_) n += is_made(t) ? 1 : 0;
-    return n;
-}
+int ImageTextures::made() const { return static_cast<int>(std::count_if(images_.begin(), images_.end(), is_made)); }
 
 void ImageTextures::free_image(int id) {
     images_[static_cast<std::size_t>(id)] = ImageTexture{};
@@ -672,9 +667,9 @@ bool ImageTextures::make_outlined_within(int font_image, Colour rim, int width, 
         if (u.rows < h && past(until)) return false;
     }
     for (const Colour fill : fills) {
-        bool made = false;
-        for (const ImageTexture::Outlined& o : t.outlined) made = made || (o.fill == fill && o.rim == rim && o.width == width);
-        if (made) continue;
+        if (std::any_of(t.outlined.begin(), t.outlined.end(),
+                        [&](const ImageTexture::Outlined& o) { return o.fill == fill && o.rim == rim && o.width == width; }))
+            continue;
         outlined(font_image, fill, rim, width);
         if (past(until)) return false;
     }
