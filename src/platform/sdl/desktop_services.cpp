@@ -69,28 +69,21 @@ void DesktopGameServices::read() {
     // Achievements by the ids of the settings; leaderboards by the list the file keeps.
     for (const std::string& id : ids_)
         if (!id.empty() && f.has("achievements", id)) achievements_[id] = f.read_real("achievements", id, 0);
-    const std::string boards = f.read_string("leaderboards", "ids", "");
-    std::size_t at = 0;
-    while (at < boards.size()) {
-        std::size_t end = boards.find(' ', at);
-        if (end == std::string::npos) end = boards.size();
-        std::string id = boards.substr(at, end - at);
-        if (!id.empty()) {
-            best_[id] = f.read_real("leaderboards", id, 0);
-            latest_[id] = f.read_real("leaderboards", id + ".latest", best_[id]);
-            std::istringstream list(f.read_string("leaderboards", id + ".totals", ""));
-            std::string word;
-            while (list >> word) {
-                char* stop = nullptr;
-                const double v = std::strtod(word.c_str(), &stop);
-                if (stop && *stop == '\0' && std::isfinite(v)) totals_[id].push_back(v);
-            }
-            auto& t = totals_[id];
-            std::sort(t.begin(), t.end(), std::greater<>());
-            t.erase(std::unique(t.begin(), t.end()), t.end());
-            if (t.size() > kTotalsKept) t.resize(kTotalsKept);
+    std::istringstream boards(f.read_string("leaderboards", "ids", ""));
+    for (std::string id; std::getline(boards, id, ' ');) {
+        if (id.empty()) continue;
+        best_[id] = f.read_real("leaderboards", id, 0);
+        latest_[id] = f.read_real("leaderboards", id + ".latest", best_[id]);
+        std::istringstream list(f.read_string("leaderboards", id + ".totals", ""));
+        for (std::string word; list >> word;) {
+            char* stop = nullptr;
+            const double v = std::strtod(word.c_str(), &stop);
+            if (stop && *stop == '\0' && std::isfinite(v)) totals_[id].push_back(v);
         }
-        at = end + 1;
+        auto& t = totals_[id];
+        std::sort(t.begin(), t.end(), std::greater<>());
+        t.erase(std::unique(t.begin(), t.end()), t.end());
+        if (t.size() > kTotalsKept) t.resize(kTotalsKept);
     }
     f.close();
 }
