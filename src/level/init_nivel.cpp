@@ -34,17 +34,26 @@ constexpr Eyes kEyes[] = {
 constexpr const char* kOutOfSight[] = {"cartel_superado",    "ir_a_mapa", "replay",         "next_level",
                                        "cartel_no_superado", "puntero",   "nivel_superado", "vk_back"};
 
-// The kinds the level start places, resolved once.
+// What a level draws only once play has begun: made ahead, so that no frame of play waits
+// for its art (a window makes it beside the frames).
+constexpr const char* kDrawnInPlay[] = {
+    "powerup_horizontal", "powerup_vertical", "powerup_bomba", "powerup_rayo", "power_horizontal", "power_vertical",
+    "power_bomba",        "particula1",       "particula2",    "particula3",   "particula4",       "progreso_puntos",
+    "tic_objetivo",       "estrella1",        "estrella2",     "estrella3",    "marca_estrellas",  "brillito"};
+
+// The kinds the level start places, and the images it asks for ahead, resolved once.
 struct StartKinds {
     LevelKinds level;
     std::array<int, std::size(kOutOfSight)> out_of_sight{};
     std::array<int, std::size(kEyes)> eyes{};
+    std::array<int, std::size(kDrawnInPlay)> drawn_in_play{};
 
     static StartKinds of(const Game& game) {
         StartKinds k;
         k.level = level_kinds(game);
         for (std::size_t i = 0; i < k.out_of_sight.size(); ++i) k.out_of_sight[i] = game.rt.kind_id(kOutOfSight[i]);
         for (std::size_t i = 0; i < k.eyes.size(); ++i) k.eyes[i] = game.rt.kind_id(kEyes[i].kind);
+        for (std::size_t i = 0; i < k.drawn_in_play.size(); ++i) k.drawn_in_play[i] = game.rt.images().id(kDrawnInPlay[i]);
         return k;
     }
 };
@@ -124,6 +133,7 @@ void level_start(Game& game, const StartKinds& k, Entity& self) {
     place_eyes(game, k);
     reset_level_state(game);
     outline_numbers_ahead(game);
+    for (const int image : k.drawn_in_play) rt.draw().art_ahead(image);
     start_music(game);
     random_fill(game);
     open_all_curtains(game);

@@ -94,6 +94,12 @@ public:
     // Asks for outlined text to be made ahead (once for each font, rim and width).
     void outline_ahead(const OutlineAhead& o);
     const std::vector<OutlineAhead>& outlines_ahead() const { return outlines_ahead_; }
+    // Asks for an image that the scene begun may draw later than its first frame (a
+    // power-up, a blast, a particle) to be made ahead, beside the frames, so that no frame
+    // waits for it to be made. Forgotten when the next scene begins.
+    void art_ahead(int image) { art_ahead_.push_back(image); }
+    const std::vector<int>& art_ahead() const { return art_ahead_; }
+    void clear_art_ahead() { art_ahead_.clear(); }
 
     // Calls. Images are drawn with their own tint and opacity, not the global ones.
     void image(int image, int frame, double x, double y, double xscale = 1, double yscale = 1, double angle = 0,
@@ -126,6 +132,7 @@ private:
     std::vector<DrawCmd> cmds_;
     std::vector<FontInfo> fonts_;
     std::vector<OutlineAhead> outlines_ahead_;
+    std::vector<int> art_ahead_;
     std::vector<Vertex> strip_;
     Colour colour_ = kWhite;
     double alpha_ = 1;

@@ -420,6 +420,7 @@ void Runtime::begin_scene(const std::string& name) {
     ++box_writes;
     scene_ = name;
     ++scenes_begun_;
+    draw_.clear_art_ahead();
     if (on_scene_begin) on_scene_begin(name);
     width_ = def->data.width;
     height_ = def->data.height;

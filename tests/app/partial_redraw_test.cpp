@@ -207,6 +207,42 @@ TEST(PartialRedraw, ArtMadeInTheBackgroundIsDrawnWholeOnceReady) {
     }
 }
 
+// What a level draws only once play has begun (a power-up, a blast, the particles) is made
+// beside the frames after the level's own art, and nothing of the level's own goes with it:
+// no frame of play waits for art to be made.
+TEST(PartialRedraw, ArtALevelDrawsInPlayIsMadeAheadBesideTheFrames) {
+    const SaveFolder save("ahead");
+    sdl::Libraries libs(0);
+    const Options o = menu_options();
+    const std::string data = find_data_dir(o);
+    Session s(o, data, save.string());
+    const sdl::Viewport vp = sdl::fit_viewport(512, 910, Runtime::kViewWidth, Runtime::kViewHeight);
+    Target t(512, 910, s.rt.images(), data + "/images", 1, sdl::Keep::pixels);
+    t.canvas->make_art_in_background(true);
+    const int backdrop = s.rt.images().id("fondo_nivel"), later = s.rt.images().id("powerup_rayo");
+    s.start();
+    while (s.rt.scene() != "menu") s.step(), t.canvas->frame_changes(s.rt, vp, nullptr, true, t.into);
+    s.rt.goto_scene("room1");
+    s.step();
+    s.step();
+    t.canvas->frame_changes(s.rt, vp, nullptr, true, t.into);
+    EXPECT_EQ(t.canvas->textures().find(later), nullptr) << "after the level's own art";
+    for (int frames = 0; frames < 600 && !t.canvas->textures().find(later); ++frames) {
+        SDL_Delay(5);
+        s.step();
+        t.canvas->frame_changes(s.rt, vp, nullptr, true, t.into);
+    }
+    ASSERT_NE(t.canvas->textures().find(later), nullptr) << "made within three seconds, never drawn yet";
+    EXPECT_NE(t.canvas->textures().find(backdrop), nullptr);
+    // The next scene lets go of it, as of any art it does not draw.
+    s.rt.goto_scene("menu");
+    s.step();
+    s.step();
+    t.canvas->frame_changes(s.rt, vp, nullptr, true, t.into);
+    t.canvas->wait_for_art();
+    EXPECT_EQ(t.canvas->textures().find(later), nullptr);
+}
+
 // Painted into pixels, the overlays are drawn once on a layer: while they stay, frames
 // under them are drawn in part and look as if the overlays were drawn on each.
 TEST(PartialRedraw, OverlaysStayOnALayerOverFramesDrawnInPart) {

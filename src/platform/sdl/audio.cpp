@@ -5,17 +5,6 @@
 
 namespace kv::sdl {
 
-namespace {
-// Holds the audio thread off the mixer while the game changes it.
-struct Locked {
-    SDL_AudioDeviceID dev;
-    explicit Locked(SDL_AudioDeviceID d) : dev(d) { SDL_LockAudioDevice(dev); }
-    ~Locked() { SDL_UnlockAudioDevice(dev); }
-    Locked(const Locked&) = delete;
-    Locked& operator=(const Locked&) = delete;
-};
-} // namespace
-
 MixerAudio::MixerAudio(const Sound& sounds, const std::string& data_dir) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         why_ = std::string("no audio: ") + SDL_GetError();
@@ -54,27 +43,19 @@ void MixerAudio::callback(void* self, Uint8* stream, int len) {
 void MixerAudio::play(const std::string& name, bool loop, double gain) {
     if (!ok_) return;
     auto stream = bank_.open(name); // opened before taking the lock: a file may be read
-    if (!stream) return;
-    Locked l(dev_);
-    mixer_.play(name, std::move(stream), loop, gain, bank_.bus(name));
+    if (stream) locked([&] { mixer_.play(name, std::move(stream), loop, gain, bank_.bus(name)); });
 }
 
 void MixerAudio::stop(const std::string& name) {
-    if (!ok_) return;
-    Locked l(dev_);
-    mixer_.stop(name);
+    locked([&] { mixer_.stop(name); });
 }
 
 void MixerAudio::stop_all() {
-    if (!ok_) return;
-    Locked l(dev_);
-    mixer_.stop_all();
+    locked([&] { mixer_.stop_all(); });
 }
 
 void MixerAudio::fade(const std::string& name, double gain, int ms) {
-    if (!ok_) return;
-    Locked l(dev_);
-    mixer_.fade(name, gain, std::max<std::int64_t>(0, std::int64_t(ms) * Mixer::kRate / 1000));
+    locked([&] { mixer_.fade(name, gain, std::max<std::int64_t>(0, std::int64_t(ms) * Mixer::kRate / 1000)); });
 }
 
 void MixerAudio::pause(bool paused) {
@@ -82,9 +63,9 @@ void MixerAudio::pause(bool paused) {
 }
 
 bool MixerAudio::playing(const std::string& name) const {
-    if (!ok_) return false;
-    Locked l(dev_);
-    return mixer_.playing(name);
+    bool on = false;
+    locked([&] { on = mixer_.playing(name); });
+    return on;
 }
 
 } // namespace kv::sdl

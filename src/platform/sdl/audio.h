@@ -41,6 +41,17 @@ public:
 
 private:
     static void callback(void* self, Uint8* stream, int len);
+    // Runs `f` with the audio thread held off the mixer; nothing without a device.
+    template <class F> void locked(F&& f) const {
+        struct Held { // let go of however f ends
+            SDL_AudioDeviceID dev;
+            ~Held() { SDL_UnlockAudioDevice(dev); }
+        };
+        if (!ok_) return;
+        SDL_LockAudioDevice(dev_);
+        const Held held{dev_};
+        f();
+    }
     SoundBank bank_;
     Mixer mixer_;
     SDL_AudioDeviceID dev_ = 0;

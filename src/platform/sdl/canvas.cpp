@@ -21,7 +21,7 @@ Canvas::Canvas(SDL_Renderer* renderer, const ImageBank& bank, const std::string&
 void Canvas::clear(Runtime& rt, const Viewport& vp, const SDL_Rect& screen, const SDL_Rect* area, SDL_Surface* into) {
     // An opaque backdrop that covers the screen hides whatever is under it: no fill.
     const Draw& d = rt.draw();
-    if (d.commands().empty() || !painter_.covers(d.commands().front(), d.camera_x, d.camera_y, vp)) {
+    if (!backdrop_covers(d, vp)) {
         const Colour bg = rt.background();
 #if KIVARO_PIXELS
         if (into) {
@@ -69,15 +69,13 @@ void Canvas::make_images(Runtime& rt) {
     // take in), so that no frame waits for all of them; in slices, with the art instead.
     if (d.scene != scene_) frames_in_scene_ = 0;
     ++frames_in_scene_;
-    if (art_budget_ms_ <= 0 && frames_in_scene_ > 60 && !outlines_pending_.empty())
-        make_outlines(SDL_GetPerformanceCounter() + SDL_GetPerformanceFrequency() * 2 / 1000);
-    if (textures_.collect()) damage_.forget(); // art made in the background, drawn from now on
+    if (art_budget_ms_ <= 0 && frames_in_scene_ > 60 && !outlines_pending_.empty()) make_outlines(after_ms(2));
+    if (textures_.collect()) {
+        damage_.forget(); // art made in the background, drawn from now on
+        textures_.make_in_background(ahead_, true);
+    }
     if (d.scene == scene_) {
-        if (art_budget_ms_ > 0 && pending_.empty()) {
-            const Uint64 f = SDL_GetPerformanceFrequency();
-            if (textures_.make_asked_within(SDL_GetPerformanceCounter() + Uint64(art_budget_ms_ * double(f) / 1000.0)))
-                damage_.forget();
-        }
+        if (art_budget_ms_ > 0 && pending_.empty() && textures_.make_asked_within(after_ms(art_budget_ms_))) damage_.forget();
         // What the scene draws beyond what its first frame asked for, for its next visit.
         if (!background_) return;
         std::vector<int>& seen = learned_[rt.scene()];
@@ -89,6 +87,7 @@ void Canvas::make_images(Runtime& rt) {
     }
     const bool first = scene_ == ~std::uint64_t{0};
     scene_ = d.scene;
+    ahead_ = d.art_ahead();
     wanted_.clear();
     for (const DrawCmd& c : d.commands()) {
         if (c.type == DrawCmd::Type::image) wanted_.push_back(c.image);
@@ -117,13 +116,14 @@ void Canvas::make_images(Runtime& rt) {
         textures_.make_in_background(wanted_);
     } else {
         textures_.make(wanted_, true);
+        if (background_) textures_.make_in_background(ahead_, true);
     }
 }
 
 void Canvas::make_more_art() {
     // Some of the next image at least, then more while the budget lasts; an image too large
     // for one turn (a backdrop) goes on at the next.
-    const Uint64 until = SDL_GetPerformanceCounter() + Uint64(art_budget_ms_ * double(SDL_GetPerformanceFrequency()) / 1000.0);
+    const Uint64 until = after_ms(art_budget_ms_);
     while (!pending_.empty() && textures_.make_within(pending_.front(), until)) {
         pending_.erase(pending_.begin());
         if (SDL_GetPerformanceCounter() >= until) return;
@@ -151,8 +151,7 @@ void Canvas::frame(Runtime& rt, const Viewport& vp, const Overlays* overlays, SD
     if (into) {
         if (bars) PixelPainter::fill(into, kBlack, {SDL_Rect{0, 0, into->w, into->h}});
         clear(rt, vp, screen, nullptr, into);
-        const bool covers = !d.commands().empty() && painter_.covers(d.commands().front(), d.camera_x, d.camera_y, vp);
-        pixels_.draw(into, d.commands(), d, d.camera_x, d.camera_y, vp, {screen}, covers);
+        pixels_.draw(into, d.commands(), d, d.camera_x, d.camera_y, vp, {screen}, backdrop_covers(d, vp));
         SDL_RenderSetClipRect(r_, &screen);
         draw_overlays(overlays, vp);
         SDL_RenderSetClipRect(r_, nullptr);
@@ -197,39 +196,23 @@ void overlay_look(const Overlays& o, std::vector<double>& out) {
 
 } // namespace
 
-Canvas::~Canvas() {
-    free_layer(layer_);
-    free_layer(notice_layer_);
-}
-
-void Canvas::free_layer(Layer& l) {
-    l.view.reset();
-    if (l.renderer) SDL_DestroyRenderer(l.renderer);
-    if (l.surface) SDL_FreeSurface(l.surface);
-    l.renderer = nullptr;
-    l.surface = nullptr;
-    l.look.clear();
-}
-
 bool Canvas::make_layer(Layer& l, const Overlays& overlays, const Viewport& vp, const SDL_Surface* into,
                         const std::vector<double>& look) {
     if (l.surface && l.surface->w == into->w && l.surface->h == into->h && look == l.look) return true;
     if (!l.surface || l.surface->w != into->w || l.surface->h != into->h) {
-        free_layer(l);
-        l.surface = SDL_CreateRGBSurfaceWithFormat(0, into->w, into->h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (l.surface) l.renderer = SDL_CreateSoftwareRenderer(l.surface);
-        if (!l.renderer) {
-            free_layer(l);
-            return false;
-        }
-        l.view = std::make_unique<OverlayView>(l.renderer, faces_.regular, faces_.bold, scale());
+        l.view.reset(); // before the renderer its texts were made with
+        l.renderer.reset();
+        l.surface.reset(SDL_CreateRGBSurfaceWithFormat(0, into->w, into->h, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (l.surface) l.renderer.reset(SDL_CreateSoftwareRenderer(l.surface.get()));
+        if (!l.renderer) return l.surface.reset(), false;
+        l.view = std::make_unique<OverlayView>(l.renderer.get(), faces_.regular, faces_.bold, scale());
     }
     l.look = look;
     // Blended onto clear pixels, SDL's blending leaves them premultiplied: what the layer
     // then adds over a frame is what the overlays drawn on it would.
-    SDL_FillRect(l.surface, nullptr, 0);
+    SDL_FillRect(l.surface.get(), nullptr, 0);
     l.view->draw(overlays, vp);
-    SDL_RenderFlush(l.renderer);
+    SDL_RenderFlush(l.renderer.get());
     return true;
 }
 
@@ -293,13 +276,12 @@ Damage::Change Canvas::frame_changes(Runtime& rt, const Viewport& vp, const Over
             frame(rt, vp, layered ? nullptr : overlays, into); // without a layer, on the frame
         } else {
             for (const SDL_Rect& area : change.rects) clear(rt, vp, screen, &area, into);
-            const bool covers = !d.commands().empty() && painter_.covers(d.commands().front(), d.camera_x, d.camera_y, vp);
-            pixels_.draw(into, d.commands(), d, d.camera_x, d.camera_y, vp, change.rects, covers);
+            pixels_.draw(into, d.commands(), d, d.camera_x, d.camera_y, vp, change.rects, backdrop_covers(d, vp));
         }
         if (layered) {
             const std::vector<SDL_Rect> where = change.full ? std::vector<SDL_Rect>{screen} : change.rects;
-            if (overlays->showing()) PixelPainter::lay_over(into, layer_.surface, where);
-            if (!overlays->notice().empty()) PixelPainter::lay_over(into, notice_layer_.surface, where, alpha_byte(alpha));
+            if (overlays->showing()) PixelPainter::lay_over(into, layer_.surface.get(), where);
+            if (!overlays->notice().empty()) PixelPainter::lay_over(into, notice_layer_.surface.get(), where, alpha_byte(alpha));
         }
         if (overlaid && !layered) damage_.forget();
         else damage_.remember(d.commands(), context);
@@ -351,35 +333,24 @@ std::string save_opaque(SDL_Surface* s, const std::string& path) {
 } // namespace
 
 std::string save_png(SDL_Surface* surface, const SDL_Rect& area, int w, int h, const std::string& path) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    const Surface s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
     if (!s) return std::string("cannot make the screenshot: ") + SDL_GetError();
-    std::string err;
-    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_RGBA32);
+    const Surface part(SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_RGBA32));
     SDL_Rect from = area;
     if (!part || SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE) != 0 ||
-        SDL_BlitSurface(surface, &from, part, nullptr) != 0 ||
-        (area.w == w && area.h == h ? SDL_BlitSurface(part, nullptr, s, nullptr)
-                                    : SDL_SoftStretchLinear(part, nullptr, s, nullptr)) != 0) {
-        err = std::string("cannot read the frame: ") + SDL_GetError();
-    } else {
-        err = save_opaque(s, path);
-    }
-    if (part) SDL_FreeSurface(part);
-    SDL_FreeSurface(s);
-    return err;
+        SDL_BlitSurface(surface, &from, part.get(), nullptr) != 0 ||
+        (area.w == w && area.h == h ? SDL_BlitSurface(part.get(), nullptr, s.get(), nullptr)
+                                    : SDL_SoftStretchLinear(part.get(), nullptr, s.get(), nullptr)) != 0)
+        return std::string("cannot read the frame: ") + SDL_GetError();
+    return save_opaque(s.get(), path);
 }
 
 std::string save_png(SDL_Renderer* renderer, const SDL_Rect& area, const std::string& path) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_RGBA32);
+    const Surface s(SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_RGBA32));
     if (!s) return std::string("cannot make the screenshot: ") + SDL_GetError();
-    std::string err;
-    if (SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0) {
-        err = std::string("cannot read the frame: ") + SDL_GetError();
-    } else {
-        err = save_opaque(s, path);
-    }
-    SDL_FreeSurface(s);
-    return err;
+    if (SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0)
+        return std::string("cannot read the frame: ") + SDL_GetError();
+    return save_opaque(s.get(), path);
 }
 
 } // namespace kv::sdl

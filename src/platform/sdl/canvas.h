@@ -28,7 +28,6 @@ class Canvas {
 public:
     Canvas(SDL_Renderer* renderer, const ImageBank& bank, const std::string& images_dir, double scale, const Typefaces& faces,
            Keep keep = Keep::textures);
-    ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
@@ -83,15 +82,23 @@ private:
     Damage damage_;
     std::vector<Damage::Extent> extents_;
     std::vector<SDL_Rect> bounds_;
+    // Whether the drawing's first call is an opaque backdrop over the whole screen.
+    bool backdrop_covers(const Draw& d, const Viewport& vp) {
+        return !d.commands().empty() && painter_.covers(d.commands().front(), d.camera_x, d.camera_y, vp);
+    }
+    // A reading of SDL's performance counter `ms` milliseconds from now.
+    static Uint64 after_ms(double ms) {
+        return SDL_GetPerformanceCounter() + Uint64(ms * double(SDL_GetPerformanceFrequency()) / 1000.0);
+    }
     void clear(Runtime& rt, const Viewport& vp, const SDL_Rect& screen, const SDL_Rect* area, SDL_Surface* into);
     void draw_overlays(const Overlays* overlays, const Viewport& vp);
     // Into pixels, the overlays are drawn on layers the size of `into`, premultiplied: the
     // screen shown, and the notice at full opacity, faded as it is laid over the frame.
     // Each is kept while `look` (what it shows, and where) stays the same.
-    struct Layer {
+    struct Layer { // (let go of in the reverse order: the view, its renderer, the surface)
         std::vector<double> look;
-        SDL_Surface* surface = nullptr;
-        SDL_Renderer* renderer = nullptr;
+        Surface surface;
+        Renderer renderer;
         std::unique_ptr<OverlayView> view;
     };
     Layer layer_, notice_layer_;
@@ -100,7 +107,6 @@ private:
     bool make_layer(Layer& l, const Overlays& overlays, const Viewport& vp, const SDL_Surface* into,
                     const std::vector<double>& look);
     bool make_layers(const Overlays& overlays, const Viewport& vp, const SDL_Surface* into, const std::vector<double>& look);
-    static void free_layer(Layer& l);
     bool by_pixels() const { return textures_.keep() == Keep::pixels; }
     void make_images(Runtime& rt); // at a scene's first frame: what it draws, and no more
     std::uint64_t scene_ = ~std::uint64_t{0};
@@ -108,6 +114,7 @@ private:
     std::vector<bool> wanted_now_;                    // of each image: asked for by this scene
     std::map<std::string, std::vector<int>> learned_; // of each scene: what it drew after its first frame
     std::vector<int> wanted_;
+    std::vector<int> ahead_; // what the scene may draw later, made once its own art is in
     double art_budget_ms_ = 0;
     std::vector<int> pending_; // images of the scene still to make, a slice a turn
     // Outlined text the game asked for ahead: still to make, and made.

@@ -37,15 +37,9 @@ std::uint64_t hash_of(const DrawCmd& c) {
 
 Damage::Change Damage::compare(const std::vector<DrawCmd>& now, const std::vector<Extent>& extents, const SDL_Rect& screen,
                                const std::vector<double>& context, const Bounds& bounds) {
-    Change out;
-    if (!known_ || context != context_) {
-        out.full = true;
-        return out;
-    }
-    if (now == last_) {
-        out.none = true;
-        return out;
-    }
+    const Change nothing{true, false, {}}, all{false, true, {}};
+    if (!known_ || context != context_) return all;
+    if (now == last_) return nothing;
     // Match every call of the new list with the first unmatched equal one of the old list;
     // a match that would break the order of the matches so far counts as no match.
     // The old calls by hash, and within a hash in their order (kept between frames: a
@@ -121,18 +115,11 @@ Damage::Change Damage::compare(const std::vector<DrawCmd>& now, const std::vecto
             }
         }
     }
-    if (rects.empty()) {
-        out.none = true;
-        return out;
-    }
+    if (rects.empty()) return nothing;
     long long area = 0;
     for (const SDL_Rect& r : rects) area += static_cast<long long>(r.w) * r.h;
-    if (area * 10 > static_cast<long long>(screen.w) * screen.h * 6) {
-        out.full = true;
-        return out;
-    }
-    out.rects = std::move(rects);
-    return out;
+    if (area * 10 > static_cast<long long>(screen.w) * screen.h * 6) return all;
+    return {false, false, std::move(rects)};
 }
 
 void Damage::remember(const std::vector<DrawCmd>& drawn, const std::vector<double>& context) {

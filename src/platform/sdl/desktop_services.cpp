@@ -43,12 +43,8 @@ void DesktopAdvertising::show_interstitial() {
     if (!loaded_) return;
     loaded_ = false;
     const auto& tips = game_tips();
-    Overlays::Screen s;
-    s.kind = Overlays::Kind::ad;
-    s.title = "Kivaro";
-    s.lines = {tips[next_tip_++ % tips.size()]};
-    s.footer = "Tap to continue";
-    overlays_.show(std::move(s));
+    overlays_.show(
+        {.kind = Overlays::Kind::ad, .title = "Kivaro", .lines = {tips[next_tip_++ % tips.size()]}, .footer = "Tap to continue"});
 }
 
 std::vector<ServiceEvent> DesktopAdvertising::poll() {
@@ -73,28 +69,21 @@ void DesktopGameServices::read() {
     // Achievements by the ids of the settings; leaderboards by the list the file keeps.
     for (const std::string& id : ids_)
         if (!id.empty() && f.has("achievements", id)) achievements_[id] = f.read_real("achievements", id, 0);
-    const std::string boards = f.read_string("leaderboards", "ids", "");
-    std::size_t at = 0;
-    while (at < boards.size()) {
-        std::size_t end = boards.find(' ', at);
-        if (end == std::string::npos) end = boards.size();
-        std::string id = boards.substr(at, end - at);
-        if (!id.empty()) {
-            best_[id] = f.read_real("leaderboards", id, 0);
-            latest_[id] = f.read_real("leaderboards", id + ".latest", best_[id]);
-            std::istringstream list(f.read_string("leaderboards", id + ".totals", ""));
-            std::string word;
-            while (list >> word) {
-                char* stop = nullptr;
-                const double v = std::strtod(word.c_str(), &stop);
-                if (stop && *stop == '\0' && std::isfinite(v)) totals_[id].push_back(v);
-            }
-            auto& t = totals_[id];
-            std::sort(t.begin(), t.end(), std::greater<>());
-            t.erase(std::unique(t.begin(), t.end()), t.end());
-            if (t.size() > kTotalsKept) t.resize(kTotalsKept);
+    std::istringstream boards(f.read_string("leaderboards", "ids", ""));
+    for (std::string id; std::getline(boards, id, ' ');) {
+        if (id.empty()) continue;
+        best_[id] = f.read_real("leaderboards", id, 0);
+        latest_[id] = f.read_real("leaderboards", id + ".latest", best_[id]);
+        std::istringstream list(f.read_string("leaderboards", id + ".totals", ""));
+        for (std::string word; list >> word;) {
+            char* stop = nullptr;
+            const double v = std::strtod(word.c_str(), &stop);
+            if (stop && *stop == '\0' && std::isfinite(v)) totals_[id].push_back(v);
         }
-        at = end + 1;
+        auto& t = totals_[id];
+        std::sort(t.begin(), t.end(), std::greater<>());
+        t.erase(std::unique(t.begin(), t.end()), t.end());
+        if (t.size() > kTotalsKept) t.resize(kTotalsKept);
     }
     f.close();
 }
@@ -193,21 +182,18 @@ int DesktopGameServices::unlocked() const {
 
 void DesktopGameServices::show_achievements() {
     if (!signed_in_) return;
-    Overlays::Screen s;
-    s.kind = Overlays::Kind::achievements;
-    s.title = "Achievements";
-    s.lines = {std::to_string(unlocked()) + " of " + std::to_string(ids_.size()) + " unlocked"};
+    Overlays::Screen s{.kind = Overlays::Kind::achievements,
+                       .title = "Achievements",
+                       .lines = {std::to_string(unlocked()) + " of " + std::to_string(ids_.size()) + " unlocked"},
+                       .footer = "Tap to close"};
     for (const std::string& id : ids_) s.grid.push_back(achievement(id) >= 100);
-    s.footer = "Tap to close";
     overlays_.show_from_next_frame(std::move(s));
 }
 
 void DesktopGameServices::show_leaderboards() {
     if (!signed_in_) return;
     if (remote_) return show_remote_board();
-    Overlays::Screen s;
-    s.kind = Overlays::Kind::leaderboard;
-    s.title = "Leaderboard";
+    Overlays::Screen s{.kind = Overlays::Kind::leaderboard, .title = "Leaderboard", .footer = "Tap to close"};
     if (best_.empty()) s.lines.push_back("No score posted yet.");
     for (const auto& [id, score] : best_) {
         s.lines.push_back("Total points");
@@ -222,7 +208,6 @@ void DesktopGameServices::show_leaderboards() {
 #else
     s.note = "Offline: scores stay on this computer.";
 #endif
-    s.footer = "Tap to close";
     overlays_.show_from_next_frame(std::move(s));
 }
 
@@ -247,10 +232,8 @@ void DesktopGameServices::report(const Overlays::Screen& s) {
 }
 
 Overlays::Screen DesktopGameServices::remote_screen(const RemoteBoard& b) {
-    Overlays::Screen s;
-    s.kind = Overlays::Kind::leaderboard;
-    s.title = "Leaderboard";
-    s.lines.push_back("Total points");
+    Overlays::Screen s{
+        .kind = Overlays::Kind::leaderboard, .title = "Leaderboard", .lines = {"Total points"}, .footer = "Tap to close"};
     if (!b.fetched) s.lines.push_back(b.status.empty() ? "Asking the score server..." : b.status);
     else if (b.has_you && b.you.rank > 0) s.lines.push_back("Your rank: " + std::to_string(b.you.rank) + ", verified");
     else s.lines.push_back("No verified run of yours yet");
@@ -266,7 +249,6 @@ Overlays::Screen DesktopGameServices::remote_screen(const RemoteBoard& b) {
         s.action = "NAME";
         s.on_action = [this] { open_name_entry(); };
     }
-    s.footer = "Tap to close";
     // Kept up to date while shown: the ranking and the answers arrive as the server gives them.
     s.live = [this](Overlays::Screen& shown) {
         if (!remote_) return; // the server's link let go (the game ending)
@@ -295,18 +277,16 @@ void DesktopGameServices::open_name_entry() {
         if (ask_name_(b.name, typed)) take_name(typed);
         return;
     }
-    Overlays::Screen s;
-    s.kind = Overlays::Kind::name_entry;
-    s.title = "Your name";
     name_said_.clear();
-    s.lines = {"1 to 16 characters, for everyone to see", ""};
-    s.entry = true;
-    s.text = b.name;
-    s.footer = "OK";
-    s.note = "Enter to keep it, Escape to leave it as it was";
-    s.on_enter = [this](const std::string& typed) { take_name(typed); };
-    s.live = [this](Overlays::Screen& shown) { follow_name_entry(shown); };
-    overlays_.show(std::move(s));
+    overlays_.show({.kind = Overlays::Kind::name_entry,
+                    .title = "Your name",
+                    .lines = {"1 to 16 characters, for everyone to see", ""},
+                    .note = "Enter to keep it, Escape to leave it as it was",
+                    .footer = "OK",
+                    .entry = true,
+                    .text = b.name,
+                    .on_enter = [this](const std::string& typed) { take_name(typed); },
+                    .live = [this](Overlays::Screen& shown) { follow_name_entry(shown); }});
 }
 
 void DesktopGameServices::take_name(const std::string& typed) {

@@ -30,7 +30,6 @@ public:
 
     bool loading() const { return countdown_ > 0; }
     bool loaded() const { return loaded_; }
-    const std::string& ad_unit() const { return unit_; }
 
 private:
     Overlays& overlays_;

@@ -10,13 +10,6 @@ float drawn_size(double logical, double scale, double view_scale, int pixels) {
     return scale == 1 && std::fabs(want - pixels) < 1 ? float(pixels) : float(want);
 }
 
-const FontShape& font_shape(FontShapes& shapes, ImageTextures& textures, const FontInfo& f) {
-    const auto key = std::make_tuple(f.image, f.first, f.proportional, f.gap);
-    auto it = shapes.find(key);
-    if (it == shapes.end()) it = shapes.emplace(key, textures.font_shape(f)).first;
-    return it->second;
-}
-
 SDL_Rect around(double left, double top, double right, double bottom) {
     if (!(left < right && top < bottom)) return {0, 0, 0, 0};
     const double l = std::floor(left) - 1, t = std::floor(top) - 1, r = std::ceil(right) + 1, b = std::ceil(bottom) + 1;

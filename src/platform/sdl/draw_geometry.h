@@ -10,8 +10,6 @@
 
 #include <SDL.h>
 
-#include <map>
-#include <tuple>
 #include <vector>
 
 namespace kv::sdl {
@@ -44,10 +42,6 @@ struct ImagePlace {
 // Of a call with a non-zero scale, of an image with frames; mirrored, the origin is
 // measured from the other edge.
 ImagePlace place_image(const ImageInfo& info, const ImageTexture& t, const DrawCmd& c, const View& v);
-
-// The shapes of image fonts, each worked out at its first use.
-using FontShapes = std::map<std::tuple<int, int, bool, int>, FontShape>;
-const FontShape& font_shape(FontShapes& shapes, ImageTextures& textures, const FontInfo& f);
 
 // The glyphs of a text call, laid out, kept in view when it asks to be.
 std::vector<PlacedGlyph> placed_text(const FontShape& f, const DrawCmd& c, double camera_x, const Viewport& vp);

@@ -52,23 +52,20 @@ bool is_truetype(const std::string& path) {
     return (ext == ".ttf" || ext == ".otf" || ext == ".ttc") && std::filesystem::is_regular_file(path, ec);
 }
 
-SDL_Surface* argb(int w, int h) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
+Surface argb(int w, int h) {
+    Surface s(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888));
     if (!s) throw FontError(std::string("cannot make a glyph surface: ") + SDL_GetError());
-    SDL_FillRect(s, nullptr, 0);
-    return s;
+    return s; // clear: SDL zeroes a new surface
 }
 
 // The columns of a surface where anything shows: [first, last], or first > last for none.
 std::pair<int, int> visible_columns(SDL_Surface* s) {
     int first = s->w, last = -1;
-    SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x)
             if ((row[x] >> 24) > 8) first = std::min(first, x), last = std::max(last, x);
     }
-    SDL_UnlockSurface(s);
     return {first, last};
 }
 
@@ -79,31 +76,19 @@ void blit(SDL_Surface* src, SDL_Surface* dst, int x, int y, SDL_BlendMode mode) 
     SDL_BlitSurface(src, nullptr, dst, &at);
 }
 
-SDL_Surface* render_glyph(TTF_Font* f, Uint32 ch, SDL_Color c) {
-    SDL_Surface* g = TTF_RenderGlyph32_Blended(f, ch, c);
-    if (!g) return nullptr;
-    SDL_Surface* conv = SDL_ConvertSurfaceFormat(g, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(g);
-    return conv;
-}
-
 // The dark layer of a glyph: a soft shadow (the glyph grown by rim + halo, at a third of
 // full strength) under a solid rim (grown by rim). Both are black, which no tint changes.
-SDL_Surface* rim_layer(TTF_Font* rimmed, TTF_Font* shadowed, Uint32 ch) {
+Surface rim_layer(TTF_Font* rimmed, TTF_Font* shadowed, Uint32 ch) {
     const SDL_Color dark{0, 0, 0, 255};
-    SDL_Surface* shadow = shadowed ? render_glyph(shadowed, ch, dark) : nullptr;
-    SDL_Surface* solid = rimmed ? render_glyph(rimmed, ch, dark) : nullptr;
+    // (SDL_ttf's blended glyphs are ARGB8888.)
+    Surface shadow(shadowed ? TTF_RenderGlyph32_Blended(shadowed, ch, dark) : nullptr);
+    Surface solid(rimmed ? TTF_RenderGlyph32_Blended(rimmed, ch, dark) : nullptr);
     if (!shadow) return solid;
-    SDL_LockSurface(shadow);
     for (int y = 0; y < shadow->h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(shadow->pixels) + y * shadow->pitch);
         for (int x = 0; x < shadow->w; ++x) row[x] = (row[x] & 0x00FFFFFFu) | ((row[x] >> 24) * 85 / 255) << 24;
     }
-    SDL_UnlockSurface(shadow);
-    if (solid) {
-        blit(solid, shadow, (shadow->w - solid->w) / 2, (shadow->h - solid->h) / 2, SDL_BLENDMODE_BLEND);
-        SDL_FreeSurface(solid);
-    }
+    if (solid) blit(solid.get(), shadow.get(), (shadow->w - solid->w) / 2, (shadow->h - solid->h) / 2, SDL_BLENDMODE_BLEND);
     return shadow;
 }
 
@@ -135,21 +120,6 @@ TtfFont open_font(const std::string& path, int px) {
     return f;
 }
 
-GlyphSheet::GlyphSheet(GlyphSheet&& o) noexcept { *this = std::move(o); }
-GlyphSheet& GlyphSheet::operator=(GlyphSheet&& o) noexcept {
-    std::swap(fill, o.fill);
-    std::swap(outline, o.outline);
-    cells = std::move(o.cells);
-    boxes = std::move(o.boxes);
-    space = o.space;
-    pixel_scale = o.pixel_scale;
-    return *this;
-}
-GlyphSheet::~GlyphSheet() {
-    if (fill) SDL_FreeSurface(fill);
-    if (outline) SDL_FreeSurface(outline);
-}
-
 GlyphSheet make_glyph_sheet(const GlyphStyle& st, double scale) {
     const int cell_h = std::max(4, int(std::lround(st.cell_height * scale)));
     const int rim = st.outline > 0 ? std::max(1, int(std::lround(st.outline * scale))) : 0;
@@ -171,8 +141,7 @@ GlyphSheet make_glyph_sheet(const GlyphStyle& st, double scale) {
     }
 
     struct Cell {
-        SDL_Surface* fill = nullptr;
-        SDL_Surface* rim = nullptr;
+        Surface fill, rim;
     };
     std::vector<Cell> cells(static_cast<std::size_t>(st.count));
     int cell_w = 1;
@@ -181,7 +150,7 @@ GlyphSheet make_glyph_sheet(const GlyphStyle& st, double scale) {
         const auto ch = static_cast<Uint32>(st.first + i);
         if (ch < 32 || ch == 127 || !TTF_GlyphIsProvided32(fill.get(), ch)) continue;
         Cell& c = cells[static_cast<std::size_t>(i)];
-        c.fill = render_glyph(fill.get(), ch, white);
+        c.fill.reset(TTF_RenderGlyph32_Blended(fill.get(), ch, white));
         if (rimmed || shadowed) c.rim = rim_layer(rimmed.get(), shadowed.get(), ch);
         if (c.fill) cell_w = std::max(cell_w, c.fill->w + 2 * (rim + halo));
         if (c.rim) cell_w = std::max(cell_w, c.rim->w);
@@ -193,7 +162,7 @@ GlyphSheet make_glyph_sheet(const GlyphStyle& st, double scale) {
     const int cols = 16, rows = (st.count + cols - 1) / cols;
     sheet.fill = argb(cols * (cell_w + 2), rows * (cell_h + 2));
     if (rim + halo > 0) sheet.outline = argb(cols * (cell_w + 2), rows * (cell_h + 2));
-    SDL_Surface* one = argb(cell_w, cell_h); // a cell, to find what shows
+    const Surface one = argb(cell_w, cell_h); // a cell, to find what shows
     for (int i = 0; i < st.count; ++i) {
         Cell& c = cells[static_cast<std::size_t>(i)];
         SDL_Rect r{(i % cols) * (cell_w + 2) + 1, (i / cols) * (cell_h + 2) + 1, cell_w, cell_h};
@@ -202,24 +171,21 @@ GlyphSheet make_glyph_sheet(const GlyphStyle& st, double scale) {
         if (c.fill) {
             // Both layers centred in the cell; the rim's surface is the larger one.
             const int fx = (cell_w - c.fill->w) / 2, fy = (cell_h - c.fill->h) / 2;
-            SDL_FillRect(one, nullptr, 0);
-            blit(c.fill, one, fx, fy, SDL_BLENDMODE_BLEND);
-            SDL_SetClipRect(sheet.fill, &r); // a shadow taller than the line stays in its cell
-            blit(c.fill, sheet.fill, r.x + fx, r.y + fy, SDL_BLENDMODE_NONE);
+            SDL_FillRect(one.get(), nullptr, 0);
+            blit(c.fill.get(), one.get(), fx, fy, SDL_BLENDMODE_BLEND);
+            SDL_SetClipRect(sheet.fill.get(), &r); // a shadow taller than the line stays in its cell
+            blit(c.fill.get(), sheet.fill.get(), r.x + fx, r.y + fy, SDL_BLENDMODE_NONE);
             if (c.rim) {
                 const int ox = (cell_w - c.rim->w) / 2, oy = (cell_h - c.rim->h) / 2;
-                blit(c.rim, one, ox, oy, SDL_BLENDMODE_BLEND);
-                SDL_SetClipRect(sheet.outline, &r);
-                blit(c.rim, sheet.outline, r.x + ox, r.y + oy, SDL_BLENDMODE_NONE);
+                blit(c.rim.get(), one.get(), ox, oy, SDL_BLENDMODE_BLEND);
+                SDL_SetClipRect(sheet.outline.get(), &r);
+                blit(c.rim.get(), sheet.outline.get(), r.x + ox, r.y + oy, SDL_BLENDMODE_NONE);
             }
-            auto [first, last] = visible_columns(one);
+            auto [first, last] = visible_columns(one.get());
             if (first <= last) box = {first / ps, (last - first + 1) / ps};
-            SDL_FreeSurface(c.fill);
         }
-        if (c.rim) SDL_FreeSurface(c.rim);
         sheet.boxes.push_back(box);
     }
-    SDL_FreeSurface(one);
     int minx, maxx, miny, maxy, adv = 0;
     if (TTF_GlyphMetrics32(fill.get(), ' ', &minx, &maxx, &miny, &maxy, &adv) == 0) sheet.space = (adv + 2 * (rim + halo)) / ps;
     return sheet;

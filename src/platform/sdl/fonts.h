@@ -23,10 +23,17 @@ public:
 // Throws FontError naming what to install when there is none.
 std::string find_truetype(bool bold);
 
-struct TtfDeleter {
+// SDL's surfaces, textures, renderers and fonts, let go of with SDL's own functions.
+struct SdlDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
     void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
 };
-using TtfFont = std::unique_ptr<TTF_Font, TtfDeleter>;
+using Surface = std::unique_ptr<SDL_Surface, SdlDeleter>;
+using Texture = std::unique_ptr<SDL_Texture, SdlDeleter>;
+using Renderer = std::unique_ptr<SDL_Renderer, SdlDeleter>;
+using TtfFont = std::unique_ptr<TTF_Font, SdlDeleter>;
 
 // Opens a font at a size in pixels; throws FontError.
 TtfFont open_font(const std::string& path, int px);
@@ -39,18 +46,12 @@ TtfFont open_font(const std::string& path, int px);
 // into each other. The shadow is part of what shows of a glyph, so it sets how far apart
 // proportional glyphs stand.
 struct GlyphSheet {
-    SDL_Surface* fill = nullptr;    // owned; cells side by side in rows
-    SDL_Surface* outline = nullptr; // owned; null without an outline
-    std::vector<SDL_Rect> cells;    // pixel rectangle of each glyph's cell
-    std::vector<GlyphBox> boxes;    // visible part of each, in logical pixels
-    double space = 0;               // advance of a space, logical
-    double pixel_scale = 1;         // pixels per logical pixel
-    GlyphSheet() = default;
-    GlyphSheet(const GlyphSheet&) = delete;
-    GlyphSheet& operator=(const GlyphSheet&) = delete;
-    GlyphSheet(GlyphSheet&& o) noexcept;
-    GlyphSheet& operator=(GlyphSheet&& o) noexcept;
-    ~GlyphSheet();
+    Surface fill;                // cells side by side in rows
+    Surface outline;             // null without an outline
+    std::vector<SDL_Rect> cells; // pixel rectangle of each glyph's cell
+    std::vector<GlyphBox> boxes; // visible part of each, in logical pixels
+    double space = 0;            // advance of a space, logical
+    double pixel_scale = 1;      // pixels per logical pixel
 };
 
 struct GlyphStyle {

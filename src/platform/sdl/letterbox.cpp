@@ -24,16 +24,13 @@ Point target_to_logical(const Viewport& v, double px, double py) {
 
 Point logical_to_target(const Viewport& v, double lx, double ly) { return {v.x + lx * v.scale, v.y + ly * v.scale}; }
 
-double fit_scale(double usable_w, double usable_h, double logical_w, double logical_h) {
-    constexpr double kFrameW = 16, kFrameH = 48; // borders and a title bar
-    if (usable_w <= kFrameW || usable_h <= kFrameH) return 1;
-    const double k = std::min((usable_w - kFrameW) / logical_w, (usable_h - kFrameH) / logical_h);
-    // In steps of 1/20, so that the art is drawn at a tidy scale.
-    return std::clamp(std::floor(k * 20) / 20, 0.25, 8.0);
-}
-
 double window_scale(double asked, double usable_w, double usable_h, double logical_w, double logical_h) {
-    const double fit = fit_scale(usable_w, usable_h, logical_w, logical_h);
+    constexpr double kFrameW = 16, kFrameH = 48; // borders and a title bar
+    double fit = 1;
+    // In steps of 1/20, so that the art is drawn at a tidy scale.
+    if (usable_w > kFrameW && usable_h > kFrameH)
+        fit = std::clamp(std::floor(std::min((usable_w - kFrameW) / logical_w, (usable_h - kFrameH) / logical_h) * 20) / 20, 0.25,
+                         8.0);
     if (asked <= 0) return fit;
     return usable_w > 0 && usable_h > 0 ? std::min(asked, fit) : asked;
 }

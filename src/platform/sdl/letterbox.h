@@ -28,13 +28,9 @@ Point target_to_logical(const Viewport& v, double px, double py);
 // A point of the logical screen in the target.
 Point logical_to_target(const Viewport& v, double lx, double ly);
 
-// The window scale (window points per logical pixel) at which the logical screen is as
-// large as fits a desktop's usable area, leaving room for the window's frame; 1 when the
-// area is unknown.
-double fit_scale(double usable_w, double usable_h, double logical_w = 512, double logical_h = 910);
-
-// The scale of the first window: the one asked for (0: none) when it fits the usable area,
-// else the largest that fits; the one asked for when the area is unknown (0 by 0).
+// The scale of the first window (window points per logical pixel): the one asked for (0:
+// none) when it fits a desktop's usable area, else the largest that fits, leaving room for
+// the window's frame; the one asked for when the area is unknown (0 by 0), or 1 if none was.
 double window_scale(double asked, double usable_w, double usable_h, double logical_w = 512, double logical_h = 910);
 
 } // namespace kv::sdl

@@ -7,32 +7,23 @@
 namespace kv::sdl {
 
 Offscreen::Offscreen(const ImageBank& bank, const std::string& images_dir) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, Runtime::kViewWidth, Runtime::kViewHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    if (!renderer_) {
-        if (surface_) SDL_FreeSurface(surface_);
-        throw std::runtime_error(std::string("cannot make the software renderer: ") + SDL_GetError());
-    }
+    surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, Runtime::kViewWidth, Runtime::kViewHeight, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (surface_) renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
+    if (!renderer_) throw std::runtime_error(std::string("cannot make the software renderer: ") + SDL_GetError());
 #if KIVARO_PIXELS
-    canvas_ = std::make_unique<Canvas>(renderer_, bank, images_dir, 1.0, Typefaces::find(), Keep::pixels);
+    canvas_ = std::make_unique<Canvas>(renderer_.get(), bank, images_dir, 1.0, Typefaces::find(), Keep::pixels);
 #else
-    canvas_ = std::make_unique<Canvas>(renderer_, bank, images_dir, 1.0, Typefaces::find());
+    canvas_ = std::make_unique<Canvas>(renderer_.get(), bank, images_dir, 1.0, Typefaces::find());
 #endif
-}
-
-Offscreen::~Offscreen() {
-    canvas_.reset();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
 }
 
 void Offscreen::render(Runtime& rt, const Overlays* overlays) {
     canvas_->frame(rt, fit_viewport(Runtime::kViewWidth, Runtime::kViewHeight, Runtime::kViewWidth, Runtime::kViewHeight),
-                   overlays, surface_);
+                   overlays, surface_.get());
 }
 
 std::string Offscreen::save(const std::string& path) {
-    return save_png(renderer_, SDL_Rect{0, 0, Runtime::kViewWidth, Runtime::kViewHeight}, path);
+    return save_png(renderer_.get(), SDL_Rect{0, 0, Runtime::kViewWidth, Runtime::kViewHeight}, path);
 }
 
 } // namespace kv::sdl

@@ -15,20 +15,14 @@ namespace kv::sdl {
 class Offscreen {
 public:
     Offscreen(const ImageBank& bank, const std::string& images_dir);
-    ~Offscreen();
-    Offscreen(const Offscreen&) = delete;
-    Offscreen& operator=(const Offscreen&) = delete;
 
     void render(Runtime& rt, const Overlays* overlays = nullptr); // the runtime's last frame
     std::string save(const std::string& path);                    // the last render, as a PNG
-
-    SDL_Renderer* renderer() { return renderer_; }
-    SDL_Surface* surface() { return surface_; }
     Canvas& canvas() { return *canvas_; }
 
 private:
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
+    Surface surface_; // (let go of in the reverse order)
+    Renderer renderer_;
     std::unique_ptr<Canvas> canvas_;
 };
 

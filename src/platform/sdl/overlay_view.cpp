@@ -28,7 +28,7 @@ void fill_rounded(SDL_Renderer* r, SDL_FRect rect, float radius, SDL_Color c) {
         }
     const int rim = static_cast<int>(v.size()) - 1;
     for (int i = 1; i <= rim; ++i) idx.insert(idx.end(), {0, i, i % rim + 1});
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(r, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
@@ -48,14 +48,13 @@ OverlayView::Text OverlayView::text(const std::string& s, int px, bool bold, int
     Text t;
     TTF_Font* f = (bold ? bold_ : regular_).at(int(std::lround(px * scale_)));
     TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
-    SDL_Surface* surf = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), c, Uint32(std::lround(wrap * scale_)))
-                                 : TTF_RenderUTF8_Blended(f, s.c_str(), c);
+    const Surface surf(wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), c, Uint32(std::lround(wrap * scale_)))
+                                : TTF_RenderUTF8_Blended(f, s.c_str(), c));
     if (surf) {
-        t.tex.reset(SDL_CreateTextureFromSurface(r_, surf), SDL_DestroyTexture);
+        t.tex.reset(SDL_CreateTextureFromSurface(r_, surf.get()), SDL_DestroyTexture);
         if (t.tex) SDL_SetTextureScaleMode(t.tex.get(), SDL_ScaleModeLinear);
         t.w = surf->w / scale_;
         t.h = surf->h / scale_;
-        SDL_FreeSurface(surf);
     }
     cache_.emplace(std::move(key), Cached{t, draws_});
     return t;
@@ -136,7 +135,20 @@ void OverlayView::screen(const Overlays::Screen& s, const Viewport& vp) {
     const double y0 = std::max(60.0, (910 - h) / 2);
 
     // The sign: a soft shadow, the ink outline, an orange and a gold rim, the cream face.
+    // The shadow shows only below the outline's lower corners, which cover the rest of it:
+    // it is blended there alone (SDL's software renderer blends each of its triangles
+    // through a surface the size of the triangle's box, a good part of the sign each).
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(r_, &clip);
+    const bool clipped = SDL_RenderIsClipEnabled(r_);
+    int out_w = 0, out_h = 0;
+    SDL_GetRendererOutputSize(r_, &out_w, &out_h);
+    const int shadow_top = int(std::floor(vp.y + (y0 + h + 9 - 34) * vp.scale)) - 1;
+    SDL_Rect below{0, shadow_top, out_w, out_h - shadow_top};
+    if (clipped) SDL_IntersectRect(&clip, &below, &below);
+    SDL_RenderSetClipRect(r_, &below);
     rounded(x0 - 6, y0 + 2, card_w + 12, h + 12, 32, SDL_Color{0, 0, 0, 60});
+    SDL_RenderSetClipRect(r_, clipped ? &clip : nullptr);
     rounded(x0 - 9, y0 - 9, card_w + 18, h + 18, 34, kInk);
     rounded(x0 - 6, y0 - 6, card_w + 12, h + 12, 31, kRimOrange);
     rounded(x0 - 3, y0 - 3, card_w + 6, h + 6, 28, kRimGold);

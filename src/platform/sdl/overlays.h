@@ -25,25 +25,25 @@ class Overlays {
 public:
     enum class Kind { none, ad, achievements, leaderboard, name_entry };
 
-    struct Screen {
+    struct Screen { // (every field initialised: a screen is written with designated initialisers)
         Kind kind = Kind::none;
-        std::string title;
-        std::vector<std::string> lines;
-        std::vector<bool> grid; // achievements: one cell each, lit when unlocked
+        std::string title{};
+        std::vector<std::string> lines{};
+        std::vector<bool> grid{}; // achievements: one cell each, lit when unlocked
         struct Row {
             std::string rank, value;
             bool latest = false; // the one posted last
         };
-        std::vector<Row> table; // the leaderboard, best first
-        std::string note;       // under the grid or the table
-        std::string footer;
-        std::string action;              // a second button's label; "" for none
-        std::function<void()> on_action; // its press
-        bool entry = false;              // a text field, of at most `max_chars` characters
-        std::string text;                // typed so far (UTF-8)
+        std::vector<Row> table{}; // the leaderboard, best first
+        std::string note{};       // under the grid or the table
+        std::string footer{};
+        std::string action{};              // a second button's label; "" for none
+        std::function<void()> on_action{}; // its press
+        bool entry = false;                // a text field, of at most `max_chars` characters
+        std::string text{};                // typed so far (UTF-8)
         std::size_t max_chars = 16;
-        std::function<void(const std::string&)> on_enter;
-        std::function<void(Screen&)> live; // once a frame while shown: kept up to date
+        std::function<void(const std::string&)> on_enter{};
+        std::function<void(Screen&)> live{}; // once a frame while shown: kept up to date
     };
     // Where the view drew a screen's buttons, in logical pixels, for the presses.
     struct Box {

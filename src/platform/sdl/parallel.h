@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/threads.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
@@ -14,8 +16,11 @@ using kv::kThreads;
 
 // Runs f(0) .. f(n - 1) on the machine's cores and returns when all are done. For work
 // that touches nothing shared (rasterising art into surfaces, making sounds); the first
-// exception thrown is thrown again here.
-template <class F> void parallel_for(std::size_t n, F&& f) {
+// exception thrown is thrown again here. `yielding`: work done while the frames go on, on
+// threads of the lowest priority (the calling thread's own is the caller's business), so
+// that a core it holds is the frame loop's (and the display server's) the moment either
+// wakes: at the same priority, a frame waited for a time slice of the art.
+template <class F> void parallel_for(std::size_t n, F&& f, bool yielding = false) {
     const std::size_t workers = std::min<std::size_t>(n, std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     if (!kThreads || workers <= 1) {
         for (std::size_t i = 0; i < n; ++i) f(i);
@@ -34,7 +39,11 @@ template <class F> void parallel_for(std::size_t n, F&& f) {
         }
     };
     std::vector<std::thread> pool;
-    for (std::size_t w = 1; w < workers; ++w) pool.emplace_back(work);
+    for (std::size_t w = 1; w < workers; ++w)
+        pool.emplace_back([&] {
+            if (yielding) SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
+            work();
+        });
     work();
     for (std::thread& t : pool) t.join();
     if (error) std::rethrow_exception(error);

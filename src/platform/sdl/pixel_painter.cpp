@@ -252,35 +252,25 @@ template <bool add>
 }
 
 // Each loop compiled both ways.
+template <auto F> struct BothWays;
+template <class... A, void (*F)(A...)> struct BothWays<F> {
+    static void baseline(A... a) { F(a...); }
+    KIVARO_WIDE static void wide(A... a) { F(a...); }
+    static constexpr auto of(bool wide_rows) { return wide_rows ? &wide : &baseline; }
+};
 struct Rows {
     void (*cover)(uint8_t*, int, int, double, double, double, double, double, uint8_t);
     void (*shade)(uint32_t*, int, int, const Shade&);
     void (*triangle[2])(Uint32*, int, int, double, const Triangle&); // over, added
     void (*turned[2])(Uint32*, int, int, const ScaledImage&, const TurnedRow&, const Tint&);
 };
-// NOLINTBEGIN(bugprone-macro-parentheses): `attr` is an attribute, which takes no parentheses
-#define KIVARO_ROW_LOOPS(name, attr)                                                                                             \
-    attr void cover_##name(uint8_t* row, int x0, int x1, double cx, double dy, double r, double a, double solid_half,            \
-                           uint8_t full) {                                                                                       \
-        cover_row(row, x0, x1, cx, dy, r, a, solid_half, full);                                                                  \
-    }                                                                                                                            \
-    attr void shade_##name(uint32_t* row, int x0, int x1, const Shade& s) { shade_row(row, x0, x1, s); }                         \
-    attr void over_##name(Uint32* row, int x0, int x1, double cy, const Triangle& t) {                                           \
-        triangle_row<false>(row, x0, x1, cy, t);                                                                                 \
-    }                                                                                                                            \
-    attr void add_##name(Uint32* row, int x0, int x1, double cy, const Triangle& t) { triangle_row<true>(row, x0, x1, cy, t); }  \
-    attr void turned_over_##name(Uint32* row, int x0, int x1, const ScaledImage& img, const TurnedRow& r, const Tint& t) {       \
-        turned_row<false>(row, x0, x1, img, r, t);                                                                               \
-    }                                                                                                                            \
-    attr void turned_add_##name(Uint32* row, int x0, int x1, const ScaledImage& img, const TurnedRow& r, const Tint& t) {        \
-        turned_row<true>(row, x0, x1, img, r, t);                                                                                \
-    }
-KIVARO_ROW_LOOPS(baseline, )
-KIVARO_ROW_LOOPS(wide, KIVARO_WIDE)
-// NOLINTEND(bugprone-macro-parentheses)
-const Rows kBaselineRows{
-    cover_baseline, shade_baseline, {over_baseline, add_baseline}, {turned_over_baseline, turned_add_baseline}};
-const Rows kWideRows{cover_wide, shade_wide, {over_wide, add_wide}, {turned_over_wide, turned_add_wide}};
+constexpr Rows rows_of(bool w) {
+    return {BothWays<cover_row>::of(w),
+            BothWays<shade_row>::of(w),
+            {BothWays<triangle_row<false>>::of(w), BothWays<triangle_row<true>>::of(w)},
+            {BothWays<turned_row<false>>::of(w), BothWays<turned_row<true>>::of(w)}};
+}
+const Rows kBaselineRows = rows_of(false), kWideRows = rows_of(true);
 
 } // namespace
 
@@ -433,7 +423,7 @@ void PixelPainter::image(Target& t, const DrawCmd& c, const View& v, bool copy) 
         turned(t, c, *tex, ip, a);
         return;
     }
-    Image pixels = sub_image(tex->pixels, src);
+    Image pixels = sub_image(tex->pixels.get(), src);
     if (!(c.colour == kWhite)) {
         // Tinted: each channel of the image times the tint's, made once for this draw.
         Image tinted(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, src.w, src.h, nullptr, 0));
@@ -556,7 +546,7 @@ void PixelPainter::turned(Target& t, const DrawCmd& c, const ImageTexture& tex, 
     back(0, 0, u0, v0), back(1, 0, u1, v1), back(0, 1, u2, v2);
     const double ux = u1 - u0, vx = v1 - v0, uy = u2 - u0, vy = v2 - v0;
 
-    const SDL_Surface* px = tex.pixels;
+    const SDL_Surface* px = tex.pixels.get();
     const ScaledImage img{reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(px->pixels) + src.y * px->pitch) + src.x,
                           px->pitch / 4, src.w, src.h};
     // Tint and opacity, as factors of 256.
@@ -593,7 +583,7 @@ void PixelPainter::text(Target& t, const DrawCmd& c, const Draw& fonts, const Vi
     if (!fi || c.text.empty() || c.alpha <= 0) return;
     const ImageTexture* tex = tex_.get(fi->image);
     if (!tex || !tex->pixels || tex->frames.empty()) return;
-    const FontShape& f = font_shape(shapes_, tex_, *fi);
+    const FontShape& f = tex_.font_shape(*fi);
     const std::vector<PlacedGlyph> glyphs = placed_text(f, c, v.cx, v.vp);
     const Uint8 a = alpha_byte(c.alpha);
     const pixman_op_t op = op_of(c.blend);
@@ -628,19 +618,19 @@ void PixelPainter::text(Target& t, const DrawCmd& c, const Draw& fonts, const Vi
     };
     if (c.outline > 0) {
         // The glyphs made once with their rim, in this colour: one copy each.
-        if (SDL_Surface* both = tex_.outlined_pixels(fi->image, c.colour, c.rim, c.outline)) {
+        if (const ImageTexture::Outlined* both = tex_.outlined(fi->image, c.colour, c.rim, c.outline); both && both->pixels) {
             Image o = opacity(a);
-            pass(both, o.get(), false, to_pixels(std::ceil(c.outline * tex->pixel_scale)));
+            pass(both->pixels.get(), o.get(), false, to_pixels(std::ceil(c.outline * tex->pixel_scale)));
             return;
         }
     }
     if (tex->outline_pixels) {
         Image o = opacity(a);
-        pass(tex->outline_pixels, o.get(), false, 0);
+        pass(tex->outline_pixels.get(), o.get(), false, 0);
     }
     // The glyphs are white: their coverage paints the text's colour.
     Image paint = solid(c.colour, a);
-    pass(tex->pixels, paint.get(), true, 0);
+    pass(tex->pixels.get(), paint.get(), true, 0);
 }
 
 void PixelPainter::strip(Target& t, const DrawCmd& c, const View& v) {

@@ -77,7 +77,6 @@ private:
 
     ImageTextures& tex_;
     const ImageBank& bank_;
-    FontShapes shapes_;
     std::vector<std::uint8_t> cover_;  // a disc's box: how much of each pixel it covers
     std::vector<std::uint32_t> shade_; // or its colours, premultiplied
 };

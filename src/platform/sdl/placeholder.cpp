@@ -83,8 +83,8 @@ int widest(TTF_Font* f, const std::vector<std::string>& lines) {
 
 } // namespace
 
-SDL_Surface* make_placeholder(const std::string& name, int frame, int frames, int w, int h, double scale, LabelFonts& fonts) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+Surface make_placeholder(const std::string& name, int frame, int frames, int w, int h, double scale, LabelFonts& fonts) {
+    Surface s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!s) return nullptr;
     const double hue = double(name_hash(name) % 360) + frame * 137.508;
     // Screen-sized pictures (backdrops) stay faint, so that what stands on them shows.
@@ -95,7 +95,6 @@ SDL_Surface* make_placeholder(const std::string& name, int frame, int frames, in
     const double border = std::clamp(std::min(w, h) / 28.0, 1.0, 3.0 * scale);
 
     // A rounded box with a soft edge, from the distance of each pixel to its outline.
-    SDL_LockSurface(s);
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
         const double py = y + 0.5, qy = std::max(0.0, std::fabs(py - h / 2.0) - (h / 2.0 - radius));
@@ -109,7 +108,6 @@ SDL_Surface* make_placeholder(const std::string& name, int frame, int frames, in
             row[x] = (c & 0x00FFFFFFu) | Uint32(std::lround((c >> 24) * cover)) << 24;
         }
     }
-    SDL_UnlockSurface(s);
 
     // The label, as large as fits (none on a box too small to hold one).
     const int room_w = w - int(2 * border) - 4, room_h = h - int(2 * border) - 2;
@@ -127,12 +125,10 @@ SDL_Surface* make_placeholder(const std::string& name, int frame, int frames, in
         if (int(lines.size()) * line_h > room_h || widest(f, lines) > room_w) continue;
         int y = (h - int(lines.size()) * line_h) / 2;
         for (const std::string& l : lines) {
-            SDL_Surface* t = TTF_RenderUTF8_Blended(f, l.c_str(), SDL_Color{25, 25, 35, 255});
-            if (t) {
+            if (const Surface t{TTF_RenderUTF8_Blended(f, l.c_str(), SDL_Color{25, 25, 35, 255})}) {
                 SDL_Rect at{(w - t->w) / 2, y, t->w, t->h};
-                SDL_SetSurfaceBlendMode(t, SDL_BLENDMODE_BLEND);
-                SDL_BlitSurface(t, nullptr, s, &at);
-                SDL_FreeSurface(t);
+                SDL_SetSurfaceBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+                SDL_BlitSurface(t.get(), nullptr, s.get(), &at);
             }
             y += line_h;
         }

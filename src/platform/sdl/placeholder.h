@@ -13,7 +13,6 @@ class LabelFonts {
 public:
     explicit LabelFonts(std::string ttf) : ttf_(std::move(ttf)) {}
     TTF_Font* at(int px);
-    const std::string& file() const { return ttf_; }
 
 private:
     std::string ttf_;
@@ -24,6 +23,6 @@ private:
 // of its own (each frame of a multi-frame image in another colour, so that animation and
 // the kinds of a tile stay apart) with the image's name and, for multi-frame images, the
 // frame number. `w` x `h` are pixels. Returns a new ARGB8888 surface.
-SDL_Surface* make_placeholder(const std::string& name, int frame, int frames, int w, int h, double scale, LabelFonts& fonts);
+Surface make_placeholder(const std::string& name, int frame, int frames, int w, int h, double scale, LabelFonts& fonts);
 
 } // namespace kv::sdl

@@ -57,7 +57,7 @@ SDL_Rect Painter::bounds(const DrawCmd& c, const Draw& fonts, double camera_x, d
     case DrawCmd::Type::text: {
         const FontInfo* fi = fonts.font_info(c.font);
         if (!fi || c.text.empty() || c.alpha <= 0) return {};
-        const FontShape& f = font_shape(shapes_, tex_, *fi);
+        const FontShape& f = tex_.font_shape(*fi);
         double l = 1e18, t = 1e18, r = -1e18, b = -1e18;
         for (const PlacedGlyph& g : placed_text(f, c, v.cx, v.vp)) {
             const SDL_FPoint p = v.at(g.x, g.y);
@@ -133,6 +133,7 @@ void Painter::image(const DrawCmd& c, const View& v) {
     if (c.image < 0 || c.image >= bank_.size() || c.alpha <= 0 || c.xscale == 0 || c.yscale == 0) return;
     const ImageTexture* t = tex_.get(c.image);
     if (!t || t->frames.empty()) return;
+    SDL_Texture* tex = t->texture.get();
     const ImagePlace ip = place_image(bank_.get(c.image), *t, c, v);
     const SDL_Rect& src = ip.src;
     const SDL_FPoint p = ip.at;
@@ -141,21 +142,21 @@ void Painter::image(const DrawCmd& c, const View& v) {
     // Far off the screen (an entity parked outside the view): nothing to draw.
     if (off_screen(v, p, ip.reach)) return;
 
-    SDL_SetTextureBlendMode(t->texture, copy_ ? SDL_BLENDMODE_NONE : blend_mode(c.blend));
+    SDL_SetTextureBlendMode(tex, copy_ ? SDL_BLENDMODE_NONE : blend_mode(c.blend));
     if (c.angle == 0 && c.xscale > 0 && c.yscale > 0) {
-        SDL_SetTextureColorMod(t->texture, c.colour.r, c.colour.g, c.colour.b);
-        SDL_SetTextureAlphaMod(t->texture, alpha_byte(c.alpha));
-        SDL_RenderCopyF(r_, t->texture, &src, &dst);
+        SDL_SetTextureColorMod(tex, c.colour.r, c.colour.g, c.colour.b);
+        SDL_SetTextureAlphaMod(tex, alpha_byte(c.alpha));
+        SDL_RenderCopyF(r_, tex, &src, &dst);
         return;
     }
     // Turned or mirrored: two textured triangles, which every renderer draws as they are
     // (a turned copy would make a turned image anew at every draw). The game's angles turn
     // counter-clockwise; on the screen, with y down, that is a turn by -angle.
     int tw = 0, th = 0;
-    SDL_QueryTexture(t->texture, nullptr, nullptr, &tw, &th);
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
     if (tw <= 0 || th <= 0) return;
-    SDL_SetTextureColorMod(t->texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(t->texture, 255);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
     const double turn = -c.angle * std::numbers::pi / 180, cs = std::cos(turn), sn = std::sin(turn);
     float u0 = float(src.x) / float(tw), u1 = float(src.x + src.w) / float(tw);
     float v0 = float(src.y) / float(th), v1 = float(src.y + src.h) / float(th);
@@ -168,7 +169,7 @@ void Painter::image(const DrawCmd& c, const View& v) {
     };
     const SDL_Vertex quad[4] = {corner(l, tp, u0, v0), corner(r, tp, u1, v0), corner(r, b, u1, v1), corner(l, b, u0, v1)};
     static const int kTriangles[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(r_, t->texture, quad, 4, kTriangles, 6);
+    SDL_RenderGeometry(r_, tex, quad, 4, kTriangles, 6);
 }
 
 void Painter::text(const DrawCmd& c, const Draw& fonts, const View& v) {
@@ -176,31 +177,25 @@ void Painter::text(const DrawCmd& c, const Draw& fonts, const View& v) {
     if (!fi || c.text.empty() || c.alpha <= 0) return;
     const ImageTexture* t = tex_.get(fi->image);
     if (!t || t->frames.empty()) return;
-    const FontShape& f = font_shape(shapes_, tex_, *fi);
+    const FontShape& f = tex_.font_shape(*fi);
     const std::vector<PlacedGlyph> glyphs = placed_text(f, c, v.cx, v.vp);
+    const Uint8 a = alpha_byte(c.alpha);
     auto pass = [&](SDL_Texture* tex, int grow = 0) {
+        SDL_SetTextureAlphaMod(tex, a);
+        SDL_SetTextureBlendMode(tex, blend_mode(c.blend));
         for (const GlyphQuad& q : glyph_quads(*t, f, glyphs, c, v, grow)) SDL_RenderCopyF(r_, tex, &q.src, &q.dst);
     };
-    const Uint8 a = alpha_byte(c.alpha);
     if (c.outline > 0) {
         // The glyphs made once with their rim, in this colour: one copy each.
-        if (SDL_Texture* both = tex_.outlined(fi->image, c.colour, c.rim, c.outline)) {
-            SDL_SetTextureAlphaMod(both, a);
-            SDL_SetTextureBlendMode(both, blend_mode(c.blend));
+        if (const ImageTexture::Outlined* both = tex_.outlined(fi->image, c.colour, c.rim, c.outline); both && both->texture) {
             // The rim reaches past the glyph's visible part.
-            pass(both, static_cast<int>(std::ceil(c.outline * t->pixel_scale)));
+            pass(both->texture.get(), static_cast<int>(std::ceil(c.outline * t->pixel_scale)));
             return;
         }
     }
-    if (t->outline) {
-        SDL_SetTextureAlphaMod(t->outline, a);
-        SDL_SetTextureBlendMode(t->outline, blend_mode(c.blend));
-        pass(t->outline);
-    }
-    SDL_SetTextureColorMod(t->texture, c.colour.r, c.colour.g, c.colour.b);
-    SDL_SetTextureAlphaMod(t->texture, a);
-    SDL_SetTextureBlendMode(t->texture, blend_mode(c.blend));
-    pass(t->texture);
+    if (t->outline) pass(t->outline.get());
+    SDL_SetTextureColorMod(t->texture.get(), c.colour.r, c.colour.g, c.colour.b);
+    pass(t->texture.get());
 }
 
 void Painter::strip(const DrawCmd& c, const View& v) {

@@ -47,7 +47,6 @@ private:
     const ImageBank& bank_;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
-    FontShapes shapes_;
     bool copy_ = false; // the image at hand covers the screen opaquely: copied, not blended
 };
 

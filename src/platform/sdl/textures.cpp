@@ -30,21 +30,18 @@ struct FontImage {
 };
 constexpr FontImage kFontImages[] = {{"font", 3, 3}, {"font_peq", 2, 3}, {"font1", 0, 1.5}};
 
-SDL_Surface* as_argb(SDL_Surface* s) {
-    if (!s) return nullptr;
-    if (s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(s);
-    return c;
+Surface as_argb(Surface s) {
+    if (!s || s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
+    return Surface(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
 }
 
 // A surface of exactly w x h: the one given when it has that size, else a smooth rescale.
-SDL_Surface* sized(SDL_Surface* s, int w, int h) {
-    s = as_argb(s);
+Surface sized(Surface s, int w, int h) {
+    s = as_argb(std::move(s));
     if (!s || (s->w == w && s->h == h)) return s;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (out && SDL_SoftStretchLinear(s, nullptr, out, nullptr) != 0) SDL_BlitScaled(s, nullptr, out, nullptr);
-    SDL_FreeSurface(s);
+    Surface out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (out && SDL_SoftStretchLinear(s.get(), nullptr, out.get(), nullptr) != 0)
+        SDL_BlitScaled(s.get(), nullptr, out.get(), nullptr);
     return out;
 }
 
@@ -60,10 +57,7 @@ class ImageTextures::ArtLoad {
 public:
     ArtLoad(std::string base, int w, int h, int logical_w, int logical_h)
         : base_(std::move(base)), w_(w), h_(h), lw_(logical_w), lh_(logical_h) {}
-    ~ArtLoad() {
-        kv_svg_free(svg_);
-        if (out_) SDL_FreeSurface(out_);
-    }
+    ~ArtLoad() { kv_svg_free(svg_); }
     ArtLoad(const ArtLoad&) = delete;
     ArtLoad& operator=(const ArtLoad&) = delete;
 
@@ -76,9 +70,9 @@ public:
         return stage_ == Stage::done;
     }
     // The image; null when there is no such file, or with `fault` said when it would not load.
-    SDL_Surface* take(std::string& fault) {
+    Surface take(std::string& fault) {
         if (!fault_.empty()) fault = fault_;
-        return std::exchange(out_, nullptr);
+        return std::move(out_);
     }
 
 private:
@@ -109,9 +103,9 @@ private:
                 fault_ = svg + ": " + (why.empty() ? "not an SVG image" : why);
             else stage_ = Stage::parse;
         } else if (std::filesystem::is_regular_file(png, ec)) {
-            out_ = IMG_Load(png.c_str());
+            out_.reset(IMG_Load(png.c_str()));
             if (!out_) fault_ = png + ": " + IMG_GetError();
-            out_ = sized(out_, w_, h_);
+            out_ = sized(std::move(out_), w_, h_);
         }
     }
     // The SVG reader scales a drawing to fit the size asked for, by the smaller of the two
@@ -137,12 +131,11 @@ private:
         if (aw > 0 && ah > 0) scale = std::min(float(aw) / iw, float(ah) / ih);
         else if (aw > 0) scale = float(aw) / iw;
         else if (ah > 0) scale = float(ah) / ih;
-        out_ =
-            SDL_CreateRGBSurfaceWithFormat(0, int(SDL_ceilf(iw * scale)), int(SDL_ceilf(ih * scale)), 32, SDL_PIXELFORMAT_RGBA32);
+        out_.reset(SDL_CreateRGBSurfaceWithFormat(0, int(SDL_ceilf(iw * scale)), int(SDL_ceilf(ih * scale)), 32,
+                                                  SDL_PIXELFORMAT_RGBA32));
         if (!out_ || !kv_svg_begin(svg_, scale, static_cast<unsigned char*>(out_->pixels), out_->w, out_->h, out_->pitch)) {
             fault_ = path_ + ": " + (out_ ? "out of memory" : SDL_GetError());
-            if (out_) SDL_FreeSurface(out_);
-            out_ = nullptr;
+            out_.reset();
             return;
         }
         stage_ = Stage::draw;
@@ -150,25 +143,23 @@ private:
     void finish_drawing() {
         stage_ = Stage::done;
         kv_svg_free(std::exchange(svg_, nullptr));
-        SDL_Surface* s = as_argb(std::exchange(out_, nullptr));
+        Surface s = as_argb(std::move(out_));
         if (s && !(s->w == w_ && s->h == h_) && s->w >= w_ && s->h >= h_ && s->w <= w_ + 2 && s->h <= h_ + 2) {
-            SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, w_, h_, 32, SDL_PIXELFORMAT_ARGB8888);
-            if (cut) {
-                SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-                SDL_Rect from{0, 0, w_, h_};
-                if (SDL_BlitSurface(s, &from, cut, nullptr) != 0) SDL_FreeSurface(cut), cut = nullptr;
-            }
-            if (cut) SDL_FreeSurface(s), s = cut; // else `sized` has its go
+            Surface cut(SDL_CreateRGBSurfaceWithFormat(0, w_, h_, 32, SDL_PIXELFORMAT_ARGB8888));
+            SDL_Rect from{0, 0, w_, h_};
+            if (cut && SDL_SetSurfaceBlendMode(s.get(), SDL_BLENDMODE_NONE) == 0 &&
+                SDL_BlitSurface(s.get(), &from, cut.get(), nullptr) == 0)
+                s = std::move(cut); // else `sized` has its go
         }
         if (!s) fault_ = path_ + ": " + SDL_GetError();
-        out_ = sized(s, w_, h_);
+        out_ = sized(std::move(s), w_, h_);
     }
 
     std::string base_, path_, text_, fault_;
     int w_, h_, lw_, lh_;
     Stage stage_ = Stage::find;
     KvSvg* svg_ = nullptr;
-    SDL_Surface* out_ = nullptr;
+    Surface out_;
 };
 
 namespace {
@@ -185,28 +176,21 @@ bool all_opaque(SDL_Surface* s, const std::vector<SDL_Rect>& frames) {
     return !frames.empty();
 }
 
-SDL_Texture* to_texture(SDL_Renderer* r, SDL_Surface* s) {
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+Texture to_texture(SDL_Renderer* r, SDL_Surface* s) {
+    Texture t(SDL_CreateTextureFromSurface(r, s));
     if (t) {
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
     }
     return t;
 }
 
 // A premultiplied copy of an ARGB8888 surface, as a painter that blends pixels wants it.
-SDL_Surface* premultiplied(SDL_Surface* s) {
-    SDL_Surface* out = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!out) return nullptr;
-    for (int y = 0; y < out->h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
-        for (int x = 0; x < out->w; ++x) {
-            const Uint32 v = row[x], a = v >> 24;
-            if (a == 255) continue;
-            auto ch = [&](int shift) { return ((v >> shift & 0xFF) * a + 127) / 255 << shift; };
-            row[x] = a << 24 | ch(16) | ch(8) | ch(0);
-        }
-    }
+Surface premultiplied(SDL_Surface* s) {
+    Surface out(SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (out && SDL_PremultiplyAlpha(s->w, s->h, s->format->format, s->pixels, s->pitch, out->format->format, out->pixels,
+                                    out->pitch) != 0)
+        out.reset();
     return out;
 }
 
@@ -228,9 +212,23 @@ std::vector<std::vector<ImageTexture::RowSpan>> row_spans(const SDL_Surface* s, 
 
 bool is_made(const ImageTexture& t) { return t.texture || t.pixels; }
 
+// A pixel of an ARGB8888 surface; clear outside it.
+Uint32 at(const SDL_Surface* s, int x, int y) {
+    if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
+}
+
+// The images of `art` the largest first, for the cores to finish together.
+void largest_first(std::vector<int>& art, const ImageBank& bank) {
+    std::stable_sort(art.begin(), art.end(), [&](int a, int b) {
+        auto area = [&](int id) { return double(bank.get(id).width) * bank.get(id).height * bank.get(id).frames; };
+        return area(a) > area(b);
+    });
+}
+
 } // namespace
 
-void ImageTextures::store(SDL_Surface* s, SDL_Texture*& texture, SDL_Surface*& pixels) {
+void ImageTextures::store(SDL_Surface* s, Texture& texture, Surface& pixels) {
     if (keep_ == Keep::pixels) {
         pixels = premultiplied(s);
         return;
@@ -245,16 +243,16 @@ void ImageTextures::store(SDL_Surface* s, SDL_Texture*& texture, SDL_Surface*& p
     // that first shows the scene, for all of them at once. So each texture is drawn once
     // where nothing shows (one pixel, into a target of its own) and sent on at once. The
     // target is set before the upload: setting it waits for the work already sent.
-    if (!scratch_) scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1, 1);
+    if (!scratch_) scratch_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1, 1));
     SDL_Texture* before = SDL_GetRenderTarget(renderer_);
     SDL_Rect clip{};
     const bool clipped = SDL_RenderIsClipEnabled(renderer_);
     if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
-    const bool aside = scratch_ && SDL_SetRenderTarget(renderer_, scratch_) == 0;
+    const bool aside = scratch_ && SDL_SetRenderTarget(renderer_, scratch_.get()) == 0;
     texture = to_texture(renderer_, s);
     if (aside) {
         const SDL_Rect one{0, 0, 1, 1};
-        if (texture) SDL_RenderCopy(renderer_, texture, &one, &one);
+        if (texture) SDL_RenderCopy(renderer_, texture.get(), &one, &one);
         SDL_SetRenderTarget(renderer_, before);
         if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
     }
@@ -278,19 +276,8 @@ ImageTextures::ImageTextures(SDL_Renderer* renderer, const ImageBank& bank, std:
 }
 
 ImageTextures::~ImageTextures() {
+    bg_.stop = true;
     if (bg_.workers.joinable()) bg_.workers.join();
-    drop_slice();
-    free_prepared(bg_.ready);
-    release();
-    if (scratch_) SDL_DestroyTexture(scratch_);
-}
-
-void ImageTextures::free_prepared(std::vector<Prepared>& ready) {
-    for (Prepared& p : ready) {
-        if (p.atlas) SDL_FreeSurface(p.atlas);
-        if (p.premultiplied) SDL_FreeSurface(p.premultiplied);
-        p.atlas = p.premultiplied = nullptr;
-    }
 }
 
 void ImageTextures::make_fonts() {
@@ -301,33 +288,33 @@ void ImageTextures::make_fonts() {
     }
 }
 
-void ImageTextures::make_in_background(const std::vector<int>& wanted) {
-    wait_for_background(); // one scene's art at a time
-    std::vector<bool> want(images_.size(), false);
-    std::vector<int> art;
-    for (int id : wanted) {
-        if (id < 0 || id >= static_cast<int>(images_.size()) || want[static_cast<std::size_t>(id)]) continue;
-        want[static_cast<std::size_t>(id)] = true;
-        if (tried_[static_cast<std::size_t>(id)]) continue;
-        if (is_font(id)) load_font(id);
-        else art.push_back(id);
-    }
-    for (std::size_t id = 0; id < images_.size(); ++id)
-        if (!want[id] && !is_font(static_cast<int>(id))) free_image(static_cast<int>(id)); // fonts are kept
+void ImageTextures::make_in_background(const std::vector<int>& wanted, bool ahead) {
+    bg_.stop = bg_.ahead;  // art made ahead gives way to a scene's own
+    wait_for_background(); // one job at a time
+    std::vector<int> art = sort_out(wanted, !ahead);
     if (art.empty()) return;
     if (!kThreads) return make(art, false);
-    std::stable_sort(art.begin(), art.end(), [&](int a, int b) {
-        auto area = [&](int id) { return double(bank_.get(id).width) * bank_.get(id).height * bank_.get(id).frames; };
-        return area(a) > area(b);
-    });
+    largest_first(art, bank_);
     for (int id : art) pending_[static_cast<std::size_t>(id)] = true;
     bg_.art = std::move(art);
-    bg_.ready.assign(bg_.art.size(), Prepared{});
+    bg_.ready.clear();
+    bg_.ready.resize(bg_.art.size());
+    bg_.made.assign(bg_.art.size(), 0);
     bg_.failed = nullptr;
     bg_.done = false;
+    bg_.stop = false;
+    bg_.ahead = ahead;
     bg_.workers = std::thread([this] {
+        SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
         try {
-            parallel_for(bg_.art.size(), [&](std::size_t i) { bg_.ready[i] = prepare(bank_.get(bg_.art[i])); });
+            parallel_for(
+                bg_.art.size(),
+                [&](std::size_t i) {
+                    if (bg_.stop) return;
+                    bg_.ready[i] = prepare(bank_.get(bg_.art[i]));
+                    bg_.made[i] = 1;
+                },
+                true);
         } catch (...) {
             bg_.failed = std::current_exception();
         }
@@ -337,8 +324,9 @@ void ImageTextures::make_in_background(const std::vector<int>& wanted) {
 
 bool ImageTextures::collect() {
     if (!bg_.workers.joinable() || !bg_.done) return false;
+    const bool scene_art = !bg_.ahead;
     wait_for_background();
-    return true;
+    return scene_art;
 }
 
 void ImageTextures::wait_for_background() {
@@ -346,12 +334,14 @@ void ImageTextures::wait_for_background() {
     bg_.workers.join();
     for (int id : bg_.art) pending_[static_cast<std::size_t>(id)] = false;
     if (bg_.failed) {
-        free_prepared(bg_.ready);
+        bg_.ready.clear();
         std::rethrow_exception(std::exchange(bg_.failed, nullptr));
     }
-    for (std::size_t i = 0; i < bg_.art.size(); ++i) finish(bg_.art[i], bg_.ready[i]);
+    for (std::size_t i = 0; i < bg_.art.size(); ++i)
+        if (bg_.made[i]) finish(bg_.art[i], bg_.ready[i]); // (what was given up on is made when it is needed)
     bg_.art.clear();
     bg_.ready.clear();
+    bg_.ahead = false;
 }
 
 bool ImageTextures::is_font(int id) const {
@@ -360,57 +350,41 @@ bool ImageTextures::is_font(int id) const {
     return false;
 }
 
-void ImageTextures::make(const std::vector<int>& wanted, bool keep_only) {
+std::vector<int> ImageTextures::sort_out(const std::vector<int>& wanted, bool keep_only) {
     std::vector<bool> want(images_.size(), false);
-    std::vector<int> art, fonts;
+    std::vector<int> art;
     for (int id : wanted) {
         if (id < 0 || id >= static_cast<int>(images_.size()) || want[static_cast<std::size_t>(id)]) continue;
         want[static_cast<std::size_t>(id)] = true;
         if (tried_[static_cast<std::size_t>(id)] || pending_[static_cast<std::size_t>(id)]) continue;
-        (is_font(id) ? fonts : art).push_back(id);
+        if (is_font(id)) load_font(id); // (a canvas makes them at start)
+        else art.push_back(id);
     }
-    if (keep_only) asked_.clear(); // another scene's art
     if (keep_only)
         for (std::size_t id = 0; id < images_.size(); ++id)
             if (!want[id] && !pending_[id] && !is_font(static_cast<int>(id))) free_image(static_cast<int>(id)); // fonts are kept
-    // The art is read and rasterised on all cores, the largest first; meanwhile this
-    // thread makes the fonts. The placeholders (made with SDL_ttf, like the fonts, which
-    // wants one thread) and the textures follow here.
-    std::stable_sort(art.begin(), art.end(), [&](int a, int b) {
-        auto area = [&](int id) { return double(bank_.get(id).width) * bank_.get(id).height * bank_.get(id).frames; };
-        return area(a) > area(b);
-    });
+    return art;
+}
+
+void ImageTextures::make(const std::vector<int>& wanted, bool keep_only) {
+    if (keep_only) asked_.clear(); // another scene's art
+    std::vector<int> art = sort_out(wanted, keep_only);
+    // The art is read and rasterised on all cores, the largest first. The placeholders (made
+    // with SDL_ttf, which wants one thread) and the textures follow here.
+    largest_first(art, bank_);
     std::vector<Prepared> ready(art.size());
-    std::exception_ptr failed;
-    auto rasterise = [&] {
-        try {
-            parallel_for(art.size(), [&](std::size_t i) { ready[i] = prepare(bank_.get(art[i])); });
-        } catch (...) {
-            failed = std::current_exception();
-        }
-    };
-    auto give_up = [&] { free_prepared(ready); };
-    // Without threads (a browser build) the art is made here first, then the fonts.
-    std::thread workers;
-    if (kThreads) workers = std::thread(rasterise);
-    else rasterise();
-    try {
-        for (int id : fonts) load_font(id);
-    } catch (...) {
-        if (workers.joinable()) workers.join();
-        give_up();
-        throw;
-    }
-    if (workers.joinable()) workers.join();
-    if (failed) {
-        give_up();
-        std::rethrow_exception(failed);
-    }
+    parallel_for(art.size(), [&](std::size_t i) { ready[i] = prepare(bank_.get(art[i])); });
     for (std::size_t i = 0; i < art.size(); ++i) finish(art[i], ready[i]);
 }
 
 const ImageTexture* ImageTextures::get(int image) {
-    if (image < 0 || image >= static_cast<int>(images_.size()) || pending_[static_cast<std::size_t>(image)]) return nullptr;
+    if (image < 0 || image >= static_cast<int>(images_.size())) return nullptr;
+    if (pending_[static_cast<std::size_t>(image)]) {
+        // A scene's own art is not drawn until all of it is ready; art made ahead is drawn
+        // as soon as it is wanted.
+        if (!bg_.ahead) return nullptr;
+        wait_for_background();
+    }
     if (!tried_[static_cast<std::size_t>(image)]) {
         if (!at_first_use_) {
             // Not drawn until it is made, a step a frame (make_asked_within).
@@ -419,8 +393,7 @@ const ImageTexture* ImageTextures::get(int image) {
         }
         make({image}, false);
     }
-    const ImageTexture& t = images_[static_cast<std::size_t>(image)];
-    return is_made(t) ? &t : nullptr;
+    return find(image);
 }
 
 const ImageTexture* ImageTextures::find(int image) const {
@@ -429,30 +402,11 @@ const ImageTexture* ImageTextures::find(int image) const {
     return is_made(t) ? &t : nullptr;
 }
 
-int ImageTextures::made() const {
-    int n = 0;
-    for (const ImageTexture& t : images_) n += is_made(t) ? 1 : 0;
-    return n;
-}
+int ImageTextures::made() const { return static_cast<int>(std::count_if(images_.begin(), images_.end(), is_made)); }
 
 void ImageTextures::free_image(int id) {
-    ImageTexture& t = images_[static_cast<std::size_t>(id)];
-    if (t.texture) SDL_DestroyTexture(t.texture);
-    if (t.outline) SDL_DestroyTexture(t.outline);
-    if (t.pixels) SDL_FreeSurface(t.pixels);
-    if (t.outline_pixels) SDL_FreeSurface(t.outline_pixels);
-    for (const ImageTexture::Outlined& o : t.outlined) {
-        if (o.texture) SDL_DestroyTexture(o.texture);
-        if (o.pixels) SDL_FreeSurface(o.pixels);
-    }
-    if (t.glyph_pixels) SDL_FreeSurface(t.glyph_pixels);
-    if (t.rim_pixels) SDL_FreeSurface(t.rim_pixels);
-    t = ImageTexture{};
+    images_[static_cast<std::size_t>(id)] = ImageTexture{};
     tried_[static_cast<std::size_t>(id)] = false;
-}
-
-void ImageTextures::release() {
-    for (std::size_t id = 0; id < images_.size(); ++id) free_image(static_cast<int>(id));
 }
 
 // An image being made a step at a time: its atlas laid out, then each of its files read
@@ -473,6 +427,12 @@ ImageTextures::Prepared ImageTextures::prepare(const ImageInfo& info) const {
     return std::exchange(job.p, Prepared{});
 }
 
+void ImageTextures::put_frame(SDL_Surface* f, const SDL_Rect* src, Prepared& p, int i) {
+    SDL_SetSurfaceBlendMode(f, SDL_BLENDMODE_NONE);
+    SDL_Rect at = p.frames[static_cast<std::size_t>(i)];
+    SDL_BlitSurface(f, src, p.atlas.get(), &at);
+}
+
 bool ImageTextures::prepare_step(Preparing& job, Uint64 until) const {
     const ImageInfo& info = job.info;
     Prepared& p = job.p;
@@ -490,19 +450,13 @@ bool ImageTextures::prepare_step(Preparing& job, Uint64 until) const {
             if (cols * (p.fw + 2) <= max_w_ && rows * (p.fh + 2) <= max_h_) break;
         }
         const int fw = p.fw, fh = p.fh;
-        p.atlas = SDL_CreateRGBSurfaceWithFormat(0, cols * (fw + 2), rows * (fh + 2), 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!p.atlas) return true;
-        SDL_FillRect(p.atlas, nullptr, 0);
+        p.atlas.reset(SDL_CreateRGBSurfaceWithFormat(0, cols * (fw + 2), rows * (fh + 2), 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!p.atlas) return true; // (clear: SDL zeroes a new surface)
         for (int i = 0; i < info.frames; ++i) p.frames.push_back({(i % cols) * (fw + 2) + 1, (i / cols) * (fh + 2) + 1, fw, fh});
         job.have.assign(static_cast<std::size_t>(info.frames), false);
         if (past(until)) return false;
     }
     if (!p.atlas) return true;
-    auto put = [&](SDL_Surface* f, int i, const SDL_Rect* src = nullptr) {
-        SDL_SetSurfaceBlendMode(f, SDL_BLENDMODE_NONE);
-        SDL_Rect at = p.frames[static_cast<std::size_t>(i)];
-        SDL_BlitSurface(f, src, p.atlas, &at);
-    };
     const int fw = p.fw, fh = p.fh;
     const std::string base = dir_ + "/" + info.file;
     // A sheet is one file of every frame side by side; else each frame has a file.
@@ -518,21 +472,20 @@ bool ImageTextures::prepare_step(Preparing& job, Uint64 until) const {
         }
         if (!job.load->step(until)) return false;
         std::string fault;
-        SDL_Surface* f = job.load->take(fault);
+        const Surface f = job.load->take(fault);
         job.load.reset();
         ++job.next;
         if (!fault.empty() && p.fault.empty()) p.fault = fault;
         if (f && info.sheet) {
             for (int k = 0; k < info.frames; ++k) {
                 SDL_Rect src{k * fw, 0, fw, fh};
-                put(f, k, &src);
+                put_frame(f.get(), &src, p, k);
                 job.have[static_cast<std::size_t>(k)] = true;
             }
         } else if (f) {
-            put(f, i);
+            put_frame(f.get(), nullptr, p, i);
             job.have[static_cast<std::size_t>(i)] = true;
         }
-        if (f) SDL_FreeSurface(f);
         if (past(until)) return false;
     }
     for (int i = 0; i < info.frames; ++i)
@@ -540,9 +493,9 @@ bool ImageTextures::prepare_step(Preparing& job, Uint64 until) const {
     // Kept as pixels, the atlas is made ready here too, on whichever thread this runs (the
     // placeholders of frames without art are drawn in `finish`, and the rest with them).
     if (keep_ == Keep::pixels && p.missing.empty()) {
-        p.opaque = all_opaque(p.atlas, p.frames);
-        p.premultiplied = premultiplied(p.atlas);
-        if (p.premultiplied) p.spans = row_spans(p.premultiplied, p.frames);
+        p.opaque = all_opaque(p.atlas.get(), p.frames);
+        p.premultiplied = premultiplied(p.atlas.get());
+        if (p.premultiplied) p.spans = row_spans(p.premultiplied.get(), p.frames);
     }
     return true;
 }
@@ -557,7 +510,6 @@ bool ImageTextures::make_within(int image, Uint64 until) {
         return true;
     }
     if (!slice_ || slice_id_ != image) {
-        drop_slice();
         slice_ = std::make_unique<Preparing>(bank_.get(image));
         slice_id_ = image;
     }
@@ -584,54 +536,36 @@ bool ImageTextures::make_asked_within(Uint64 until) {
     return made_one;
 }
 
-void ImageTextures::drop_slice() {
-    if (slice_) {
-        std::vector<Prepared> left;
-        left.push_back(std::exchange(slice_->p, Prepared{}));
-        free_prepared(left);
-    }
-    slice_.reset();
-    slice_id_ = -1;
-}
-
 void ImageTextures::finish(int id, Prepared& p) {
     const ImageInfo& info = bank_.get(id);
     ImageTexture& out = images_[static_cast<std::size_t>(id)];
     tried_[static_cast<std::size_t>(id)] = true;
-    if (!p.fault.empty() && std::find(faults_.begin(), faults_.end(), p.fault) == faults_.end()) {
-        faults_.push_back(p.fault);
-        // Said when found, as a scene's art is made: once a run, however often it is remade.
-        static std::vector<std::string> said;
-        if (std::find(said.begin(), said.end(), p.fault) == said.end()) {
-            said.push_back(p.fault);
-            std::cerr << "kivaro: cannot load " << p.fault << "\n";
-        }
+    // A file that would not load is said when found, as a scene's art is made: once a run,
+    // however often it is remade.
+    static std::vector<std::string> said;
+    if (!p.fault.empty() && std::find(said.begin(), said.end(), p.fault) == said.end()) {
+        said.push_back(p.fault);
+        std::cerr << "kivaro: cannot load " << p.fault << "\n";
     }
     if (!p.atlas) return;
     if (p.premultiplied) {
         out.opaque = p.opaque;
-        out.pixels = std::exchange(p.premultiplied, nullptr);
+        out.pixels = std::move(p.premultiplied);
         out.spans = std::move(p.spans);
     }
     for (int i : p.missing) {
-        SDL_Surface* f = make_placeholder(info.name, i, info.frames, p.fw, p.fh, scale_, labels_);
-        if (!f) continue;
-        SDL_SetSurfaceBlendMode(f, SDL_BLENDMODE_NONE);
-        SDL_Rect at = p.frames[static_cast<std::size_t>(i)];
-        SDL_BlitSurface(f, nullptr, p.atlas, &at);
-        SDL_FreeSurface(f);
+        const Surface f = make_placeholder(info.name, i, info.frames, p.fw, p.fh, scale_, labels_);
+        if (f) put_frame(f.get(), nullptr, p, i);
     }
     if (!out.pixels) {
-        out.opaque = all_opaque(p.atlas, p.frames);
-        store(p.atlas, out.texture, out.pixels);
-        if (out.pixels) out.spans = row_spans(out.pixels, p.frames);
+        out.opaque = all_opaque(p.atlas.get(), p.frames);
+        store(p.atlas.get(), out.texture, out.pixels);
+        if (out.pixels) out.spans = row_spans(out.pixels.get(), p.frames);
     }
-    SDL_FreeSurface(p.atlas);
-    p.atlas = nullptr;
+    p.atlas.reset();
     out.frames = std::move(p.frames);
     out.pixel_scale = double(p.fw) / info.width;
-    out.placeholder = !p.missing.empty();
-    if (out.placeholder && std::find(missing_.begin(), missing_.end(), info.name) == missing_.end())
+    if (!p.missing.empty() && std::find(missing_.begin(), missing_.end(), info.name) == missing_.end())
         missing_.push_back(info.name);
 }
 
@@ -649,7 +583,7 @@ void ImageTextures::load_font(int id) {
     style.shadow = f->shadow;
     style.count = bank_.get(id).frames;
     GlyphSheet sheet = make_glyph_sheet(style, scale_);
-    store(sheet.fill, out.texture, out.pixels);
+    store(sheet.fill.get(), out.texture, out.pixels);
     if (out.pixels) {
         // The glyphs are white: drawn in a colour, only how much of each pixel they cover counts.
         out.coverage_pitch = (out.pixels->w + 3) / 4 * 4;
@@ -661,23 +595,13 @@ void ImageTextures::load_font(int id) {
                 out.coverage[static_cast<std::size_t>(y * out.coverage_pitch + x)] = static_cast<std::uint8_t>(row[x] >> 24);
         }
     }
-    out.glyph_pixels = SDL_ConvertSurfaceFormat(sheet.fill, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (sheet.outline) out.rim_pixels = SDL_ConvertSurfaceFormat(sheet.outline, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (sheet.outline) store(sheet.outline, out.outline, out.outline_pixels);
+    if (sheet.outline) store(sheet.outline.get(), out.outline, out.outline_pixels);
+    out.glyph_pixels = std::move(sheet.fill); // (ARGB8888 already)
+    out.rim_pixels = std::move(sheet.outline);
     out.frames = sheet.cells;
     out.glyphs = sheet.boxes;
     out.space = sheet.space;
     out.pixel_scale = sheet.pixel_scale;
-}
-
-SDL_Texture* ImageTextures::outlined(int font_image, Colour fill, Colour rim, int width) {
-    const ImageTexture::Outlined* o = make_outlined(font_image, fill, rim, width);
-    return o ? o->texture : nullptr;
-}
-
-SDL_Surface* ImageTextures::outlined_pixels(int font_image, Colour fill, Colour rim, int width) {
-    const ImageTexture::Outlined* o = make_outlined(font_image, fill, rim, width);
-    return o ? o->pixels : nullptr;
 }
 
 ImageTexture::Under& ImageTextures::under_for(ImageTexture& t, Colour rim, int width) {
@@ -689,12 +613,8 @@ ImageTexture::Under& ImageTextures::under_for(ImageTexture& t, Colour rim, int w
 }
 
 void ImageTextures::under_rows(const ImageTexture& t, ImageTexture::Under& u, int end, bool all_cores) {
-    SDL_Surface* glyphs = t.glyph_pixels;
+    SDL_Surface* glyphs = t.glyph_pixels.get();
     const Colour rim = u.rim;
-    auto at = [](SDL_Surface* s, int x, int y) -> Uint32 {
-        if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;
-        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
-    };
     std::vector<int> offsets;
     for (int i = -u.width; i <= u.width; ++i) offsets.push_back(static_cast<int>(std::lround(i * t.pixel_scale)));
     // Each row on its own, on all cores: a rim of three pixels is a hundred layers a pixel.
@@ -719,10 +639,10 @@ void ImageTextures::under_rows(const ImageTexture& t, ImageTexture::Under& u, in
             };
             for (int dx : offsets)
                 for (int dy : offsets) {
-                    layer(t.rim_pixels, dx, dy, nullptr);
+                    layer(t.rim_pixels.get(), dx, dy, nullptr);
                     layer(glyphs, dx, dy, &rim);
                 }
-            layer(t.rim_pixels, 0, 0, nullptr);
+            layer(t.rim_pixels.get(), 0, 0, nullptr);
             float* out =
                 &u.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(glyphs->w) + static_cast<std::size_t>(x)) * 4];
             out[0] = float(r), out[1] = float(g), out[2] = float(b), out[3] = float(clear);
@@ -747,26 +667,22 @@ bool ImageTextures::make_outlined_within(int font_image, Colour rim, int width, 
         if (u.rows < h && past(until)) return false;
     }
     for (const Colour fill : fills) {
-        bool made = false;
-        for (const ImageTexture::Outlined& o : t.outlined) made = made || (o.fill == fill && o.rim == rim && o.width == width);
-        if (made) continue;
-        make_outlined(font_image, fill, rim, width);
+        if (std::any_of(t.outlined.begin(), t.outlined.end(),
+                        [&](const ImageTexture::Outlined& o) { return o.fill == fill && o.rim == rim && o.width == width; }))
+            continue;
+        outlined(font_image, fill, rim, width);
         if (past(until)) return false;
     }
     return true;
 }
 
-const ImageTexture::Outlined* ImageTextures::make_outlined(int font_image, Colour fill, Colour rim, int width) {
+const ImageTexture::Outlined* ImageTextures::outlined(int font_image, Colour fill, Colour rim, int width) {
     if (!get(font_image)) return nullptr;
     ImageTexture& t = images_[static_cast<std::size_t>(font_image)];
     for (const ImageTexture::Outlined& o : t.outlined)
         if (o.fill == fill && o.rim == rim && o.width == width) return &o;
-    SDL_Surface* glyphs = t.glyph_pixels;
+    SDL_Surface* glyphs = t.glyph_pixels.get();
     if (!glyphs) return nullptr;
-    auto at = [](SDL_Surface* s, int x, int y) -> Uint32 {
-        if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;
-        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
-    };
     // Each pixel goes through the same layers in the same order as the text drawn once at
     // every offset in the rim colour and then in `fill`, each time the rim layer first and
     // the glyphs on top, composited "over" a background b kept as colour + clear * b. All
@@ -774,7 +690,7 @@ const ImageTexture::Outlined* ImageTextures::make_outlined(int font_image, Colou
     // worked out once for the rim.
     ImageTexture::Under* under = &under_for(t, rim, width);
     if (under->rows < glyphs->h) under_rows(t, *under, glyphs->h, true);
-    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, glyphs->w, glyphs->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    const Surface dst(SDL_CreateRGBSurfaceWithFormat(0, glyphs->w, glyphs->h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!dst) return nullptr;
     parallel_for(static_cast<std::size_t>(glyphs->h), [&](std::size_t row) {
         const int y = static_cast<int>(row);
@@ -794,15 +710,16 @@ const ImageTexture::Outlined* ImageTextures::make_outlined(int font_image, Colou
         }
     });
     ImageTexture::Outlined made_now{fill, rim, width, nullptr, nullptr};
-    store(dst, made_now.texture, made_now.pixels);
-    SDL_FreeSurface(dst);
+    store(dst.get(), made_now.texture, made_now.pixels);
     if (!made_now.texture && !made_now.pixels) return nullptr;
-    t.outlined.push_back(made_now);
+    t.outlined.push_back(std::move(made_now));
     return &t.outlined.back();
 }
 
-FontShape ImageTextures::font_shape(const FontInfo& f) {
-    FontShape s;
+const FontShape& ImageTextures::font_shape(const FontInfo& f) {
+    const auto key = std::make_tuple(f.image, f.first, f.proportional, f.gap);
+    if (auto it = shapes_.find(key); it != shapes_.end()) return it->second;
+    FontShape& s = shapes_[key];
     s.first = f.first;
     s.proportional = f.proportional;
     s.gap = f.gap;

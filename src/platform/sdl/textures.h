@@ -10,9 +10,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace kv::sdl {
@@ -20,10 +22,10 @@ namespace kv::sdl {
 // One image on the graphics card: all its frames in one texture. Kept for drawing straight
 // into pixels instead, the same as premultiplied ARGB8888 surfaces.
 struct ImageTexture {
-    SDL_Texture* texture = nullptr;
-    SDL_Texture* outline = nullptr; // image fonts made from TrueType: the rim layer
-    SDL_Surface* pixels = nullptr;
-    SDL_Surface* outline_pixels = nullptr;
+    Texture texture;
+    Texture outline; // image fonts made from TrueType: the rim layer
+    Surface pixels;
+    Surface outline_pixels;
     struct RowSpan {
         int first = 0, end = 0; // the pixels of a row that are not wholly clear: [first, end)
     };
@@ -32,17 +34,16 @@ struct ImageTexture {
     int coverage_pitch = 0;                  // bytes a row, a multiple of 4
     std::vector<SDL_Rect> frames;            // each frame's pixels in the texture
     double pixel_scale = 1;                  // texture pixels per logical pixel
-    bool placeholder = false;                // no art: drawn as named boxes
     bool opaque = false;                     // every pixel of every frame is opaque
     std::vector<GlyphBox> glyphs;            // image fonts: the visible part of each frame
     double space = 0;                        // image fonts: the advance of a space
-    SDL_Surface* glyph_pixels = nullptr;     // image fonts: the white glyphs, for outlined copies
-    SDL_Surface* rim_pixels = nullptr;       // and their rim layer, when they have one
+    Surface glyph_pixels;                    // image fonts: the white glyphs, for outlined copies
+    Surface rim_pixels;                      // and their rim layer, when they have one
     struct Outlined {
         Colour fill, rim;
         int width;
-        SDL_Texture* texture;
-        SDL_Surface* pixels;
+        Texture texture;
+        Surface pixels;
     };
     std::vector<Outlined> outlined; // image fonts: glyphs made once with their rim, by colour
     struct Under {                  // what lies under the glyphs of an outlined text
@@ -71,9 +72,10 @@ enum class Keep { textures, pixels };
 //
 // A scene makes what its first frame draws, all at once (on all cores where there are
 // threads), and lets go of what it does not draw; anything else is made when it is first
-// drawn. In a window the art of a scene after the first is made on worker threads while the
-// frames go on: until it is ready it is not drawn (the curtains are still over the scene).
-// The image fonts' glyph sheets are made at start.
+// drawn. In a window the art of a scene after the first is made on worker threads of the
+// lowest priority while the frames go on: until it is ready it is not drawn (the curtains
+// are still over the scene). What the scene asked for ahead (Draw::art_ahead) is made the
+// same way after it. The image fonts' glyph sheets are made at start.
 class ImageTextures {
 public:
     ImageTextures(SDL_Renderer* renderer, const ImageBank& bank, std::string dir, double scale, const Typefaces& faces,
@@ -96,10 +98,13 @@ public:
     // every other.
     void make(const std::vector<int>& wanted, bool keep_only);
     // The same on worker threads (fonts at once, here), letting go of every other image; the
-    // art is not drawn until `collect` has found it ready.
-    void make_in_background(const std::vector<int>& wanted);
+    // art is not drawn until `collect` has found it ready. `ahead`: images that may be drawn
+    // later, made while the scene goes on, letting go of nothing: one drawn before it is
+    // ready is waited for, and a scene's art asked for meanwhile cuts the making short.
+    void make_in_background(const std::vector<int>& wanted, bool ahead = false);
     // Takes in the art made in the background once all of it is ready (on this thread: the
-    // textures and placeholders). True when it took some in: the frame is to be drawn anew.
+    // textures and placeholders). True when it took in a scene's art: the frame is to be
+    // drawn anew.
     bool collect();
     void wait_for_background(); // and takes it in
     // Makes the image fonts' glyph sheets.
@@ -113,21 +118,17 @@ public:
     static constexpr std::size_t kLargeUpload = 1u << 20; // bytes of texture: large (a backdrop, not a button)
     int made() const;                                     // how many images are on the card
     double scale() const { return scale_; }
-    // The images drawn wholly or partly as placeholders, and files that would not load, of
-    // those made so far.
+    // The images drawn wholly or partly as placeholders, of those made so far.
     const std::vector<std::string>& missing() const { return missing_; }
-    const std::vector<std::string>& faults() const { return faults_; }
-    LabelFonts& labels() { return labels_; }
 
-    // The layout data of an image font.
-    FontShape font_shape(const FontInfo& f);
+    // The layout data of an image font, worked out at its first use.
+    const FontShape& font_shape(const FontInfo& f);
     // The glyphs of an image font in `fill`, each inside a rim of `rim` reaching `width`
     // logical pixels, as drawing the glyph in the rim colour at every whole offset up to
     // `width` and then in `fill` on top would leave them: made at first use, then kept
-    // with the font. Null when the font has no glyphs.
-    SDL_Texture* outlined(int font_image, Colour fill, Colour rim, int width);
-    // The same, kept as pixels.
-    SDL_Surface* outlined_pixels(int font_image, Colour fill, Colour rim, int width);
+    // with the font (as a texture or as pixels, as this keeps images). Null when the font
+    // has no glyphs.
+    const ImageTexture::Outlined* outlined(int font_image, Colour fill, Colour rim, int width);
     // Makes the outlined glyphs of `font_image` in each of `fills` ahead of their first use,
     // until `until` (as make_within; 0: all of them): a few rows of the rim a step. True once
     // all are made.
@@ -137,8 +138,8 @@ public:
 private:
     // An image's frames in one surface, read from its files; safe on any thread.
     struct Prepared {
-        SDL_Surface* atlas = nullptr;
-        SDL_Surface* premultiplied = nullptr;                  // kept as pixels, every frame drawn: the atlas as kept
+        Surface atlas;
+        Surface premultiplied;                                 // kept as pixels, every frame drawn: the atlas as kept
         std::vector<std::vector<ImageTexture::RowSpan>> spans; // and its rows
         bool opaque = false;
         std::vector<SDL_Rect> frames;
@@ -147,27 +148,28 @@ private:
         std::string fault;
     };
     Prepared prepare(const ImageInfo& info) const;
+    static void put_frame(SDL_Surface* f, const SDL_Rect* src, Prepared& p, int i); // `src` of f: frame i, copied
     class ArtLoad;
     struct Preparing;
     // The next steps of `job` until `until` (0: all of them); true once it is done.
     bool prepare_step(Preparing& job, Uint64 until) const;
     std::unique_ptr<Preparing> slice_; // the image being made by make_within
     int slice_id_ = -1;
-    void drop_slice();
     void finish(int id, Prepared& p); // placeholders and the texture
     bool is_font(int id) const;
+    // Of `wanted`, the art not made yet; the fonts among them are made now. With
+    // `keep_only`, every other image but the fonts is let go of.
+    std::vector<int> sort_out(const std::vector<int>& wanted, bool keep_only);
     void load_font(int id);
     void free_image(int id);
-    void release();
-    const ImageTexture::Outlined* make_outlined(int font_image, Colour fill, Colour rim, int width);
     // What lies under the glyphs outlined in `rim`, made or being made; and its rows up to `end`.
     static ImageTexture::Under& under_for(ImageTexture& t, Colour rim, int width);
     static void under_rows(const ImageTexture& t, ImageTexture::Under& u, int end, bool all_cores);
     // Stores a surface as this keeps images: a texture or premultiplied pixels.
-    void store(SDL_Surface* s, SDL_Texture*& texture, SDL_Surface*& pixels);
+    void store(SDL_Surface* s, Texture& texture, Surface& pixels);
     // With a GL renderer each new texture is drawn once into a hidden target and sent on
     // (glFlush) at once; see store().
-    SDL_Texture* scratch_ = nullptr;
+    Texture scratch_;
     void (*gl_flush_)() = nullptr;
     std::size_t sent_bytes_ = 0; // of the textures stored since it was zeroed
     int settling_ = -1;          // made by make_within, and said to be so at its next call
@@ -188,13 +190,15 @@ private:
     struct Background {
         std::vector<int> art;
         std::vector<Prepared> ready;
+        std::vector<char> made; // of each: prepared (not given up on)
         std::exception_ptr failed;
-        std::atomic<bool> done{false};
+        std::atomic<bool> done{false}, stop{false};
+        bool ahead = false;
         std::thread workers;
     } bg_;
     std::vector<bool> pending_; // of each image: being made in the background
-    static void free_prepared(std::vector<Prepared>& ready);
-    std::vector<std::string> missing_, faults_;
+    std::vector<std::string> missing_;
+    std::map<std::tuple<int, int, bool, int>, FontShape> shapes_; // by image, first, proportional, gap
 };
 
 } // namespace kv::sdl

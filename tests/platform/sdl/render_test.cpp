@@ -565,8 +565,12 @@ TEST_P(RenderTest, OutlinedGlyphsMadeAheadInStepsAreTheOnesMadeAtFirstUse) {
     for (const Colour fill : fills) {
         // Made already: found without a step more.
         ASSERT_TRUE(textures->make_outlined_within(ids["font"], rim, 2, {fill}, 1));
-        SDL_Surface* a = textures->outlined_pixels(ids["font"], fill, rim, 2);
-        SDL_Surface* b = at_first_use.outlined_pixels(ids["font"], fill, rim, 2);
+        auto outlined_pixels = [&](ImageTextures& t) {
+            const ImageTexture::Outlined* o = t.outlined(ids["font"], fill, rim, 2);
+            return o ? o->pixels.get() : nullptr;
+        };
+        SDL_Surface* a = outlined_pixels(*textures);
+        SDL_Surface* b = outlined_pixels(at_first_use);
         ASSERT_TRUE(a && b);
         ASSERT_EQ(a->h, b->h);
         for (int y = 0; y < a->h; ++y)
