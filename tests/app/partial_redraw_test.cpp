@@ -76,6 +76,27 @@ struct Target {
     }
 };
 
+// From the start to level 1's first frames, drawn into `t` with its art made beside the
+// frames: those frames do not wait for it.
+void into_level_with_art_beside(Session& s, Target& t, const sdl::Viewport& vp) {
+    t.canvas->make_art_in_background(true);
+    s.start();
+    while (s.rt.scene() != "menu") s.step(), t.canvas->frame_changes(s.rt, vp, nullptr, true, t.into);
+    s.rt.goto_scene("room1");
+    s.step();
+    s.step();
+    t.canvas->frame_changes(s.rt, vp, nullptr, true, t.into);
+}
+
+// Frames of play a few milliseconds apart until `image` is made, for three seconds at most.
+void play_until_made(Session& s, Target& t, const sdl::Viewport& vp, int image) {
+    for (int frames = 0; frames < 600 && !t.canvas->textures().find(image); ++frames) {
+        SDL_Delay(5);
+        s.step();
+        t.canvas->frame_changes(s.rt, vp, nullptr, true, t.into);
+    }
+}
+
 TEST(PartialRedraw, EveryFrameIsTheOneAWholeRedrawGives) {
     const SaveFolder save("partial");
     sdl::Libraries libs(0);
@@ -179,21 +200,10 @@ TEST(PartialRedraw, ArtMadeInTheBackgroundIsDrawnWholeOnceReady) {
         const sdl::Viewport vp = sdl::fit_viewport(512, 910, Runtime::kViewWidth, Runtime::kViewHeight);
         Target kept(512, 910, s.rt.images(), data + "/images", 1, sdl::Keep::pixels);
         Target waits(512, 910, s.rt.images(), data + "/images", 1, sdl::Keep::pixels);
-        kept.canvas->make_art_in_background(true);
         const int level = s.rt.images().id("fondo_nivel");
-        s.start();
-        while (s.rt.scene() != "menu") s.step(), kept.canvas->frame_changes(s.rt, vp, nullptr, true, kept.into);
-        s.rt.goto_scene("room1");
-        s.step();
-        s.step();
-        kept.canvas->frame_changes(s.rt, vp, nullptr, true, kept.into);
+        into_level_with_art_beside(s, kept, vp);
         EXPECT_EQ(kept.canvas->textures().find(level), nullptr) << "not waited for";
-        int frames = 0;
-        for (; frames < 600 && !kept.canvas->textures().find(level); ++frames) {
-            SDL_Delay(5);
-            s.step();
-            kept.canvas->frame_changes(s.rt, vp, nullptr, true, kept.into);
-        }
+        play_until_made(s, kept, vp, level);
         ASSERT_NE(kept.canvas->textures().find(level), nullptr) << "ready within three seconds";
         for (int f = 0; f < 3; ++f) {
             s.step();
@@ -218,20 +228,10 @@ TEST(PartialRedraw, ArtALevelDrawsInPlayIsMadeAheadBesideTheFrames) {
     Session s(o, data, save.string());
     const sdl::Viewport vp = sdl::fit_viewport(512, 910, Runtime::kViewWidth, Runtime::kViewHeight);
     Target t(512, 910, s.rt.images(), data + "/images", 1, sdl::Keep::pixels);
-    t.canvas->make_art_in_background(true);
     const int backdrop = s.rt.images().id("fondo_nivel"), later = s.rt.images().id("powerup_rayo");
-    s.start();
-    while (s.rt.scene() != "menu") s.step(), t.canvas->frame_changes(s.rt, vp, nullptr, true, t.into);
-    s.rt.goto_scene("room1");
-    s.step();
-    s.step();
-    t.canvas->frame_changes(s.rt, vp, nullptr, true, t.into);
+    into_level_with_art_beside(s, t, vp);
     EXPECT_EQ(t.canvas->textures().find(later), nullptr) << "after the level's own art";
-    for (int frames = 0; frames < 600 && !t.canvas->textures().find(later); ++frames) {
-        SDL_Delay(5);
-        s.step();
-        t.canvas->frame_changes(s.rt, vp, nullptr, true, t.into);
-    }
+    play_until_made(s, t, vp, later);
     ASSERT_NE(t.canvas->textures().find(later), nullptr) << "made within three seconds, never drawn yet";
     EXPECT_NE(t.canvas->textures().find(backdrop), nullptr);
     // The next scene lets go of it, as of any art it does not draw.
