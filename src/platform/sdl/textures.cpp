@@ -719,21 +719,22 @@ const ImageTexture::Outlined* ImageTextures::outlined(int font_image, Colour fil
 const FontShape& ImageTextures::font_shape(const FontInfo& f) {
     const auto key = std::make_tuple(f.image, f.first, f.proportional, f.gap);
     if (auto it = shapes_.find(key); it != shapes_.end()) return it->second;
-    FontShape& s = shapes_[key];
+    FontShape s;
     s.first = f.first;
     s.proportional = f.proportional;
     s.gap = f.gap;
-    if (f.image < 0 || f.image >= bank_.size()) return s;
+    if (f.image < 0 || f.image >= bank_.size()) return shapes_[key] = s;
     const ImageInfo& info = bank_.get(f.image);
     s.frames = info.frames;
     s.cell_width = info.width;
     s.height = info.height;
-    if (const ImageTexture* t = get(f.image)) {
-        s.glyphs = t->glyphs;
-        s.space = t->space;
-        if (!t->glyphs.empty() && !t->frames.empty()) s.cell_width = t->frames[0].w / t->pixel_scale;
-    }
-    return s;
+    const ImageTexture* t = get(f.image);
+    // Kept only once the font is made: the shape of one not made yet is its cells' alone.
+    if (!t) return shape_for_now_ = s;
+    s.glyphs = t->glyphs;
+    s.space = t->space;
+    if (!t->glyphs.empty() && !t->frames.empty()) s.cell_width = t->frames[0].w / t->pixel_scale;
+    return shapes_[key] = s;
 }
 
 } // namespace kv::sdl

@@ -199,6 +199,7 @@ private:
     std::vector<bool> pending_; // of each image: being made in the background
     std::vector<std::string> missing_;
     std::map<std::tuple<int, int, bool, int>, FontShape> shapes_; // by image, first, proportional, gap
+    FontShape shape_for_now_;                                     // of a font not made yet
 };
 
 } // namespace kv::sdl
